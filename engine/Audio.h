@@ -1,0 +1,84 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// A sound in memory: mono samples at `sampleRate`.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;
+    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0; }
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+class AudioSource;
+
+// Mixes the voices of all sources. Time advances with the frames (unscaled): a voice ends when its
+// clip has played through, unless it loops. Every sound started is recorded for tests and tools.
+class Audio {
+public:
+    struct Played {
+        double time;  // unscaled seconds since start
+        std::string clip;
+        std::string source;  // name of the source's object
+    };
+
+    // Mixes `frames` samples into `out` (mono, adding) and advances the voices by as much.
+    void mix(float* out, int frames, int sampleRate);
+    // Advances without producing sound (headless, or no audio device). The engine calls it every
+    // frame; it does nothing while a backend mixes, as mixing advances the voices itself.
+    void advance(double seconds);
+    bool backendMixes = false;  // set by a backend that calls mix() for the samples it plays
+
+    const std::vector<Played>& played() const { return played_; }
+    void clearPlayed() { played_.clear(); }
+    float masterVolume = 1;
+
+private:
+    friend class AudioSource;
+    struct Voice {
+        AudioSource* source;
+        ClipRef clip;
+        double position = 0;  // seconds into the clip
+        float volume = 1;
+        bool loop = false;
+        bool oneShot = false;
+        bool paused = false;
+    };
+    // Starts a voice and records it as played at `time`.
+    void start(AudioSource* source, ClipRef clip, float volume, bool loop, bool oneShot, double time);
+    void forget(AudioSource* source);
+    // The source's own (not one-shot) voice, or null.
+    Voice* mainVoice(const AudioSource* source);
+    void stopMain(const AudioSource* source);
+    void advanceVoices(double seconds);
+    std::vector<Voice> voices_;
+    std::vector<Played> played_;
+};
+
+// Plays clips from an object: `play` (re)starts its own clip, `playOneShot` lays a clip over
+// whatever plays, `pause` halts and `play` after a pause resumes. `isPlaying`, `pause` and `stop`
+// concern the own clip only. Volume and mute apply at once to everything the source plays; a muted
+// source keeps time silently. Disabling the source, or deactivating its object, stops its sounds.
+class AudioSource : public Component {
+public:
+    ClipRef clip;
+    float volume = 1;
+    bool loop = false;
+    bool mute = false;
+
+    void play();
+    void pause();
+    void stop();
+    void playOneShot(ClipRef clip, float volumeScale = 1);
+    bool isPlaying() const;
+    void onDisable() override;
+    void onDestroy() override;
+};
+
+}  // namespace engine

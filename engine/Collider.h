@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// A box in the object's plane, centred on the object plus `offset`, turning and scaling with it.
+// The pointer events of the object's components come through it.
+class BoxCollider : public Component {
+public:
+    Vec2 size{1, 1};
+    Vec2 offset{};
+    bool contains(Vec3 worldPoint) const;
+};
+
+}  // namespace engine

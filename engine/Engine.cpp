@@ -1,0 +1,83 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprites.h"
+#include "engine/Templates.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine()
+    : routines_(std::make_unique<Scheduler>(clock_)),
+      tweens_(std::make_unique<Tweener>()),
+      settings_(std::make_unique<MemorySettingsStore>()),
+      input_(std::make_unique<Input>()),
+      templates_(std::make_unique<Templates>()),
+      audio_(std::make_unique<Audio>()),
+      sprites_(std::make_unique<Sprites>()),
+      previous_(currentEngine) {
+    currentEngine = this;
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    // Scenes go first: their components may still reach the engine's parts while they are destroyed.
+    scenes_.reset();
+    persistent_.reset();
+    routines_.reset();
+    currentEngine = previous_;
+}
+
+Engine& Engine::current() {
+    assert(currentEngine && "no engine is running");
+    return *currentEngine;
+}
+
+void Engine::setSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
+
+void Engine::setScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+}
+
+Scene& Engine::activeScene() { return scenes_->active(); }
+
+Camera* Engine::mainCamera() {
+    Scene& scene = activeScene();
+    if (auto* named = scene.find("Camera"))
+        if (auto* cam = named->getComponent<Camera>()) return cam;
+    if (auto* cam = scene.findObjectOfType<Camera>()) return cam;
+    return persistent_->findObjectOfType<Camera>();
+}
+
+void Engine::frame(double realDelta) {
+    const int steps = clock_.beginFrame(realDelta);
+    Scene* scenes[] = {persistent_.get(), &activeScene()};
+    for (auto* s : scenes) s->runStarts();
+    for (int i = 0; i < steps; ++i) {
+        clock_.takeFixedStep();
+        for (auto* s : scenes) s->runFixedUpdate();
+        routines_->runFixedStep();
+    }
+    input_->route(*this);
+    for (auto* s : scenes) s->runUpdate();
+    routines_->runFrame();
+    tweens_->update(clock_.deltaTime());
+    audio_->advance(clock_.unscaledDeltaTime());
+    for (auto* s : scenes) s->runEndOfFrame();
+    scenes_->endOfFrame();
+}
+
+}  // namespace engine

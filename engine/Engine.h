@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Audio;
+class Camera;
+class Input;
+class Scene;
+class SceneManager;
+class SettingsStore;
+class Sprites;
+class Templates;
+class Tweener;
+class Ui;
+
+// Owns everything a running game shares: time, randomness, the log, routines, tweens, settings,
+// input, templates, scenes, audio. One engine is current at a time (the components reach it
+// through their scene); tests make a fresh one per case.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Scheduler& routines() { return *routines_; }
+    Tweener& tweens() { return *tweens_; }
+    SettingsStore& settings() { return *settings_; }
+    void setSettings(std::unique_ptr<SettingsStore> store);
+    Input& input() { return *input_; }
+    Templates& templates() { return *templates_; }
+    SceneManager& scenes() { return *scenes_; }
+    Audio& audio() { return *audio_; }
+    Sprites& sprites() { return *sprites_; }
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
+
+    // The scene being played, and the one holding objects kept across loads.
+    Scene& activeScene();
+    Scene& persistentScene() { return *persistent_; }
+    // The main camera: the object named "Camera" (or any object with a Camera) of the active scene.
+    Camera* mainCamera();
+
+    // One whole frame: starts, fixed steps, input, updates, routines, tweens, audio, destruction,
+    // pending scene loads. A backend calls it once per frame with the real time that passed.
+    void frame(double realDelta);
+
+private:
+    Clock clock_;
+    Random random_;
+    Log log_;
+    std::unique_ptr<Scheduler> routines_;
+    std::unique_ptr<Tweener> tweens_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Templates> templates_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Sprites> sprites_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<SceneManager> scenes_;
+    int screenWidth_ = 540, screenHeight_ = 960;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace {
+uint64_t nextObjectId = 1;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    const Vec3 worldPos = position();
+    const float worldRot = rotationZ();
+    const Vec3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        const float pr = parent_ ? parent_->rotationZ() : 0.0f;
+        localEuler.z = worldRot - pr;
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                      ps.z != 0 ? worldScale.z / ps.z : 0};
+        setPosition(worldPos);
+    }
+    const bool active = owner_.activeInHierarchy();
+    owner_.notifyActivation(active);
+}
+
+Transform* Transform::findChild(std::string_view name) const {
+    for (auto* c : children_)
+        if (c->gameObject().name() == name) return c;
+    return nullptr;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    const Vec3 s = lossyScale();
+    const Vec2 r = rotated({local.x * s.x, local.y * s.y}, rotationZ());
+    const Vec3 p = position();
+    return {p.x + r.x, p.y + r.y, p.z + local.z * s.z};
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    const Vec3 p = position();
+    const Vec3 s = lossyScale();
+    const Vec2 r = rotated({world.x - p.x, world.y - p.y}, -rotationZ());
+    return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? (world.z - p.z) / s.z : 0};
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+
+void Transform::setPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+float Transform::rotationZ() const { return localEuler.z + (parent_ ? parent_->rotationZ() : 0.0f); }
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? localScale.scaled(parent_->lossyScale()) : localScale;
+}
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), id_(nextObjectId++), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    if (!active_ || destroyed_) return false;
+    auto* p = transform_.parent();
+    return p ? p->gameObject().activeInHierarchy() : true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    const bool before = activeInHierarchy();
+    active_ = active;
+    if (activeInHierarchy() != before) notifyActivation(!before);
+}
+
+// Delivers onEnable/onDisable (and a first awake) to this object and its children after the
+// hierarchy's active state changed. Deactivation stops the components' routines.
+void GameObject::notifyActivation(bool nowActive) {
+    for (auto& c : components_) {
+        if (nowActive) {
+            if (!c->awoken_) {
+                scene_->wake(c.get());
+                continue;
+            }
+            if (c->enabled_ && !c->enableNotified_) {
+                c->enableNotified_ = true;
+                c->onEnable();
+            }
+        } else if (c->awoken_) {
+            if (c->enableNotified_) {
+                c->enableNotified_ = false;
+                c->onDisable();
+            }
+            scene_->engine().routines().stopAll(c.get());
+        }
+    }
+    for (auto* child : transform_.children())
+        if (child->gameObject().activeSelf()) child->gameObject().notifyActivation(nowActive);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    components_.push_back(std::move(c));
+    scene_->componentAdded(components_.back().get());
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+// Position, rotation (Euler degrees; the view axis is z) and scale, relative to the parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    // Keeps the world position, rotation and scale when `keepWorld` is set.
+    void setParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* findChild(std::string_view name) const;
+
+    Vec3 localPosition{};
+    Vec3 localEuler{};
+    Vec3 localScale{1, 1, 1};
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotationZ() const;  // world roll in degrees
+    Vec3 lossyScale() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+// A weak reference: tells whether the object still exists.
+using ObjectHandle = std::weak_ptr<GameObject>;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    uint64_t id() const { return id_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+    ObjectHandle handle() { return weak_from_this(); }
+    bool isDestroyed() const { return destroyed_; }
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* child : transform_.children_)
+            if (includeInactive || child->gameObject().activeSelf())
+                if (auto* t = child->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    void attach(std::unique_ptr<Component> c);
+    void notifyActivation(bool nowActive);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    uint64_t id_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

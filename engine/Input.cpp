@@ -1,0 +1,125 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+void Input::pointerDown(Vec2 screen) { events_.push_back({Kind::Down, screen}); }
+void Input::pointerMove(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
+void Input::pointerUp(Vec2 screen) { events_.push_back({Kind::Up, screen}); }
+void Input::keyDown(Key key) { keysPending_.insert(key); }
+
+namespace {
+
+void depthFirst(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    out.push_back(&o);
+    for (auto* c : o.transform().children()) depthFirst(c->gameObject(), out);
+}
+
+std::vector<GameObject*> drawOrder(Engine& engine) {
+    std::vector<GameObject*> out;
+    for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
+        for (auto& o : s->objects())
+            if (!o->transform().parent()) depthFirst(*o, out);
+    return out;
+}
+
+GameObject* uiHit(const std::vector<GameObject*>& order, Vec2 screen) {
+    GameObject* best = nullptr;
+    int bestCanvas = 0;
+    for (auto* o : order) {
+        auto* rt = o->getComponent<RectTransform>();
+        if (!rt || !rt->raycastTarget || !rt->isActiveAndEnabled() || !rt->screenRect().contains(screen)) continue;
+        const Canvas* canvas = rt->canvas();
+        const int sorting = canvas ? canvas->sortingOrder : 0;
+        if (!best || sorting >= bestCanvas) {  // later in draw order is on top
+            best = o;
+            bestCanvas = sorting;
+        }
+    }
+    return best;
+}
+
+GameObject* worldHit(Engine& engine, const std::vector<GameObject*>& order, Vec2 screen) {
+    Camera* camera = engine.mainCamera();
+    if (!camera) return nullptr;
+    const Vec3 point = camera->screenToWorld(screen);
+    GameObject* best = nullptr;
+    float bestZ = 0;
+    for (auto* o : order) {
+        auto* box = o->getComponent<BoxCollider>();
+        if (!box || !box->isActiveAndEnabled() || !box->contains(point)) continue;
+        const float z = o->transform().position().z;
+        if (!best || z <= bestZ) {  // nearest the camera; among equals the latest made
+            best = o;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+template <class F>
+void deliver(GameObject* target, F&& call) {
+    if (!target) return;
+    std::vector<Component*> receivers;
+    for (auto& c : target->components())
+        if (c->isActiveAndEnabled()) receivers.push_back(c.get());
+    ObjectHandle alive = target->handle();
+    for (auto* c : receivers) {
+        if (alive.expired() || target->isDestroyed()) return;
+        call(c);
+    }
+}
+
+}  // namespace
+
+GameObject* Input::hit(Engine& engine, Vec2 screen) {
+    const auto order = drawOrder(engine);
+    if (auto* ui = uiHit(order, screen)) return ui;
+    return worldHit(engine, order, screen);
+}
+
+void Input::route(Engine& engine) {
+    pressedThisFrame_ = releasedThisFrame_ = false;
+    keysThisFrame_ = std::move(keysPending_);
+    keysPending_.clear();
+    auto events = std::move(events_);
+    events_.clear();
+    for (const auto& e : events) {
+        position_ = e.at;
+        GameObject* target = hit(engine, e.at);
+        switch (e.kind) {
+            case Kind::Down:
+                held_ = true;
+                pressedThisFrame_ = true;
+                pressed_ = target ? target->handle() : ObjectHandle{};
+                over_ = pressed_;
+                deliver(target, [](Component* c) { c->onPointerDown(); });
+                break;
+            case Kind::Move:
+                if (target != over_.lock().get()) {
+                    over_ = target ? target->handle() : ObjectHandle{};
+                    deliver(target, [](Component* c) { c->onPointerEnter(); });
+                }
+                break;
+            case Kind::Up: {
+                held_ = false;
+                releasedThisFrame_ = true;
+                auto pressed = pressed_.lock();
+                pressed_.reset();
+                over_.reset();
+                if (target && pressed.get() == target) deliver(target, [](Component* c) { c->onPointerClick(); });
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+#include <set>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Engine;
+
+enum class Key { Escape, Space, Enter, Left, Right, Up, Down };
+
+// The primary pointer (touch or mouse) and keys. Backends report raw events; once per frame the
+// engine routes them: a press goes to the topmost UI rectangle or, failing that, the nearest
+// collider under the pointer (onPointerDown); moving onto another collider sends onPointerEnter;
+// releasing over the object that was pressed sends onPointerClick.
+class Input {
+public:
+    // From backends, in screen pixels (y down).
+    void pointerDown(Vec2 screen);
+    void pointerMove(Vec2 screen);
+    void pointerUp(Vec2 screen);
+    void keyDown(Key key);
+
+    // Polling, as of the current frame.
+    bool pointerHeld() const { return held_; }
+    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+    bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
+    Vec2 pointerPosition() const { return position_; }
+    bool keyPressed(Key key) const { return keysThisFrame_.count(key) != 0; }
+
+    // The object under a screen point: UI first, then colliders.
+    static GameObject* hit(Engine& engine, Vec2 screen);
+
+    // Called by the engine once per frame.
+    void route(Engine& engine);
+
+private:
+    enum class Kind { Down, Move, Up };
+    struct Event {
+        Kind kind;
+        Vec2 at;
+    };
+    std::vector<Event> events_;
+    std::set<Key> keysPending_, keysThisFrame_;
+    Vec2 position_{};
+    bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false;
+    ObjectHandle pressed_, over_;
+};
+
+}  // namespace engine

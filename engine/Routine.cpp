@@ -1,0 +1,166 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+
+#include "engine/Clock.h"
+
+namespace engine {
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    auto& s = *h.promise().state;
+    s.scheduler->waitUntil(s, h, seconds);
+}
+void WaitNextFrame::await_suspend(Routine::Handle h) const {
+    auto& s = *h.promise().state;
+    s.scheduler->waitFrame(s, h);
+}
+void WaitNextFixedStep::await_suspend(Routine::Handle h) const {
+    auto& s = *h.promise().state;
+    s.scheduler->waitFixed(s, h);
+}
+
+Scheduler::~Scheduler() {
+    for (auto& [id, s] : routines_) s->root.destroy();
+}
+
+RoutineId Scheduler::start(Component* owner, std::string name, Routine routine) {
+    auto state = std::make_unique<RoutineState>();
+    const RoutineId id = nextId_++;
+    state->id = id;
+    state->owner = owner;
+    state->name = std::move(name);
+    state->root = routine.release();
+    state->current = state->root;
+    state->scheduler = this;
+    state->root.promise().state = state.get();
+    routines_.emplace(id, std::move(state));
+    resume(id);
+    return id;
+}
+
+void Scheduler::resume(RoutineId id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    RoutineState& s = *it->second;
+    s.wait = RoutineState::Wait::None;
+    s.running = true;
+    s.current.resume();
+    s.running = false;
+    auto error = s.root.promise().error;
+    if (s.root.done() || s.stopped) finish(id);
+    if (error) std::rethrow_exception(error);
+}
+
+void Scheduler::finish(RoutineId id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    it->second->root.destroy();
+    routines_.erase(it);  // queue entries naming it are skipped when they fall due
+}
+
+void Scheduler::stop(RoutineId id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    if (it->second->running)
+        it->second->stopped = true;  // a routine stopping itself ends at its next wait
+    else
+        finish(id);
+}
+
+void Scheduler::stop(const Component* owner, std::string_view name) {
+    std::vector<RoutineId> ids;
+    for (auto& [id, s] : routines_)
+        if (s->owner == owner && s->name == name) ids.push_back(id);
+    for (auto id : ids) stop(id);
+}
+
+void Scheduler::stopAll(const Component* owner) {
+    std::vector<RoutineId> ids;
+    for (auto& [id, s] : routines_)
+        if (s->owner == owner) ids.push_back(id);
+    for (auto id : ids) stop(id);
+    cancelAllInvokes(owner);
+}
+
+bool Scheduler::isRunning(const Component* owner, std::string_view name) const {
+    for (auto& [id, s] : routines_)
+        if (s->owner == owner && s->name == name && !s->stopped) return true;
+    return false;
+}
+
+RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, std::function<void()> fn) {
+    const RoutineId id = nextId_++;
+    calls_.emplace(id, DelayedCall{owner, std::move(name), std::move(fn)});
+    timed_.emplace(Key{clock_.time() + std::max(0.0, delay), nextSeq_++}, Waiter{id, clock_.frameCount()});
+    return id;
+}
+
+void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
+    std::erase_if(calls_, [&](const auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
+}
+
+void Scheduler::cancelAllInvokes(const Component* owner) {
+    std::erase_if(calls_, [&](const auto& kv) { return kv.second.owner == owner; });
+}
+
+bool Scheduler::isInvoking(const Component* owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
+}
+
+void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds) {
+    s.current = h;
+    s.wait = RoutineState::Wait::Time;
+    timed_.emplace(Key{clock_.time() + std::max(0.0, seconds), nextSeq_++}, Waiter{s.id, clock_.frameCount()});
+}
+
+void Scheduler::waitFrame(RoutineState& s, coro::coroutine_handle<> h) {
+    s.current = h;
+    s.wait = RoutineState::Wait::Frame;
+    frameWaiters_.push_back({s.id, clock_.frameCount()});
+}
+
+void Scheduler::waitFixed(RoutineState& s, coro::coroutine_handle<> h) {
+    s.current = h;
+    s.wait = RoutineState::Wait::Fixed;
+    fixedWaiters_.push_back({s.id, clock_.frameCount()});
+}
+
+void Scheduler::runFixedStep() {
+    auto due = std::move(fixedWaiters_);
+    fixedWaiters_.clear();
+    for (const auto& w : due) resume(w.id);
+}
+
+void Scheduler::runFrame() {
+    const uint64_t frame = clock_.frameCount();
+    // Timed waits and delayed calls, earliest first. Something that begins to wait during this pass
+    // is keyed later or marked with this frame, so the pass always ends.
+    for (auto it = timed_.begin(); it != timed_.end() && it->first.time <= clock_.time();) {
+        if (it->second.frame == frame) {
+            ++it;
+            continue;
+        }
+        const Key key = it->first;
+        const RoutineId id = it->second.id;
+        timed_.erase(it);
+        if (auto call = calls_.find(id); call != calls_.end()) {
+            auto fn = std::move(call->second.fn);
+            calls_.erase(call);
+            fn();
+        } else if (auto r = routines_.find(id); r != routines_.end() && r->second->wait == RoutineState::Wait::Time) {
+            resume(id);
+        }
+        it = timed_.upper_bound(key);
+    }
+    auto due = std::move(frameWaiters_);
+    frameWaiters_.clear();
+    for (const auto& w : due) {
+        if (w.frame == frame)
+            frameWaiters_.push_back(w);
+        else
+            resume(w.id);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Coro.h"
+
+namespace engine {
+
+class Component;
+class Scheduler;
+struct RoutineState;
+
+// A cooperative routine: a coroutine that waits in game seconds, for the next frame or for the next
+// fixed step. Start one through Component::startRoutine; it runs at once up to its first wait.
+// `co_await other()` runs another routine inside this one and continues when it ends.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;  // the scheduler's record of the outermost routine
+        coro::coroutine_handle<> continuation;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+                if (auto c = h.promise().continuation) return c;
+                return coro::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    // Awaiting a routine runs it as part of the awaiting one.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        handle_.promise().continuation = parent;
+        handle_.promise().state = parent.promise().state;
+        return handle_;
+    }
+    void await_resume() {
+        if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+    }
+
+private:
+    friend class Scheduler;
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle release() {
+        auto h = handle_;
+        handle_ = {};
+        return h;
+    }
+    Handle handle_;
+};
+
+using RoutineId = uint64_t;
+
+// Waits. Each always suspends: even a wait of zero seconds resumes on a later frame.
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitNextFixedStep {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+inline WaitSeconds waitSeconds(double s) { return {s}; }
+inline WaitNextFrame nextFrame() { return {}; }
+inline WaitNextFixedStep nextFixedStep() { return {}; }
+
+struct RoutineState {
+    enum class Wait { None, Time, Frame, Fixed };
+    RoutineId id = 0;
+    Component* owner = nullptr;
+    std::string name;
+    Routine::Handle root;
+    coro::coroutine_handle<> current;  // innermost frame to resume
+    Scheduler* scheduler = nullptr;
+    bool running = false, stopped = false;
+    Wait wait = Wait::None;
+};
+
+// Runs the routines and delayed calls of one scene, in game time. They wake in time order; ties
+// wake in the order they began to wait.
+class Scheduler {
+public:
+    explicit Scheduler(const class Clock& clock) : clock_(clock) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    RoutineId start(Component* owner, std::string name, Routine routine);
+    void stop(RoutineId id);
+    void stop(const Component* owner, std::string_view name);
+    void stopAll(const Component* owner);
+    bool isRunning(const Component* owner, std::string_view name) const;
+    bool isRunning(RoutineId id) const { return routines_.count(id) != 0; }
+    size_t routineCount() const { return routines_.size(); }
+
+    // Delayed calls: `fn` runs once after `delay` game seconds. Owner may be null (engine-wide calls).
+    RoutineId invoke(Component* owner, std::string name, double delay, std::function<void()> fn);
+    void cancelInvoke(const Component* owner, std::string_view name);
+    void cancelAllInvokes(const Component* owner);
+    bool isInvoking(const Component* owner, std::string_view name) const;
+
+    // Frame phases, called by the scene.
+    void runFixedStep();
+    void runFrame();
+
+    // Called by the waits.
+    void waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds);
+    void waitFrame(RoutineState& s, coro::coroutine_handle<> h);
+    void waitFixed(RoutineState& s, coro::coroutine_handle<> h);
+
+private:
+    struct DelayedCall {
+        Component* owner;
+        std::string name;
+        std::function<void()> fn;
+    };
+    struct Key {
+        double time;
+        uint64_t seq;
+        bool operator<(const Key& o) const { return time != o.time ? time < o.time : seq < o.seq; }
+    };
+    struct Waiter {
+        RoutineId id;
+        uint64_t frame;  // frame in which the wait began: never woken in the same frame
+    };
+
+    void resume(RoutineId id);
+    void finish(RoutineId id);
+
+    const Clock& clock_;
+    uint64_t nextId_ = 1, nextSeq_ = 1;
+    std::unordered_map<RoutineId, std::unique_ptr<RoutineState>> routines_;
+    std::unordered_map<RoutineId, DelayedCall> calls_;
+    std::map<Key, Waiter> timed_;  // routines and delayed calls alike
+    std::vector<Waiter> frameWaiters_, fixedWaiters_;
+};
+
+}  // namespace engine

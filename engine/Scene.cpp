@@ -1,0 +1,181 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Pool.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), pools_(std::make_unique<Pools>(*this)) {}
+
+Scene::~Scene() { destroyAll(); }
+
+void Scene::destroyAll() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform().parent()) roots.push_back(o.get());
+    for (auto* r : roots) destroyNow(r);
+    objects_.clear();
+}
+
+GameObject* Scene::createObject(std::string name, Transform* parent) {
+    auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    objects_.push_back(obj);
+    if (parent) obj->transform().setParent(parent, false);
+    return obj.get();
+}
+
+void Scene::componentAdded(Component* c) {
+    if (batchDepth_ > 0)
+        pendingAwake_.push_back(c);
+    else
+        wake(c);
+}
+
+void Scene::wake(Component* c) {
+    if (c->awoken_ || !c->owner_->activeInHierarchy()) return;  // inactive objects wake when activated
+    c->awoken_ = true;
+    c->awake();
+    if (c->enabled_ && !c->enableNotified_ && c->owner_->activeInHierarchy()) {
+        c->enableNotified_ = true;
+        c->onEnable();
+    }
+}
+
+void Scene::flushAwake() {
+    // Awake may add components (and open batches) of its own; those join the queue.
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+        auto* c = pendingAwake_[i];
+        if (!c->owner_->isDestroyed()) wake(c);
+    }
+    pendingAwake_.clear();
+}
+
+void Scene::destroy(GameObject* object, double delay) {
+    if (!object || object->isDestroyed()) return;
+    if (delay > 0) {
+        ObjectHandle h = object->handle();
+        engine_.routines().invoke(nullptr, {}, delay, [this, h] {
+            if (auto o = h.lock()) destroy(o.get());
+        });
+        return;
+    }
+    pendingDestroy_.push_back(object->handle());
+}
+
+void Scene::collect(GameObject* root, std::vector<GameObject*>& out) {
+    out.push_back(root);
+    for (auto* c : root->transform().children()) collect(&c->gameObject(), out);
+}
+
+void Scene::destroyNow(GameObject* object) {
+    if (object->isDestroyed()) return;
+    std::vector<GameObject*> doomed;
+    collect(object, doomed);
+    for (auto* o : doomed) {
+        for (auto& c : o->components_) {
+            if (!c->awoken_) continue;
+            if (c->enableNotified_) {
+                c->enableNotified_ = false;
+                c->onDisable();
+            }
+            c->onDestroy();
+            engine_.routines().stopAll(c.get());
+        }
+        engine_.tweens().cancel(*o);
+        pools_->forget(*o);
+        o->destroyed_ = true;
+    }
+    object->transform().setParent(nullptr, false);
+    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name() == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+template <class F>
+void Scene::forEachLiveComponent(F&& f) {
+    // Objects and components added during the pass wait for the next one.
+    const size_t count = objects_.size();
+    std::vector<ObjectHandle> snapshot;
+    snapshot.reserve(count);
+    for (size_t i = 0; i < count; ++i) snapshot.push_back(objects_[i]);
+    for (auto& h : snapshot) {
+        auto o = h.lock();
+        if (!o || !o->activeInHierarchy()) continue;
+        const size_t n = o->components_.size();
+        for (size_t i = 0; i < n && o->activeInHierarchy(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awoken_ && c->enabled_) f(c);
+        }
+    }
+}
+
+void Scene::runStarts() {
+    forEachLiveComponent([](Component* c) {
+        if (!c->started_) {
+            c->started_ = true;
+            c->start();
+        }
+    });
+}
+
+void Scene::runFixedUpdate() {
+    forEachLiveComponent([](Component* c) {
+        if (c->started_) c->fixedUpdate();
+    });
+}
+
+void Scene::runUpdate() {
+    forEachLiveComponent([](Component* c) {
+        if (c->started_) c->update();
+    });
+}
+
+void Scene::runEndOfFrame() {
+    auto doomed = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& h : doomed)
+        if (auto o = h.lock()) destroyNow(o.get());
+}
+
+std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {
+    root->transform().setParent(nullptr);
+    std::vector<GameObject*> tree;
+    collect(root, tree);
+    std::vector<std::shared_ptr<GameObject>> out;
+    for (auto* o : tree) {
+        pools_->forget(*o);
+        out.push_back(o->shared_from_this());
+    }
+    std::erase_if(objects_, [&](const auto& o) { return std::find(tree.begin(), tree.end(), o.get()) != tree.end(); });
+    return out;
+}
+
+void Scene::adopt(std::vector<std::shared_ptr<GameObject>> tree) {
+    for (auto& o : tree) {
+        o->scene_ = this;
+        objects_.push_back(std::move(o));
+    }
+}
+
+}  // namespace engine

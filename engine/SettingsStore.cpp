@@ -1,0 +1,260 @@
+#include "engine/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// Broken UTF-8 would make the file unwritable, so it becomes U+FFFD as soon as it enters the store.
+std::string toText(std::string_view text) {
+    if (isAscii(text)) return std::string(text);
+    const std::string repaired = json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+    return json::parse(repaired).get<std::string>();
+}
+
+std::string dumped(const json& j, int indent = -1) {
+    return j.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+// FNV-1a over the values' compact text: catches truncation and flipped bits, not tampering.
+std::string checksumOf(const json& values) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : dumped(values)) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+struct ReadResult {
+    enum class Kind { Missing, Valid, Damaged } kind;
+    MappedSettingsStore::Values values;
+    std::string problem;  // what was wrong, for the log line
+};
+
+ReadResult damaged(std::string problem) { return {ReadResult::Kind::Damaged, {}, std::move(problem)}; }
+
+ReadResult readSettingsFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return {ReadResult::Kind::Missing, {}, {}};
+    if (ec) return damaged("unreadable: " + ec.message());
+    if (!fs::is_regular_file(status)) return damaged("not a regular file");
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return damaged("unreadable");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return damaged("unreadable");
+
+    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return damaged("not valid JSON");
+    if (!doc.is_object()) return damaged("not a JSON object");
+    const auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != 1)
+        return damaged("unknown version");
+    const auto values = doc.find("values");
+    if (values == doc.end() || !values->is_object()) return damaged("no values object");
+    const auto checksum = doc.find("checksum");
+    if (checksum == doc.end() || !checksum->is_string()) return damaged("no checksum");
+
+    ReadResult result{ReadResult::Kind::Valid, {}, {}};
+    for (const auto& [key, value] : values->items()) {
+        if (value.is_string()) {
+            result.values.emplace(key, value.get<std::string>());
+        } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t{INT_MAX}) {
+            result.values.emplace(key, static_cast<int>(value.get<uint64_t>()));
+        } else if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() >= INT_MIN &&
+                   value.get<int64_t>() <= INT_MAX) {
+            result.values.emplace(key, static_cast<int>(value.get<int64_t>()));
+        } else {
+            return damaged("value of " + dumped(json(key)) + " is not an integer or text");
+        }
+    }
+    if (checksum->get<std::string>() != checksumOf(*values)) return damaged("bad checksum");
+    return result;
+}
+
+std::error_code writeSynced(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return {errno, std::generic_category()};
+    std::error_code error;
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = {errno, std::generic_category()};
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!error && ::fsync(fd) != 0) error = {errno, std::generic_category()};
+    if (::close(fd) != 0 && !error) error = {errno, std::generic_category()};
+    return error;
+}
+
+// Makes a rename in `file`'s directory durable; some file systems cannot, which is not an error.
+void syncDirectoryOf(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::error_code renameSynced(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) syncDirectoryOf(to);
+    return ec;
+}
+
+}  // namespace
+
+// --- MappedSettingsStore ---
+
+MappedSettingsStore::Values::const_iterator MappedSettingsStore::find(std::string_view key) const {
+    return isAscii(key) ? values_.find(key) : values_.find(toText(key));
+}
+
+int MappedSettingsStore::getInt(std::string_view key, int missing) const {
+    const auto it = find(key);
+    if (it == values_.end()) return missing;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : missing;
+}
+
+std::string MappedSettingsStore::getString(std::string_view key, std::string_view missing) const {
+    const auto it = find(key);
+    if (it == values_.end()) return std::string(missing);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(missing);
+}
+
+bool MappedSettingsStore::hasKey(std::string_view key) const { return find(key) != values_.end(); }
+
+void MappedSettingsStore::set(std::string_view key, Value value) {
+    std::string name = toText(key);
+    const auto it = values_.find(name);
+    if (it != values_.end() && it->second == value) return;
+    values_.insert_or_assign(std::move(name), std::move(value));
+    changed();
+}
+
+void MappedSettingsStore::setInt(std::string_view key, int value) { set(key, value); }
+
+void MappedSettingsStore::setString(std::string_view key, std::string_view value) { set(key, toText(value)); }
+
+void MappedSettingsStore::deleteKey(std::string_view key) {
+    const auto it = find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    changed();
+}
+
+void MappedSettingsStore::deleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    changed();
+}
+
+// --- FileSettingsStore ---
+
+FileSettingsStore::FileSettingsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) { load(); }
+
+fs::path FileSettingsStore::withSuffix(const char* suffix) const {
+    fs::path path = file_;
+    path += suffix;
+    return path;
+}
+
+void FileSettingsStore::load() {
+    const fs::path tmp = tmpFile();
+    const ReadResult main = readSettingsFile(file_);
+    std::error_code ec;
+
+    if (main.kind != ReadResult::Kind::Damaged) {
+        replaceValues(main.values);
+        // The file is intact, so any temporary file is a write whose rename never happened: the
+        // values from before it are the ones that count.
+        if (fs::exists(fs::symlink_status(tmp, ec))) {
+            fs::remove(tmp, ec);
+            log_.info("settings: discarded unfinished write " + tmp.string());
+        }
+        return;
+    }
+
+    std::string line = "settings: " + file_.string() + " is damaged (" + main.problem + ")";
+    const fs::path kept = damagedFile();
+    const std::error_code keepError = renameSynced(file_, kept);
+
+    // Only a completed write leaves a valid temporary file; its rename is all that is missing.
+    ReadResult fromTmp = readSettingsFile(tmp);
+    if (fromTmp.kind == ReadResult::Kind::Valid) {
+        replaceValues(std::move(fromTmp.values));
+        line += "; recovered from " + tmp.string();
+        if (renameSynced(tmp, file_)) unsaved_ = true;
+    } else {
+        line += "; starting with empty values";
+        fs::remove(tmp, ec);
+    }
+    if (keepError)
+        line += "; could not keep the damaged file (" + keepError.message() + ")";
+    else
+        line += "; the damaged file is kept as " + kept.string();
+    log_.error(line);
+}
+
+void FileSettingsStore::changed() { write(); }
+
+void FileSettingsStore::save() {
+    if (unsaved_) write();
+}
+
+std::error_code FileSettingsStore::commit(const fs::path& tmp, const fs::path& file) { return renameSynced(tmp, file); }
+
+void FileSettingsStore::write() {
+    json values = json::object();
+    for (const auto& [key, value] : this->values())
+        std::visit([&values, &key = key](const auto& v) { values[key] = v; }, value);
+    const json doc = {{"version", 1}, {"values", values}, {"checksum", checksumOf(values)}};
+
+    const fs::path tmp = tmpFile();
+    std::error_code error;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), error);
+    if (!error) error = writeSynced(tmp, dumped(doc, 2) + "\n");
+    if (!error) error = commit(tmp, file_);
+    if (!error) {
+        unsaved_ = false;
+        return;
+    }
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    // One line per failing spell rather than one per change.
+    if (!unsaved_) log_.error("settings: could not save " + file_.string() + " (" + error.message() + ")");
+    unsaved_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+namespace engine {
+
+class Log;
+
+// Everything the game remembers between launches: integers and texts by key. A key holds either an
+// integer or a text; asking for the other kind gives the missing value.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual int getInt(std::string_view key, int missing = 0) const = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual std::string getString(std::string_view key, std::string_view missing = "") const = 0;
+    // Texts are UTF-8; broken byte sequences are kept as U+FFFD so every text can be written out.
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual bool hasKey(std::string_view key) const = 0;
+    virtual void deleteKey(std::string_view key) = 0;
+    virtual void deleteAll() = 0;
+    virtual void save() = 0;  // make all changes durable
+};
+
+// The value keeping shared by every store; a store only decides what happens after a change.
+class MappedSettingsStore : public SettingsStore {
+public:
+    using Value = std::variant<int, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    int getInt(std::string_view key, int missing = 0) const override;
+    void setInt(std::string_view key, int value) override;
+    std::string getString(std::string_view key, std::string_view missing = "") const override;
+    void setString(std::string_view key, std::string_view value) override;
+    bool hasKey(std::string_view key) const override;
+    void deleteKey(std::string_view key) override;
+    void deleteAll() override;
+
+protected:
+    MappedSettingsStore() = default;
+    const Values& values() const { return values_; }
+    // Called after every call that really changed the values (setting an equal value is not a change).
+    virtual void changed() {}
+    void replaceValues(Values values) { values_ = std::move(values); }
+
+private:
+    Values::const_iterator find(std::string_view key) const;
+    void set(std::string_view key, Value value);
+
+    Values values_;
+};
+
+// Keeps values for one run only; for tests and tools.
+class MemorySettingsStore final : public MappedSettingsStore {
+public:
+    void save() override {}
+};
+
+// The game's store: one JSON file, rewritten in full and atomically on every change, so a crash at
+// any moment leaves either the old or the new values. A damaged file is set aside as
+// `<file>.damaged` and never stops the game.
+class FileSettingsStore : public MappedSettingsStore {
+public:
+    FileSettingsStore(std::filesystem::path file, Log& log);
+    FileSettingsStore(const FileSettingsStore&) = delete;
+    FileSettingsStore& operator=(const FileSettingsStore&) = delete;
+
+    // Every change is already written; this only retries after a write that failed.
+    void save() override;
+
+    const std::filesystem::path& file() const { return file_; }
+    std::filesystem::path tmpFile() const { return withSuffix(".tmp"); }
+    std::filesystem::path damagedFile() const { return withSuffix(".damaged"); }
+
+protected:
+    void changed() override;
+    // Puts the completely written and synced temporary file in place of the real one. Tests override
+    // it to stop the write right before the rename, as a crash would.
+    virtual std::error_code commit(const std::filesystem::path& tmp, const std::filesystem::path& file);
+
+private:
+    std::filesystem::path withSuffix(const char* suffix) const;
+    void load();
+    void write();
+
+    std::filesystem::path file_;
+    Log& log_;
+    bool unsaved_ = false;  // the last write failed; the file holds older values
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// An RGBA picture in memory, rows from the top.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
+    uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Named pictures, drawn on demand at the size they will be shown in pixels, so they stay crisp at
+// any window size. A painter fills a bitmap of the asked size.
+class Sprites {
+public:
+    using Painter = std::function<void(Bitmap&)>;
+    void add(std::string name, Painter painter) {
+        painters_[std::move(name)] = std::move(painter);
+        ++generation_;
+    }
+    bool has(std::string_view name) const { return painters_.count(std::string(name)) != 0; }
+    // Renders the named sprite at width × height pixels; false when there is no such sprite.
+    bool paint(std::string_view name, Bitmap& out) const;
+    // Bumped when a painter changes, so backends can drop their cached textures.
+    uint64_t generation() const { return generation_; }
+
+private:
+    std::unordered_map<std::string, Painter> painters_;
+    uint64_t generation_ = 0;
+};
+
+}  // namespace engine

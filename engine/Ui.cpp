@@ -1,0 +1,200 @@
+#include "engine/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+
+namespace engine {
+
+namespace {
+
+// A rectangle in screen pixels with y up from the bottom-left corner (the layout's own frame),
+// and the pixels per reference unit that apply inside it.
+struct Layout {
+    Rect rect;
+    Vec2 units;
+};
+
+RectTransform* parentRect(const RectTransform& rt) {
+    auto* p = rt.transform().parent();
+    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+}
+
+Layout screenLayout(const RectTransform& rt) {
+    const Engine& e = rt.engine();
+    const Canvas* c = rt.canvas();
+    const float f = c ? c->scaleFactor() : 1.0f;
+    return {{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())}, {f, f}};
+}
+
+Layout layoutOf(const RectTransform& rt);
+
+Layout parentLayout(const RectTransform& rt) {
+    const RectTransform* parent = parentRect(rt);
+    return parent ? layoutOf(*parent) : screenLayout(rt);
+}
+
+Layout layoutOf(const RectTransform& rt) {
+    // A root canvas spans the screen whatever its fields say, as the rest of the layout hangs on it.
+    if (!parentRect(rt) && rt.gameObject().getComponent<Canvas>()) return screenLayout(rt);
+    const Layout base = parentLayout(rt);
+    const Rect& p = base.rect;
+    const Vec2 u = base.units;
+    const Vec3 s = rt.transform().localScale;
+
+    const float ax0 = p.x + rt.anchorMin.x * p.w, ax1 = p.x + rt.anchorMax.x * p.w;
+    const float ay0 = p.y + rt.anchorMin.y * p.h, ay1 = p.y + rt.anchorMax.y * p.h;
+    const float pivotX = lerp(ax0, ax1, rt.pivot.x) + rt.anchoredPosition.x * u.x;
+    const float pivotY = lerp(ay0, ay1, rt.pivot.y) + rt.anchoredPosition.y * u.y;
+    float w = (ax1 - ax0 + rt.sizeDelta.x * u.x) * s.x;
+    float h = (ay1 - ay0 + rt.sizeDelta.y * u.y) * s.y;
+    float x = pivotX - rt.pivot.x * w, y = pivotY - rt.pivot.y * h;
+    if (w < 0) x += w, w = -w;  // mirrored by a negative scale or size
+    if (h < 0) y += h, h = -h;
+    return {{x, y, w, h}, {u.x * s.x, u.y * s.y}};
+}
+
+void makeRaycastTarget(GameObject& object) {
+    auto* rt = object.getComponent<RectTransform>();
+    if (!rt) rt = object.addComponent<RectTransform>();
+    rt->raycastTarget = true;
+}
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    return referenceHeight > 0 ? static_cast<float>(engine().screenHeight()) / referenceHeight : 1.0f;
+}
+
+Rect RectTransform::screenRect() const {
+    const Rect r = layoutOf(*this).rect;
+    return {r.x, static_cast<float>(engine().screenHeight()) - (r.y + r.h), r.w, r.h};
+}
+
+Vec2 RectTransform::pixelsPerUnit() const {
+    const Vec2 u = layoutOf(*this).units;
+    return {std::fabs(u.x), std::fabs(u.y)};
+}
+
+Canvas* RectTransform::canvas() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().getComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+void Image::awake() { makeRaycastTarget(gameObject()); }
+
+void Button::awake() { makeRaycastTarget(gameObject()); }
+
+void Button::onPointerClick() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    const auto actions = onClick;  // an action may add or clear listeners
+    for (const auto& action : actions)
+        if (action) action();
+}
+
+void Button::update() {
+    if (pressed_ && !engine().input().pointerHeld()) pressed_ = false;
+}
+
+void Toggle::setIsOn(bool on, bool notify) {
+    if (isOn_ == on) return;
+    isOn_ = on;
+    if (!notify) return;
+    const auto listeners = onValueChanged;
+    for (const auto& listener : listeners)
+        if (listener) listener(on);
+}
+
+void Toggle::awake() { makeRaycastTarget(gameObject()); }
+
+void Toggle::onPointerClick() {
+    if (interactable && isActiveAndEnabled()) setIsOn(!isOn_);
+}
+
+void ScrollView::awake() { makeRaycastTarget(gameObject()); }
+
+ScrollView::Axis ScrollView::axis(int which) const {
+    const auto* view = gameObject().getComponent<RectTransform>();
+    if (!view || !content) return {0, 0};
+    const Rect v = view->screenRect(), c = content->screenRect();
+    // Screen y grows downwards, so both axes measure from the start edge (left, top) the same way.
+    if (which == 0) return {v.x - c.x, std::max(0.0f, c.w - v.w)};
+    return {v.y - c.y, std::max(0.0f, c.h - v.h)};
+}
+
+void ScrollView::setOffset(int which, float offset) {
+    if (!content) return;
+    const float shift = offset - axis(which).offset;  // pixels the content moves towards its end
+    const Vec2 u = parentLayout(*content).units;
+    if (which == 0 && u.x != 0) content->anchoredPosition.x -= shift / u.x;
+    if (which == 1 && u.y != 0) content->anchoredPosition.y += shift / u.y;
+}
+
+void ScrollView::clampContent() {
+    const bool enabledAxes[2] = {horizontal, vertical};
+    for (int i = 0; i < 2; ++i) {
+        if (!enabledAxes[i]) continue;
+        const Axis a = axis(i);
+        const float clamped = std::clamp(a.offset, 0.0f, a.range);
+        if (clamped == a.offset) continue;
+        setOffset(i, clamped);
+        (i == 0 ? velocity.x : velocity.y) = 0;
+    }
+}
+
+Vec2 ScrollView::normalizedPosition() const {
+    const Axis x = axis(0), y = axis(1);
+    return {x.range > 0 ? x.offset / x.range : 0, y.range > 0 ? y.offset / y.range : 0};
+}
+
+void ScrollView::setNormalizedPosition(Vec2 p) {
+    if (!content) return;
+    const Vec2 before = content->anchoredPosition;
+    setOffset(0, std::clamp(p.x, 0.0f, 1.0f) * axis(0).range);
+    setOffset(1, std::clamp(p.y, 0.0f, 1.0f) * axis(1).range);
+    velocity = {};
+    if (content->anchoredPosition != before && onValueChanged) onValueChanged(normalizedPosition());
+}
+
+void ScrollView::onPointerDown() {
+    dragging_ = true;
+    lastPointer_ = engine().input().pointerPosition();
+    velocity = {};
+}
+
+void ScrollView::update() {
+    const Input& in = engine().input();
+    // Unscaled: menus scroll while the game is paused.
+    const float dt = static_cast<float>(engine().clock().unscaledDeltaTime());
+    if (!content) {
+        dragging_ = false;
+        return;
+    }
+    const Vec2 before = content->anchoredPosition;
+    const Vec2 mask{horizontal ? 1.0f : 0.0f, vertical ? 1.0f : 0.0f};
+    if (dragging_) {
+        const Vec2 p = in.pointerPosition();
+        const Vec2 u = parentLayout(*content).units;
+        const Vec2 move{u.x != 0 ? (p.x - lastPointer_.x) / u.x * mask.x : 0,
+                        u.y != 0 ? (lastPointer_.y - p.y) / u.y * mask.y : 0};
+        lastPointer_ = p;
+        content->anchoredPosition = content->anchoredPosition + move;
+        // Smoothed, so that a still frame just before the release does not cancel the glide.
+        if (dt > 0) velocity = velocity + (move * (1 / dt) - velocity) * std::min(1.0f, dt * 10);
+        if (!in.pointerHeld()) dragging_ = false;
+    } else if (dt > 0 && (velocity.x != 0 || velocity.y != 0)) {
+        velocity = {velocity.x * mask.x, velocity.y * mask.y};
+        content->anchoredPosition = content->anchoredPosition + velocity * dt;
+        velocity = velocity * std::pow(std::clamp(deceleration, 0.0f, 1.0f), dt);
+        if (std::fabs(velocity.x) + std::fabs(velocity.y) < 1) velocity = {};
+    }
+    clampContent();
+    if (content->anchoredPosition != before && onValueChanged) onValueChanged(normalizedPosition());
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* out = nullptr;
+    void say(std::string s) { out->push_back(std::move(s)); }
+
+    Routine waits(std::string name, std::vector<double> delays) {
+        say(name + " begins");
+        for (double d : delays) {
+            co_await waitSeconds(d);
+            say(name + " after " + std::to_string(static_cast<int>(d * 1000)) + "ms");
+        }
+    }
+    Routine inner() {
+        say("inner begins");
+        co_await waitSeconds(0.1);
+        say("inner ends");
+    }
+    Routine outer() {
+        say("outer begins");
+        co_await inner();
+        say("outer resumes");
+    }
+    Routine forever(int* ticks) {
+        for (;;) {
+            ++*ticks;
+            co_await nextFrame();
+        }
+    }
+    Routine fixedSteps(int* steps) {
+        for (;;) {
+            co_await nextFixedStep();
+            ++*steps;
+        }
+    }
+};
+
+struct RoutineTest : ::testing::Test {
+    Engine engine;
+    HeadlessBackend backend{engine};
+    std::vector<std::string> log;
+    Recorder* make(const std::string& name = "r") {
+        auto* obj = engine.activeScene().createObject(name);
+        auto* r = obj->addComponent<Recorder>();
+        r->out = &log;
+        return r;
+    }
+};
+
+TEST_F(RoutineTest, RunsToItsFirstWaitInsideTheStartingCall) {
+    auto* r = make();
+    r->startRoutine("a", r->waits("a", {0.5}));
+    EXPECT_EQ(log, std::vector<std::string>{"a begins"});
+    EXPECT_TRUE(r->isRoutineRunning("a"));
+    backend.advance(0.45);
+    EXPECT_EQ(log.size(), 1u);
+    backend.advance(0.1);
+    EXPECT_EQ(log.back(), "a after 500ms");
+    EXPECT_FALSE(r->isRoutineRunning("a"));
+}
+
+TEST_F(RoutineTest, InterleaveOnlyAtWaitsAndWakeInTimeOrder) {
+    auto* r = make();
+    r->startRoutine("slow", r->waits("slow", {0.3, 0.3}));
+    r->startRoutine("fast", r->waits("fast", {0.1, 0.1, 0.1}));
+    // Both fall due in one long frame: they still wake earliest first.
+    engine.frame(0.33);
+    const std::vector<std::string> expected{"slow begins", "fast begins", "fast after 100ms", "slow after 300ms"};
+    EXPECT_EQ(log, expected);
+    backend.advance(1);
+    EXPECT_EQ(log.size(), 7u);
+}
+
+TEST_F(RoutineTest, ZeroWaitResumesOnALaterFrame) {
+    auto* r = make();
+    r->startRoutine(r->waits("z", {0, 0}));
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(log.size(), 2u);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItInside) {
+    auto* r = make();
+    r->startRoutine("outer", r->outer());
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins"}));
+    backend.advance(0.2);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends", "outer resumes"}));
+}
+
+TEST_F(RoutineTest, StopByNameEndsOnlyThatRoutine) {
+    auto* r = make();
+    int a = 0, b = 0;
+    r->startRoutine("a", r->forever(&a));
+    r->startRoutine("b", r->forever(&b));
+    r->stopRoutine("a");
+    backend.step(5);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 6);
+    r->stopRoutine("b");
+    backend.step(5);
+    EXPECT_EQ(b, 6);
+    EXPECT_EQ(engine.routines().routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, FixedStepsComeFiftyTimesAGameSecond) {
+    auto* r = make();
+    int steps = 0;
+    r->startRoutine(r->fixedSteps(&steps));
+    backend.advance(1);
+    EXPECT_EQ(steps, 50);
+    engine.clock().setTimeScale(0.5f);
+    backend.step(60);
+    EXPECT_EQ(steps, 75);
+}
+
+TEST_F(RoutineTest, EndWithTheirComponentAndTheirScene) {
+    auto* r = make("doomed");
+    int ticks = 0;
+    r->startRoutine(r->forever(&ticks));
+    r->invoke("late", 0.5, [&] { log.push_back("late call"); });
+    engine.activeScene().destroy(&r->gameObject());
+    backend.advance(1);
+    EXPECT_EQ(ticks, 2);  // destruction waits for the end of the frame that asked for it
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late call"), 0);
+
+    engine.scenes().add("Level", 1, [&](Scene& s) {
+        auto* rr = s.createObject("r")->addComponent<Recorder>();
+        rr->out = &log;
+        rr->startRoutine(rr->forever(&ticks));
+    });
+    engine.scenes().add("Other", 2, [](Scene&) {});
+    engine.scenes().load("Level");
+    backend.step();
+    const int before = ticks;
+    engine.scenes().load(2);
+    backend.step(3);
+    EXPECT_EQ(engine.routines().routineCount(), 0u);
+    EXPECT_LE(ticks, before + 1);
+}
+
+TEST_F(RoutineTest, DeactivationStopsRoutines) {
+    auto* r = make();
+    int ticks = 0;
+    r->startRoutine(r->forever(&ticks));
+    r->gameObject().setActive(false);
+    backend.step(3);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(RoutineTest, DelayedCallsByNameCanBeCancelled) {
+    auto* r = make();
+    std::vector<int> calls;
+    r->invoke("one", 0.2, [&] { calls.push_back(1); });
+    r->invoke("two", 0.1, [&] { calls.push_back(2); });
+    r->invoke("three", 0.3, [&] { calls.push_back(3); });
+    EXPECT_TRUE(r->isInvoking("three"));
+    r->cancelInvoke("three");
+    EXPECT_FALSE(r->isInvoking("three"));
+    backend.advance(0.5);
+    EXPECT_EQ(calls, (std::vector<int>{2, 1}));
+}
+
+struct SelfStopper : Component {
+    int steps = 0;
+    Routine run() {
+        for (;;) {
+            ++steps;
+            stopRoutine("self");  // takes effect at the next wait
+            ++steps;
+            co_await nextFrame();
+            ++steps;
+        }
+    }
+};
+
+TEST_F(RoutineTest, ARoutineStoppingItselfEndsAtItsNextWait) {
+    auto* s = engine.activeScene().createObject("s")->addComponent<SelfStopper>();
+    s->startRoutine("self", s->run());
+    backend.step(3);
+    EXPECT_EQ(s->steps, 2);
+    EXPECT_EQ(engine.routines().routineCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Templates.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+
+using namespace engine;
+
+namespace {
+
+struct Lifecycle : Component {
+    std::vector<std::string>* out = nullptr;
+    std::string id;
+    int value = 0;      // set by whoever builds the object, before it wakes
+    int seenAtAwake = -1;
+    void put(const std::string& what) {
+        if (out) out->push_back(id + ":" + what);
+    }
+    void awake() override {
+        seenAtAwake = value;
+        put("awake");
+    }
+    void onEnable() override { put("enable"); }
+    void onDisable() override { put("disable"); }
+    void start() override { put("start"); }
+    void fixedUpdate() override { put("fixed"); }
+    void update() override { put("update"); }
+    void onDestroy() override { put("destroy"); }
+    void onPointerDown() override { put("down"); }
+    void onPointerEnter() override { put("enter"); }
+    void onPointerClick() override { put("click"); }
+};
+
+struct SceneTest : ::testing::Test {
+    Engine engine;
+    HeadlessBackend backend{engine};
+    std::vector<std::string> events;
+    Scene& scene() { return engine.activeScene(); }
+    Lifecycle* make(const std::string& id, Transform* parent = nullptr) {
+        Scene::Batch batch(scene());
+        auto* c = scene().createObject(id, parent)->addComponent<Lifecycle>();
+        c->out = &events;
+        c->id = id;
+        return c;
+    }
+};
+
+TEST_F(SceneTest, LifecycleRunsInTheEngineOrder) {
+    make("a");
+    backend.step(2);  // 1/60 s each: the first fixed step falls in the second frame
+    const std::vector<std::string> expected{"a:awake", "a:enable", "a:start", "a:update", "a:fixed", "a:update"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(SceneTest, BatchWakesComponentsAfterTheirFieldsAreSet) {
+    Lifecycle* c;
+    {
+        Scene::Batch batch(scene());
+        c = scene().createObject("x")->addComponent<Lifecycle>();
+        c->value = 7;
+        EXPECT_EQ(c->seenAtAwake, -1);
+    }
+    EXPECT_EQ(c->seenAtAwake, 7);
+
+    engine.templates().add("thing", [](GameObject& o) { o.addComponent<Lifecycle>()->value = 3; });
+    auto* made = engine.templates().instantiate("thing", scene(), {1, 2, 0});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getComponent<Lifecycle>()->seenAtAwake, 3);
+    EXPECT_EQ(made->transform().position(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(engine.templates().instantiate("missing", scene()), nullptr);
+    EXPECT_TRUE(engine.log().contains("Template not found: missing"));
+}
+
+TEST_F(SceneTest, FindByNameAndTagSeesActiveObjectsOnly) {
+    auto* a = make("a");
+    auto* b = make("b");
+    b->gameObject().setTag("Cloud");
+    make("c")->gameObject().setTag("Cloud");
+    EXPECT_EQ(scene().find("a"), &a->gameObject());
+    EXPECT_EQ(scene().findAllWithTag("Cloud").size(), 2u);
+    b->gameObject().setActive(false);
+    EXPECT_EQ(scene().findAllWithTag("Cloud").size(), 1u);
+    EXPECT_EQ(scene().find("b"), nullptr);
+    EXPECT_EQ(scene().findObjectsOfType<Lifecycle>().size(), 2u);
+}
+
+TEST_F(SceneTest, DestroyIsDeferredAndTakesTheChildren) {
+    auto* parent = make("p");
+    auto* child = make("c", &parent->gameObject().transform());
+    backend.step();
+    events.clear();
+    ObjectHandle childHandle = child->gameObject().handle();
+    scene().destroy(&parent->gameObject());
+    EXPECT_FALSE(childHandle.expired());
+    backend.step();
+    EXPECT_TRUE(childHandle.expired());
+    EXPECT_NE(std::find(events.begin(), events.end(), "c:destroy"), events.end());
+    EXPECT_TRUE(scene().objects().empty());
+}
+
+TEST_F(SceneTest, TransformsComposeThroughParents) {
+    auto* parent = scene().createObject("p");
+    parent->transform().localPosition = {10, 0, 0};
+    parent->transform().localEuler.z = 90;
+    parent->transform().localScale = {2, 2, 1};
+    auto* child = scene().createObject("c", &parent->transform());
+    child->transform().localPosition = {1, 0, 0};
+    const Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    child->transform().setParent(nullptr);  // keeps its place in the world
+    EXPECT_NEAR(child->transform().position().y, 2, 1e-4);
+    EXPECT_NEAR(child->transform().lossyScale().x, 2, 1e-4);
+}
+
+TEST_F(SceneTest, PointerIsRoutedToCollidersThroughTheRolledCamera) {
+    auto* cam = scene().createObject("Camera")->addComponent<Camera>();
+    cam->orthographicSize = 5;
+    auto* left = make("left");
+    left->gameObject().transform().localPosition = {-2, 0, 0};
+    left->gameObject().addComponent<BoxCollider>();
+    auto* right = make("right");
+    right->gameObject().transform().localPosition = {2, 0, 0};
+    right->gameObject().addComponent<BoxCollider>();
+    backend.step();
+    events.clear();
+
+    // With the view rolled half a turn, the left half of the screen shows the right of the world.
+    cam->setRoll(180);
+    const float w = static_cast<float>(engine.screenWidth()), h = static_cast<float>(engine.screenHeight());
+    const float ppu = cam->pixelsPerUnit();
+    engine.input().pointerDown({w / 2 - 2 * ppu, h / 2});
+    engine.input().pointerMove({w / 2 + 2 * ppu, h / 2});
+    engine.input().pointerUp({w / 2 + 2 * ppu, h / 2});
+    engine.input().route(engine);
+    std::erase_if(events, [](const std::string& e) { return e.ends_with("update") || e.ends_with("fixed"); });
+    EXPECT_EQ(events, (std::vector<std::string>{"right:down", "left:enter"}));  // released elsewhere: no click
+
+    events.clear();
+    backend.press(right->gameObject());
+    backend.release();
+    EXPECT_EQ(events, (std::vector<std::string>{"right:down", "right:click"}));
+    EXPECT_FALSE(engine.input().pointerHeld());
+}
+
+TEST_F(SceneTest, SceneLoadsReplaceTheActiveSceneAndKeepMarkedObjects) {
+    int built = 0;
+    engine.scenes().add("Start", 0, [&](Scene& s) {
+        ++built;
+        s.createObject("menu");
+    });
+    engine.scenes().addRange(1, 1500, [](int i) { return "Level " + std::to_string(i); },
+                             [&](Scene& s) { s.createObject("level " + std::to_string(s.buildIndex())); });
+    EXPECT_FALSE(engine.scenes().load("Nowhere"));
+    EXPECT_TRUE(engine.log().contains("Scene not found: Nowhere"));
+
+    engine.scenes().load("Start");
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), -1);  // takes effect at the end of the frame
+    backend.step();
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+    auto* keeper = scene().createObject("ads");
+    engine.scenes().keepAcrossLoads(*keeper);
+
+    auto progress = engine.scenes().loadAsync(101);
+    ASSERT_TRUE(progress);
+    backend.step();
+    EXPECT_FALSE(progress->isDone);
+    backend.step();
+    EXPECT_TRUE(progress->isDone);
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 101);
+    EXPECT_EQ(scene().name(), "Level 101");
+    EXPECT_NE(scene().find("level 101"), nullptr);
+    EXPECT_EQ(scene().find("menu"), nullptr);
+    EXPECT_NE(engine.persistentScene().find("ads"), nullptr);
+    EXPECT_EQ(built, 1);
+}
+
+TEST(RandomTest, RangesStayInBoundsAndSeedsRepeat) {
+    Random a(42), b(42);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = a.range(3, 7);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        sawLow |= v == 3;
+        sawHigh |= v == 6;
+        ASSERT_EQ(v, b.range(3, 7));
+        const float f = a.range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+        b.range(-1.0f, 1.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(a.range(5, 5), 5);
+    EXPECT_EQ(a.range(5, 2), 5);
+}
+
+}  // namespace
