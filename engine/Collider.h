@@ -10,6 +10,9 @@ class BoxCollider : public Component {
 public:
     Vec2 size{1, 1};
     Vec2 offset{};
+    // How far behind the object, along z in its own units, the box lies: the pointer goes to the
+    // nearest box.
+    float depth = 0;
     bool contains(Vec3 worldPoint) const;
 };
 

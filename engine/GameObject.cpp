@@ -84,10 +84,12 @@ void GameObject::setActive(bool active) {
 // Delivers onEnable/onDisable (and a first awake) to this object and its children after the
 // hierarchy's active state changed. Deactivation stops the components' routines.
 void GameObject::notifyActivation(bool nowActive) {
-    for (auto& c : components_) {
+    // By index: a component waking here may add others.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
         if (nowActive) {
             if (!c->awoken_) {
-                scene_->wake(c.get());
+                scene_->wake(c);
                 continue;
             }
             if (c->enabled_ && !c->enableNotified_) {
@@ -99,7 +101,7 @@ void GameObject::notifyActivation(bool nowActive) {
                 c->enableNotified_ = false;
                 c->onDisable();
             }
-            scene_->engine().routines().stopAll(c.get());
+            scene_->engine().routines().stopAll(c);
         }
     }
     for (auto* child : transform_.children())

@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -56,7 +57,7 @@ GameObject* worldHit(Engine& engine, const std::vector<GameObject*>& order, Vec2
     for (auto* o : order) {
         auto* box = o->getComponent<BoxCollider>();
         if (!box || !box->isActiveAndEnabled() || !box->contains(point)) continue;
-        const float z = o->transform().position().z;
+        const float z = o->transform().position().z + box->depth * o->transform().lossyScale().z;
         if (!best || z <= bestZ) {  // nearest the camera; among equals the latest made
             best = o;
             bestZ = z;
@@ -77,6 +78,16 @@ void deliver(GameObject* target, F&& call) {
         call(c);
     }
 }
+
+ScrollView* scrollViewAbove(GameObject* target) {
+    if (!target || target->getComponent<ScrollView>()) return nullptr;
+    for (auto* t = target->transform().parent(); t; t = t->parent())
+        if (auto* list = t->gameObject().getComponent<ScrollView>(); list && list->isActiveAndEnabled()) return list;
+    return nullptr;
+}
+
+// A release this far from the press is a drag, not a tap, inside a scrolling list.
+float dragThreshold(Engine& engine) { return 0.02f * static_cast<float>(engine.screenHeight()); }
 
 }  // namespace
 
@@ -101,7 +112,10 @@ void Input::route(Engine& engine) {
                 pressedThisFrame_ = true;
                 pressed_ = target ? target->handle() : ObjectHandle{};
                 over_ = pressed_;
+                pressedAt_ = e.at;
                 deliver(target, [](Component* c) { c->onPointerDown(); });
+                // A press on an item of a scrolling list also starts dragging the list.
+                if (auto* list = scrollViewAbove(target)) list->onPointerDown();
                 break;
             case Kind::Move:
                 if (target != over_.lock().get()) {
@@ -115,7 +129,10 @@ void Input::route(Engine& engine) {
                 auto pressed = pressed_.lock();
                 pressed_.reset();
                 over_.reset();
-                if (target && pressed.get() == target) deliver(target, [](Component* c) { c->onPointerClick(); });
+                const Vec2 moved = e.at - pressedAt_;
+                const bool dragged = std::hypot(moved.x, moved.y) > dragThreshold(engine);
+                if (target && pressed.get() == target && !(dragged && scrollViewAbove(target)))
+                    deliver(target, [](Component* c) { c->onPointerClick(); });
                 break;
             }
         }

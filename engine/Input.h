@@ -44,7 +44,7 @@ private:
     };
     std::vector<Event> events_;
     std::set<Key> keysPending_, keysThisFrame_;
-    Vec2 position_{};
+    Vec2 position_{}, pressedAt_{};
     bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false;
     ObjectHandle pressed_, over_;
 };

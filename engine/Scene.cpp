@@ -46,12 +46,17 @@ void Scene::wake(Component* c) {
 }
 
 void Scene::flushAwake() {
-    // Awake may add components (and open batches) of its own; those join the queue.
+    // Awake may add components (and open batches) of its own; those join the queue. A batch that
+    // closes inside an awake leaves the waking to this pass, so that components still wake in the
+    // order they were added.
+    if (flushing_) return;
+    flushing_ = true;
     for (size_t i = 0; i < pendingAwake_.size(); ++i) {
         auto* c = pendingAwake_[i];
         if (!c->owner_->isDestroyed()) wake(c);
     }
     pendingAwake_.clear();
+    flushing_ = false;
 }
 
 void Scene::destroy(GameObject* object, double delay) {

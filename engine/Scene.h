@@ -93,6 +93,7 @@ private:
     std::vector<Component*> pendingAwake_;
     std::vector<ObjectHandle> pendingDestroy_;
     int batchDepth_ = 0;
+    bool flushing_ = false;
     std::unique_ptr<Pools> pools_;
 };
 

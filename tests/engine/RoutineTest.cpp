@@ -49,9 +49,9 @@ struct Recorder : Component {
 };
 
 struct RoutineTest : ::testing::Test {
+    std::vector<std::string> log;  // outlives the engine
     Engine engine;
     HeadlessBackend backend{engine};
-    std::vector<std::string> log;
     Recorder* make(const std::string& name = "r") {
         auto* obj = engine.activeScene().createObject(name);
         auto* r = obj->addComponent<Recorder>();

@@ -39,9 +39,9 @@ struct Lifecycle : Component {
 };
 
 struct SceneTest : ::testing::Test {
+    std::vector<std::string> events;  // outlives the engine, whose teardown still reports
     Engine engine;
     HeadlessBackend backend{engine};
-    std::vector<std::string> events;
     Scene& scene() { return engine.activeScene(); }
     Lifecycle* make(const std::string& id, Transform* parent = nullptr) {
         Scene::Batch batch(scene());

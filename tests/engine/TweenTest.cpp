@@ -50,19 +50,21 @@ TEST_F(TweenTest, TransformTweensReachTheirEndAtTheirTime) {
     };
     const Vec3 p0{0, 0, 0}, p1{0, 4, 0}, p2{4, 4, 0}, p3{4, 0, 1};
     const std::vector<Case> cases = {
-        {"move", [](auto& t, auto& o) { return t.move(o, {5, -3, 2}, 1.0); },
-         [](auto& o) { return o.transform().localPosition; }, {3, -0.5f, 2}, {5, -3, 2}},
+        {"move", [](auto& t, auto& o) { return t.move(o, {3.3f, -3, 2}, 1.0); },
+         [](auto& o) { return o.transform().localPosition; }, {2.2f, -0.5f, 2}, {3.3f, -3, 2}},
         {"curve", [&](auto& t, auto& o) { return t.moveCurve(o, {p0, p1, p2, p3}, 1.0); },
          [](auto& o) { return o.transform().localPosition; }, (p0 + 3 * p1 + 3 * p2 + p3) * 0.125f, p3},
-        {"scale", [](auto& t, auto& o) { return t.scale(o, {3, 0.5f, 1}, 1.0); },
-         [](auto& o) { return o.transform().localScale; }, {2, 0.75f, 1}, {3, 0.5f, 1}},
+        {"scale", [](auto& t, auto& o) { return t.scale(o, {0.3f, 0.5f, 1}, 1.0); },
+         [](auto& o) { return o.transform().localScale; }, {1.25f, 0.75f, 1}, {0.3f, 0.5f, 1}},
         {"rotate clockwise", [](auto& t, auto& o) { return t.rotateAround(o, {0, 0, -1}, 359, 1.0); },
          [](auto& o) { return o.transform().localEuler; }, {0, 0, 10 - 179.5f}, {0, 0, 10 - 359}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* o = eng.activeScene().createObject(c.name);
-        o->transform().localPosition = {1, 2, 2};
+        // Starts whose plain a + (b - a) misses b by a hair.
+        o->transform().localPosition = {1.1f, 2, 2};
+        o->transform().localScale = {2.2f, 1, 1};
         o->transform().localEuler = {0, 0, 10};
         const TweenId id = c.start(tw, *o);
         tw.setEase(id, Ease::Linear);
@@ -105,19 +107,21 @@ TEST_F(TweenTest, DefaultEaseIsSmooth) {
     EXPECT_TRUE(tw.isRunning(id));
 }
 
-// A value tween 0 -> 10 over one second, looped, sampled at exact times and after one huge step.
+// A value tween 0 -> 10 over one second, looped, sampled in its last leg and after one huge step.
 TEST_F(TweenTest, CountedLoopsEndWhereTheirLastLegEnds) {
     struct Case {
         LoopMode mode;
         int count;
-        float at1_5;  // value at 1.5 s
+        int legs;
+        float lastLegQuarterLeft;  // value a quarter of a second before the end
         float final;
     };
     const std::vector<Case> cases = {
-        {LoopMode::Once, 5, -1, 10},  // a count means nothing without a loop
-        {LoopMode::PingPong, 2, 5, 0},
-        {LoopMode::PingPong, 3, 5, 10},
-        {LoopMode::Restart, 2, 5, 10},
+        {LoopMode::Once, 5, 1, 7.5f, 10},  // a count means nothing without a loop
+        {LoopMode::PingPong, 2, 2, 2.5f, 0},
+        {LoopMode::PingPong, 3, 3, 7.5f, 10},
+        {LoopMode::Restart, 2, 2, 7.5f, 10},
+        {LoopMode::Restart, 0, 1, 7.5f, 10},  // no count below one leg
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 100 + c.count);
@@ -126,14 +130,12 @@ TEST_F(TweenTest, CountedLoopsEndWhereTheirLastLegEnds) {
             int completed = 0;
             const TweenId id = tw.value(nullptr, 0, 10, 1.0, [&](float v) { value = v; });
             tw.setEase(id, Ease::Linear).setLoop(id, c.mode, c.count).onComplete(id, [&] { ++completed; });
-            const double legs = c.mode == LoopMode::Once ? 1 : c.count;
             if (oneBigStep) {
-                step(legs + 7.3);
+                step(c.legs + 7.3);
             } else {
-                step(0.75);
-                step(0.75);
-                if (c.at1_5 >= 0) EXPECT_FLOAT_EQ(value, c.at1_5);
-                step(legs - 1.5 - 0.01);
+                for (int i = 0; i < 4 * c.legs - 1; ++i) step(0.25);
+                EXPECT_NEAR(value, c.lastLegQuarterLeft, 1e-4f);
+                step(0.24);
                 EXPECT_TRUE(tw.isRunning(id));
                 EXPECT_EQ(completed, 0);
                 step(0.02);
@@ -257,17 +259,15 @@ TEST_F(TweenTest, DestroyedObjectEndsItsTweensSilently) {
     tw.value(obj, 0, 1, 1, [&](float) { ++applies; });
     const TweenId move = tw.move(*obj, {1, 1, 1}, 1);
     tw.onComplete(move, [&] { completed = true; });
-    const TweenId free = tw.value(nullptr, 0, 1, 1, [](float) {});
     frames(10);
-    const int before = applies;
     eng.activeScene().destroy(obj);
     frames(1);  // destroyed at the end of this frame
+    const int atDestruction = applies;
     frames(60);
-    EXPECT_LE(applies, before + 1);
+    EXPECT_EQ(applies, atDestruction);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(tw.isRunning(move));
     EXPECT_EQ(tw.count(), 0u);
-    EXPECT_FALSE(tw.isRunning(free));  // a free tween simply ran out
 }
 
 TEST_F(TweenTest, ZeroOrBadDurationEndsAtTheNextUpdate) {

@@ -1,1 +1,287 @@
-// being written
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/backend/sdl/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int sampleRate = 44100;
+constexpr int queuedFrames = sampleRate * 80 / 1000;  // keep about 80 ms of sound waiting to play
+
+enum PointerKind { Down, Move, Up };
+
+SDL_AudioDeviceID openDevice() {
+    SDL_AudioSpec want{};
+    want.freq = sampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    // No callback: the frame queues what it mixes. SDL converts if the device wants another format.
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+}
+
+// Starts the sound subsystem and opens the default device; 0, with SDL's reason, when it cannot.
+SDL_AudioDeviceID startAudio(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return 0;
+    }
+    if (SDL_AudioDeviceID device = openDevice()) return device;
+    why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+}
+
+std::string describe(const char* what) { return what && *what ? what : "unknown"; }
+
+}  // namespace
+
+SdlBackend::SdlBackend(Engine& engine) : engine_(engine) {}
+
+SdlBackend::~SdlBackend() { close(); }
+
+bool SdlBackend::open(const Options& options, std::string* error) {
+    if (started_) return true;
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key arrives as a key, not a quit
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = describe(SDL_GetError());
+        return false;
+    }
+    started_ = true;
+    quit_ = false;
+    openWindow(options);
+    openAudio();
+    updateScreenSize();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlBackend::openWindow(const Options& options) {
+    int w = std::max(1, options.width), h = std::max(1, options.height);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min({1.0, 0.9 * usable.h / h, 0.9 * usable.w / w});
+        w = std::max(1, static_cast<int>(std::lround(w * fit)));
+        h = std::max(1, static_cast<int>(std::lround(h * fit)));
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        engine_.log().warning("video: no window (" + describe(SDL_GetError()) + "); frames run undrawn");
+        return;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) {
+        engine_.log().warning("video: no renderer (" + describe(SDL_GetError()) + "); frames run undrawn");
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    renderer_ = std::make_unique<Renderer>(sdl_);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    engine_.log().info("video: " + describe(SDL_GetCurrentVideoDriver()) + " driver, " + std::to_string(pw) + "x" +
+                       std::to_string(ph) + " pixels, " + describe(info.name) + " renderer" +
+                       (vsync_ ? ", vsync" : ""));
+}
+
+void SdlBackend::openAudio() {
+    std::string why;
+    audioDevice_ = startAudio(why);
+    if (!audioDevice_) {
+        // Machines with no sound card still run the game, and its sounds still take their time.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string again;
+        audioDevice_ = startAudio(again);
+        if (audioDevice_)
+            engine_.log().warning("audio: no sound device (" + describe(why.c_str()) + "); using the dummy driver");
+        else
+            engine_.log().warning("audio: no sound device (" + describe(why.c_str()) + "), not even the dummy one (" +
+                                  describe(again.c_str()) + "); the game is silent");
+    }
+    if (!audioDevice_) return;
+    engine_.audio().backendMixes = true;
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    engine_.log().info("audio: " + describe(SDL_GetCurrentAudioDriver()) + " driver, " + std::to_string(sampleRate) +
+                       " Hz mono");
+}
+
+void SdlBackend::close() {
+    if (!started_) return;
+    if (audioDevice_) {
+        SDL_CloseAudioDevice(audioDevice_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioDevice_ = 0;
+        engine_.audio().backendMixes = false;
+    }
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdl_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    started_ = false;
+}
+
+void SdlBackend::updateScreenSize() {
+    int w = 0, h = 0;
+    if (sdl_)
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+    else if (window_)
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    pixelWidth_ = w;
+    pixelHeight_ = h;
+    engine_.setScreenSize(w, h);
+}
+
+// Mouse positions come in window points, which differ from pixels on high-density displays.
+Vec2 SdlBackend::windowToPixels(float x, float y) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0 || pixelWidth_ <= 0 || pixelHeight_ <= 0) return {x, y};
+    return {x * pixelWidth_ / w, y * pixelHeight_ / h};
+}
+
+void SdlBackend::pointer(int kind, Vec2 screen) {
+    lastPointer_ = screen;
+    Input& input = engine_.input();
+    if (kind == Down) input.pointerDown(screen);
+    if (kind == Move) input.pointerMove(screen);
+    if (kind == Up) {
+        input.pointerUp(screen);
+        owner_ = Owner::None;
+    }
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+            // A press must not stay held while the window cannot hear its release.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && owner_ != Owner::None) pointer(Up, lastPointer_);
+            break;
+        // The mouse moves the pointer only while its button is held, as a finger would; mouse events
+        // that SDL makes up from touches are dropped, the finger events carry them.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || owner_ != Owner::None)
+                break;
+            owner_ = Owner::Mouse;
+            pointer(Down, windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ != Owner::Mouse) break;
+            pointer(Move, windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || owner_ != Owner::Mouse)
+                break;
+            pointer(Up, windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        // Fingers come in fractions of the window; the first finger down is the pointer until it lifts.
+        case SDL_FINGERDOWN:
+            if (owner_ != Owner::None) break;
+            owner_ = Owner::Finger;
+            finger_ = e.tfinger.fingerId;
+            pointer(Down, {e.tfinger.x * pixelWidth_, e.tfinger.y * pixelHeight_});
+            break;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (owner_ != Owner::Finger || e.tfinger.fingerId != finger_) break;
+            pointer(e.type == SDL_FINGERUP ? Up : Move, {e.tfinger.x * pixelWidth_, e.tfinger.y * pixelHeight_});
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    engine_.input().keyDown(Key::Escape);
+                    break;
+                case SDLK_SPACE:
+                    engine_.input().keyDown(Key::Space);
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    engine_.input().keyDown(Key::Enter);
+                    break;
+                case SDLK_LEFT:
+                    engine_.input().keyDown(Key::Left);
+                    break;
+                case SDLK_RIGHT:
+                    engine_.input().keyDown(Key::Right);
+                    break;
+                case SDLK_UP:
+                    engine_.input().keyDown(Key::Up);
+                    break;
+                case SDLK_DOWN:
+                    engine_.input().keyDown(Key::Down);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::queueAudio() {
+    if (!audioDevice_) return;
+    const int waiting = static_cast<int>(SDL_GetQueuedAudioSize(audioDevice_) / sizeof(float));
+    const int frames = queuedFrames - waiting;
+    if (frames <= 0) return;
+    mix_.assign(static_cast<size_t>(frames), 0.0f);
+    engine_.audio().mix(mix_.data(), frames, sampleRate);
+    for (float& s : mix_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    SDL_QueueAudio(audioDevice_, mix_.data(), static_cast<Uint32>(frames * sizeof(float)));
+}
+
+bool SdlBackend::runFrame() {
+    if (!started_ || quit_) return false;
+    frameStart_ = SDL_GetPerformanceCounter();
+    updateScreenSize();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (quit_) return false;
+    const double delta = static_cast<double>(frameStart_ - lastCounter_) / SDL_GetPerformanceFrequency();
+    lastCounter_ = frameStart_;
+    engine_.frame(delta);
+    queueAudio();
+    if (renderer_) {
+        renderer_->draw(engine_);
+        SDL_RenderPresent(sdl_);
+    }
+    return true;
+}
+
+// Without vsync the loop would spin: frames are held to 60 a second. With it, presenting waits
+// for the display, but some drivers claim vsync and do not wait (offscreen, dummy) and none waits
+// while the window is minimised, so frames are also held to the display's refresh rate.
+void SdlBackend::pace() const {
+    int hz = 0;
+    SDL_DisplayMode mode;
+    const bool minimized = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED);
+    if (vsync_ && !minimized && SDL_GetWindowDisplayMode(window_, &mode) == 0) hz = mode.refresh_rate;
+    const double shortest = 1.0 / std::max(hz, 60);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / SDL_GetPerformanceFrequency();
+    if (spent < shortest) SDL_Delay(static_cast<Uint32>((shortest - spent) * 1000));
+}
+
+void SdlBackend::run(int frames) {
+    for (int n = 0; (frames <= 0 || n < frames) && runFrame(); ++n) pace();
+}
+
+}  // namespace engine

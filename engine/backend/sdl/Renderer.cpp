@@ -1,0 +1,480 @@
+#include "engine/backend/sdl/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int maxPaint = 2048;        // larger pictures are painted at this size and stretched
+constexpr int maxFontPixels = 512;    // likewise for texts
+constexpr int minFontPixels = 4;      // a label squeezed below this is not drawn
+constexpr uint64_t keepUnused = 120;  // draws a texture or font may go unused before it is freed
+constexpr uint64_t sweepEvery = 60;
+constexpr int maxOffscreen = 16384;
+
+const char* const fontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+// The pixel size to paint at: exact when small, in steps of at most 1/48 of the size when large,
+// so that a sprite growing or shrinking in a tween is not repainted on every frame.
+int paintSize(float pixels) {
+    const int n = std::clamp(static_cast<int>(std::lround(std::min(pixels, float(maxPaint)))), 1, maxPaint);
+    int step = 1;
+    while (n / step >= 96) step *= 2;
+    return std::min(maxPaint, (n + step - 1) / step * step);
+}
+
+int fontPixels(float pixels) { return std::min(paintSize(pixels), maxFontPixels); }
+
+uint8_t byte(float v) {
+    if (!(v > 0)) return 0;  // also NaN
+    if (v >= 1) return 255;
+    return static_cast<uint8_t>(std::lround(v * 255));
+}
+
+struct Texture {
+    SDL_Texture* texture = nullptr;  // null: could not be made (kept so it is not retried every frame)
+    int w = 0, h = 0;
+    uint64_t used = 0;
+};
+
+// Textures by key, freed once they have gone unused for a while. Lookups take a key of views, so a
+// hit allocates nothing.
+template <class Key>
+class TextureCache {
+public:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache() { clear(); }
+
+    template <class K>
+    Texture* find(const K& key, uint64_t now) {
+        auto it = map_.find(key);
+        if (it == map_.end()) return nullptr;
+        it->second.used = now;
+        return &it->second;
+    }
+    Texture& insert(Key key, Texture t) { return map_.insert_or_assign(std::move(key), t).first->second; }
+    void sweep(uint64_t now) {
+        for (auto it = map_.begin(); it != map_.end();) {
+            if (it->second.used + keepUnused < now) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = map_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    void clear() {
+        for (auto& [key, t] : map_)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        map_.clear();
+    }
+
+private:
+    std::map<Key, Texture, std::less<>> map_;
+};
+
+struct WorldItem {
+    int order;
+    float z;
+    uint64_t id;
+    SpriteRenderer* sprite;  // one of the two is set
+    TextRenderer* text;
+};
+
+struct Font {
+    TTF_Font* font = nullptr;
+    uint64_t used = 0;
+};
+
+std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& clip, const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    SDL_Rect box{x0, y0, static_cast<int>(std::ceil(r.x + r.w)) - x0, static_cast<int>(std::ceil(r.y + r.h)) - y0};
+    if (!clip) return box;
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&*clip, &box, &out)) return SDL_Rect{0, 0, 0, 0};
+    return out;
+}
+
+bool finiteRect(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    SDL_Renderer* sdl;
+    Engine* engine = nullptr;  // during a draw
+    bool ttf = false;
+    SDL_Texture* white = nullptr;
+    TextureCache<std::tuple<std::string, int, int>> sprites;      // name, width, height
+    TextureCache<std::tuple<std::string, int, bool, int>> texts;  // text, font pixels, bold, align
+    std::map<std::pair<int, bool>, Font> fonts;                  // font pixels, bold
+    void* fontData[2] = {nullptr, nullptr};                       // the font files, regular and bold
+    size_t fontBytes[2] = {0, 0};
+    bool fontTried[2] = {false, false};
+    bool fontWarned = false;
+    std::set<std::string, std::less<>> unknownSprites;
+    uint64_t generation = ~uint64_t{0};  // of the sprite library the cached pictures came from
+    uint64_t frame = 0;
+    std::vector<WorldItem> items;
+    std::vector<Canvas*> canvases;
+    float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
+
+    explicit Impl(SDL_Renderer* target) : sdl(target) {
+        ttf = TTF_Init() == 0;
+        white = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (white) {
+            const uint32_t pixel = 0xFFFFFFFF;
+            SDL_UpdateTexture(white, nullptr, &pixel, 4);
+            SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+        }
+    }
+
+    ~Impl() {
+        sprites.clear();
+        texts.clear();
+        for (auto& [key, f] : fonts)
+            if (f.font) TTF_CloseFont(f.font);
+        for (void* data : fontData) SDL_free(data);
+        if (white) SDL_DestroyTexture(white);
+        if (ttf) TTF_Quit();
+    }
+
+    SDL_Texture* upload(const Bitmap& bitmap) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width,
+                                           bitmap.height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return t;
+    }
+
+    // The named sprite painted at w × h pixels; null when there is no such sprite.
+    const Texture* sprite(const std::string& name, int w, int h) {
+        if (name.empty()) return nullptr;
+        if (auto* t = sprites.find(std::tuple<std::string_view, int, int>{name, w, h}, frame))
+            return t->texture ? t : nullptr;
+        Texture made{nullptr, w, h, frame};
+        Bitmap bitmap(w, h);
+        if (engine->sprites().paint(name, bitmap)) {
+            // A painter that resized the bitmap broke the contract; it draws as a plain rectangle.
+            if (bitmap.width == w && bitmap.height == h && bitmap.pixels.size() == size_t(w) * h)
+                made.texture = upload(bitmap);
+        } else if (unknownSprites.insert(name).second) {
+            engine->log().warning("render: no sprite named \"" + name + "\"; drawn as a plain rectangle");
+        }
+        Texture& t = sprites.insert({name, w, h}, made);
+        return t.texture ? &t : nullptr;
+    }
+
+    TTF_Font* font(int pixels, bool bold) {
+        auto it = fonts.find({pixels, bold});
+        if (it != fonts.end()) {
+            it->second.used = frame;
+            return it->second.font;
+        }
+        const int weight = bold ? 1 : 0;
+        if (!fontTried[weight]) {
+            fontTried[weight] = true;
+            fontData[weight] = SDL_LoadFile(fontFiles[weight], &fontBytes[weight]);
+            if (!fontData[weight] && !fontWarned) {
+                fontWarned = true;
+                engine->log().warning(std::string("render: cannot read the font ") + fontFiles[weight] + " (" +
+                                      SDL_GetError() + "); texts in that weight are not drawn");
+            }
+        }
+        TTF_Font* f = nullptr;
+        if (fontData[weight])
+            f = TTF_OpenFontRW(SDL_RWFromConstMem(fontData[weight], static_cast<int>(fontBytes[weight])), 1, pixels);
+        fonts[{pixels, bold}] = {f, frame};
+        return f;
+    }
+
+    // The text rendered white at a font size of `pixels`, lines aligned per `align`.
+    const Texture* text(const std::string& s, int pixels, bool bold, TextAlign align) {
+        if (!ttf || s.empty()) return nullptr;
+        const int a = static_cast<int>(align);
+        if (auto* t = texts.find(std::tuple<std::string_view, int, bool, int>{s, pixels, bold, a}, frame))
+            return t->texture ? t : nullptr;
+        Texture made{nullptr, 0, 0, frame};
+        if (TTF_Font* f = font(pixels, bold)) {
+            TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+            // A wrap length of 0 breaks lines at newlines only.
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, 0)) {
+                made.texture = SDL_CreateTextureFromSurface(sdl, surface);
+                made.w = surface->w;
+                made.h = surface->h;
+                SDL_FreeSurface(surface);
+                if (made.texture) {
+                    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+                }
+            }
+        }
+        Texture& t = texts.insert({s, pixels, bold, a}, made);
+        return t.texture && t.w > 0 && t.h > 0 ? &t : nullptr;
+    }
+
+    void quad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
+        if (!texture) return;
+        SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
+        SDL_SetTextureAlphaMod(texture, byte(color.a));
+        if (angle == 0 && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(sdl, texture, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(sdl, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // Whether a box of w × h pixels centred on `c` (in any rotation) can show on screen.
+    bool visible(Vec2 c, float w, float h) const {
+        if (!(w > 0.01f && h > 0.01f) || w > screenLimit || h > screenLimit || !std::isfinite(c.x) ||
+            !std::isfinite(c.y))
+            return false;
+        const float r = 0.5f * std::hypot(w, h);
+        return c.x + r >= 0 && c.y + r >= 0 && c.x - r <= engine->screenWidth() && c.y - r <= engine->screenHeight();
+    }
+
+    void collectWorld() {
+        items.clear();
+        for (Scene* scene : {&engine->persistentScene(), &engine->activeScene()})
+            for (auto& o : scene->objects()) {
+                if (!o->activeInHierarchy()) continue;
+                for (auto& c : o->components()) {
+                    if (!c->enabled()) continue;
+                    const float z = o->transform().position().z;
+                    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+                        items.push_back({s->sortingOrder, z, o->id(), s, nullptr});
+                    else if (auto* t = dynamic_cast<TextRenderer*>(c.get()))
+                        items.push_back({t->sortingOrder, z, o->id(), nullptr, t});
+                }
+            }
+        // Stable: the components of one object keep their order.
+        std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;
+            return a.id < b.id;
+        });
+    }
+
+    void drawSprite(const Camera& camera, const SpriteRenderer& s) {
+        if (!(s.color.a > 0)) return;
+        const Transform& t = s.transform();
+        const Vec3 scale = t.lossyScale();
+        const float ppu = camera.pixelsPerUnit();
+        const float sx = s.size.x * scale.x, sy = s.size.y * scale.y;
+        const float w = std::fabs(sx) * ppu, h = std::fabs(sy) * ppu;
+        const Vec2 c = camera.worldToScreen(t.position());
+        if (!visible(c, w, h)) return;
+        // World degrees turn counter-clockwise; SDL's turn clockwise on screen.
+        const double angle = camera.transform().rotationZ() - t.rotationZ();
+        const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+        const Texture* tex = sprite(s.sprite, paintSize(w), paintSize(h));
+        quad(tex ? tex->texture : white, {c.x - w / 2, c.y - h / 2, w, h}, angle, flip, s.color);
+    }
+
+    void drawText(const Camera& camera, const TextRenderer& text) {
+        if (!(text.color.a > 0)) return;
+        const Transform& t = text.transform();
+        const Vec3 scale = t.lossyScale();
+        const float px = text.fontSize * std::fabs(scale.y) * camera.pixelsPerUnit();
+        if (!(px >= 1) || px > screenLimit || scale.x == 0) return;
+        const int size = fontPixels(px);
+        const Texture* tex = this->text(text.text, size, text.bold, TextAlign::Center);
+        if (!tex) return;
+        const float k = px / size;
+        const float w = tex->w * k * std::fabs(scale.x / scale.y), h = tex->h * k;
+        const Vec2 c = camera.worldToScreen(t.position());
+        if (!visible(c, w, h)) return;
+        const double angle = camera.transform().rotationZ() - t.rotationZ();
+        const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        quad(tex->texture, {c.x - w / 2, c.y - h / 2, w, h}, angle, flip, text.color);
+    }
+
+    void drawImage(const Rect& r, const Image& image) {
+        if (!(image.color.a > 0) || !(r.w > 0.01f && r.h > 0.01f) || r.w > screenLimit || r.h > screenLimit) return;
+        const Texture* tex = sprite(image.sprite, paintSize(r.w), paintSize(r.h));
+        quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, image.color);
+    }
+
+    // Fitted in the rectangle (a smaller font when it would overflow), aligned, centred vertically.
+    void drawLabel(const Rect& r, float unitPixels, const Label& label) {
+        if (!(label.color.a > 0) || !(r.w >= 1 && r.h >= 1)) return;
+        const float px = label.fontSize * unitPixels;
+        if (!(px >= 1) || px > screenLimit) return;
+        int size = fontPixels(px);
+        const Texture* tex = text(label.text, size, label.bold, label.align);
+        if (!tex) return;
+        const float fit = std::min(r.w / tex->w, r.h / tex->h);
+        if (fit < 1) {
+            const int smaller = static_cast<int>(std::floor(size * fit));
+            if (smaller < minFontPixels) return;
+            if (const Texture* small = text(label.text, smaller, label.bold, label.align)) {
+                tex = small;
+                size = smaller;
+            }
+        }
+        const float k = std::min({px / size, r.w / tex->w, r.h / tex->h});
+        const float w = tex->w * k, h = tex->h * k;
+        const float x = label.align == TextAlign::Left    ? r.x
+                        : label.align == TextAlign::Right ? r.x + r.w - w
+                                                          : r.x + (r.w - w) / 2;
+        quad(tex->texture, {x, r.y + (r.h - h) / 2, w, h}, 0, SDL_FLIP_NONE, label.color);
+    }
+
+    // Canvases in the order the pointer sees them: scene by scene, depth first.
+    void collectCanvases(GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* canvas = o.getComponent<Canvas>()) canvases.push_back(canvas);
+        for (auto* child : o.transform().children()) collectCanvases(child->gameObject());
+    }
+
+    void setClip(const std::optional<SDL_Rect>& clip) { SDL_RenderSetClipRect(sdl, clip ? &*clip : nullptr); }
+
+    void drawUiTree(GameObject& o, const std::optional<SDL_Rect>& clip, bool root) {
+        if (!o.activeInHierarchy()) return;
+        if (!root && o.getComponent<Canvas>()) return;  // a nested canvas draws in its own turn
+        auto* rt = o.getComponent<RectTransform>();
+        const Rect r = rt ? rt->screenRect() : Rect{};
+        if (rt && !finiteRect(r)) return;
+        if (rt)
+            for (auto& c : o.components()) {
+                if (!c->enabled()) continue;
+                if (auto* image = dynamic_cast<Image*>(c.get()))
+                    drawImage(r, *image);
+                else if (auto* label = dynamic_cast<Label*>(c.get()))
+                    drawLabel(r, rt->pixelsPerUnit().y, *label);
+            }
+        // A scroll view's content shows through its viewport only.
+        auto* scroll = o.getComponent<ScrollView>();
+        const bool clips = rt && scroll && scroll->enabled();
+        const std::optional<SDL_Rect> inner = clips ? intersect(clip, r) : clip;
+        if (clips) {
+            if (inner->w <= 0 || inner->h <= 0) return;
+            setClip(inner);
+        }
+        for (auto* child : o.transform().children()) drawUiTree(child->gameObject(), inner, false);
+        if (clips) setClip(clip);
+    }
+
+    void drawUi() {
+        canvases.clear();
+        for (Scene* scene : {&engine->persistentScene(), &engine->activeScene()})
+            for (auto& o : scene->objects())
+                if (!o->transform().parent()) collectCanvases(*o);
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        for (Canvas* canvas : canvases)
+            if (canvas->enabled()) drawUiTree(canvas->gameObject(), std::nullopt, true);
+    }
+
+    void draw(Engine& e) {
+        engine = &e;
+        ++frame;
+        if (e.sprites().generation() != generation) {
+            sprites.clear();
+            generation = e.sprites().generation();
+        }
+        screenLimit = 8.0f * std::max(e.screenWidth(), e.screenHeight());
+        SDL_RenderSetClipRect(sdl, nullptr);
+        Camera* camera = e.mainCamera();
+        const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
+        SDL_SetRenderDrawColor(sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
+        SDL_RenderClear(sdl);
+        if (camera) {
+            collectWorld();
+            for (const auto& item : items) {
+                if (item.sprite)
+                    drawSprite(*camera, *item.sprite);
+                else
+                    drawText(*camera, *item.text);
+            }
+        }
+        drawUi();
+        if (frame % sweepEvery == 0) {
+            sprites.sweep(frame);
+            texts.sweep(frame);
+            for (auto it = fonts.begin(); it != fonts.end();) {
+                if (it->second.used + keepUnused < frame) {
+                    if (it->second.font) TTF_CloseFont(it->second.font);
+                    it = fonts.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        engine = nullptr;
+    }
+};
+
+Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::draw(Engine& engine) { impl_->draw(engine); }
+
+Bitmap renderOffscreen(Engine& engine, int width, int height) {
+    if (width <= 0 || height <= 0 || width > maxOffscreen || height > maxOffscreen) return {};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return {};
+    Bitmap out;
+    if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
+        const int oldWidth = engine.screenWidth(), oldHeight = engine.screenHeight();
+        engine.setScreenSize(width, height);
+        {
+            Renderer renderer(sdl);
+            renderer.draw(engine);
+            out = Bitmap(width, height);
+            if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
+                out = Bitmap();
+        }
+        engine.setScreenSize(oldWidth, oldHeight);
+        SDL_DestroyRenderer(sdl);
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+bool savePng(const Bitmap& bitmap, const std::string& path, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (bitmap.width <= 0 || bitmap.height <= 0 || bitmap.pixels.size() != size_t(bitmap.width) * bitmap.height)
+        return fail("the picture is empty");
+    // SDL only reads the pixels, whatever the cast says.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(bitmap.pixels.data()), bitmap.width,
+                                                              bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return fail(SDL_GetError());
+    const int rc = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) return fail(IMG_GetError());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Sprites.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Engine;
+
+// Draws the engine's current frame onto an SDL renderer: the main camera's background, the world's
+// sprites and texts (by sorting order, then farther first, then creation order), then every canvas.
+// Sprites are painted at the pixel size they are shown at and kept as textures while they are in
+// use; texts likewise. One Renderer per SDL renderer (which it does not own) and per engine.
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* target);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The target should be engine.screenWidth() × engine.screenHeight() pixels: the camera and the
+    // canvases place everything by the engine's screen size.
+    void draw(Engine& engine);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The current frame drawn by a software renderer at width × height pixels (the engine's screen size
+// is set to that while drawing, then restored). Needs no window or display; empty on bad sizes.
+Bitmap renderOffscreen(Engine& engine, int width, int height);
+
+// Writes a PNG; false with the reason in `error` when it cannot.
+bool savePng(const Bitmap& bitmap, const std::string& path, std::string* error = nullptr);
+
+}  // namespace engine

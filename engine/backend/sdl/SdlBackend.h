@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+class Renderer;
+
+// Drives an engine with a real window: the wall clock, the mouse or a finger as the primary
+// pointer, keys, the renderer and the sound device. Everything happens on the calling thread, one
+// frame per runFrame(), so a browser main loop can drive it as well as run() does.
+class SdlBackend {
+public:
+    struct Options {
+        // The window asked for, in screen points; shrunk, keeping the aspect, to fit 90% of the
+        // usable display.
+        int width = 540, height = 960;
+        std::string title = "Chainfall";
+    };
+
+    explicit SdlBackend(Engine& engine);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Starts SDL, the window and the sound. False, with the reason in `error`, when SDL cannot start
+    // at all; a missing window, renderer or sound device is logged and the frames run without it.
+    bool open(const Options& options, std::string* error = nullptr);
+
+    // Events, one engine frame of the real time since the last, sound, drawing. False once the game
+    // should quit (the window was closed).
+    bool runFrame();
+    // Runs frames (at most 60 a second, or as many as the display shows when it paces them) until
+    // the game quits or `frames` frames have run (0: no limit).
+    void run(int frames = 0);
+
+    bool hasWindow() const { return window_ != nullptr; }
+    bool hasRenderer() const { return renderer_ != nullptr; }
+    bool mixesAudio() const { return audioDevice_ != 0; }
+
+private:
+    void openWindow(const Options& options);
+    void openAudio();
+    void close();
+    void handle(const SDL_Event& event);
+    void pointer(int kind, Vec2 screen);
+    Vec2 windowToPixels(float x, float y) const;
+    void updateScreenSize();
+    void queueAudio();
+    void pace() const;
+
+    Engine& engine_;
+    bool started_ = false;
+    bool quit_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    bool vsync_ = false;
+    uint32_t audioDevice_ = 0;
+    std::vector<float> mix_;
+    // The primary pointer belongs to the mouse or to one finger at a time.
+    enum class Owner { None, Mouse, Finger } owner_ = Owner::None;
+    int64_t finger_ = 0;
+    Vec2 lastPointer_{};
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    uint64_t lastCounter_ = 0, frameStart_ = 0;
+};
+
+}  // namespace engine

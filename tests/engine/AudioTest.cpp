@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+ClipRef clip(const std::string& name, std::vector<float> samples, int rate = 100) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->sampleRate = rate;
+    c->samples = std::move(samples);
+    return c;
+}
+// `seconds` of a steady level at 100 samples per second.
+ClipRef tone(const std::string& name, double seconds, float level = 1) {
+    return clip(name, std::vector<float>(static_cast<size_t>(seconds * 100 + 0.5), level));
+}
+
+struct AudioTest : ::testing::Test {
+    Engine eng;
+    AudioSource* source = nullptr;
+    AudioTest() { source = eng.activeScene().createObject("Speaker")->addComponent<AudioSource>(); }
+    void run(double seconds) {
+        for (double left = seconds; left > 1e-9; left -= 0.1) eng.frame(std::min(left, 0.1));
+    }
+    std::vector<float> mix(int frames, int rate, float base = 0) {
+        std::vector<float> out(frames, base);
+        eng.audio().mix(out.data(), frames, rate);
+        return out;
+    }
+};
+
+TEST_F(AudioTest, PlayingEndsWhenTheClipHasPlayedThrough) {
+    source->clip = tone("chime", 0.5);
+    source->play();
+    EXPECT_TRUE(source->isPlaying());
+    run(0.4);
+    EXPECT_TRUE(source->isPlaying());
+    run(0.2);
+    EXPECT_FALSE(source->isPlaying());
+
+    source->loop = true;
+    source->play();
+    run(3);
+    EXPECT_TRUE(source->isPlaying()) << "a loop wraps";
+    source->stop();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, OneShotsPlayOverTheOwnClipWithoutCounting) {
+    source->playOneShot(tone("pop", 1));
+    EXPECT_FALSE(source->isPlaying());
+    source->clip = tone("music", 0.5);
+    source->play();
+    source->playOneShot(tone("pop", 1));
+    run(0.6);
+    EXPECT_FALSE(source->isPlaying()) << "music ended, the pops play on";
+    EXPECT_FLOAT_EQ(mix(1, 100)[0], 2);
+    source->pause();
+    source->stop();
+    EXPECT_FLOAT_EQ(mix(1, 100)[0], 2) << "pause and stop leave one-shots alone";
+}
+
+TEST_F(AudioTest, PauseHoldsThePlaceAndPlayResumesIt) {
+    source->clip = tone("theme", 1);
+    source->play();
+    run(0.4);
+    source->pause();
+    EXPECT_FALSE(source->isPlaying());
+    run(2);
+    EXPECT_EQ(mix(4, 100), (std::vector<float>(4, 0)));
+    source->play();
+    EXPECT_TRUE(source->isPlaying());
+    run(0.5);
+    EXPECT_TRUE(source->isPlaying());
+    run(0.2);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(eng.audio().played().size(), 1u) << "a resume is not a new sound";
+
+    // Play while playing restarts from the top, in place of the old voice.
+    source->play();
+    run(0.6);
+    source->play();
+    EXPECT_FLOAT_EQ(mix(1, 100)[0], 1);
+    run(0.6);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, MixAddsVoicesScaledByTheirVolumes) {
+    source->clip = tone("a", 1, 0.5f);
+    source->volume = 0.5f;
+    eng.audio().masterVolume = 0.5f;
+    source->play();
+    source->playOneShot(tone("b", 1, 0.25f), 2);
+    // 0.1 already in the buffer + 0.5·0.5·0.5 + 0.25·2·0.5·0.5
+    for (float s : mix(3, 100, 0.1f)) EXPECT_FLOAT_EQ(s, 0.35f);
+    source->mute = true;
+    for (float s : mix(3, 100)) EXPECT_EQ(s, 0);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, MixResamplesByTimeAndEndsOrWraps) {
+    source->clip = clip("ramp", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});  // 0.1 s at 100 Hz
+    source->play();
+    const auto first = mix(10, 200);  // twice the clip's rate: halfway samples interpolate
+    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(first[i], i * 0.5f) << i;
+    const auto rest = mix(14, 200);
+    for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(rest[i], 5 + i * 0.5f) << i;
+    for (int i = 10; i < 14; ++i) EXPECT_EQ(rest[i], 0) << "past the end";
+    EXPECT_FALSE(source->isPlaying());
+
+    source->clip = clip("cycle", {0, 1, 2, 3}, 4);
+    source->loop = true;
+    source->play();
+    EXPECT_EQ(mix(10, 4), (std::vector<float>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1}));
+}
+
+TEST_F(AudioTest, ABackendThatMixesKeepsTheFramesFromAdvancingVoices) {
+    eng.audio().backendMixes = true;
+    source->clip = tone("long", 0.5);
+    source->play();
+    run(2);
+    EXPECT_TRUE(source->isPlaying());
+    mix(50, 100);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, PlayedRecordsEverySoundStartedWithItsUnscaledTime) {
+    eng.clock().setTimeScale(0.5f);
+    run(0.2);
+    source->play();  // no clip: nothing
+    source->clip = tone("swap", 0.2);
+    source->play();
+    source->playOneShot(tone("clear", 0.1));
+    source->playOneShot(nullptr);
+    const auto& played = eng.audio().played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_NEAR(played[0].time, 0.2, 1e-9);
+    EXPECT_EQ(played[0].clip, "swap");
+    EXPECT_EQ(played[0].source, "Speaker");
+    EXPECT_EQ(played[1].clip, "clear");
+}
+
+TEST_F(AudioTest, DestroyedOrDisabledSourcesFallSilent) {
+    source->clip = tone("music", 10);
+    source->play();
+    source->gameObject().setActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->gameObject().setActive(true);
+    source->play();
+    source->playOneShot(tone("pop", 10));
+    eng.activeScene().destroy(&source->gameObject());
+    eng.frame(0.1);
+    EXPECT_EQ(mix(4, 100), (std::vector<float>(4, 0)));
+}
+
+}  // namespace
