@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
+class VynBoard;
+class VynPanelDefinition;
+
+// The panel record of a cell: its kind, remaining strength and visuals. Drawn from the viewer:
+// front panel, piece, back panel, default tile.
+class VynBoardPanel {
+public:
+    static constexpr std::string_view panelPoolName = "Panels";
+
+    VynBoardPanel(VynPanelDefinition* newDefinition, int strength, VynBoard* myMaster);
+    VynBoardPanel(const VynBoardPanel&) = delete;
+    VynBoardPanel& operator=(const VynBoardPanel&) = delete;
+
+    int durability = -1;
+    VynBoard* master = nullptr;
+    VynPanelDefinition* pnd = nullptr;
+    engine::GameObject* backPanel = nullptr;
+    engine::GameObject* frontPanel = nullptr;
+    engine::GameObject* defaultPanel = nullptr;
+
+    void setStrength(int strength);
+    void setType(VynPanelDefinition* newDefinition, int strength);
+    void initPanels();
+    // Remakes every visual for the current kind and strength.
+    void createPanels();
+    void destroyPanels();
+    void createFrontPanel();
+    void createBackPanel();
+    void createDefaultPanel();
+    void attachPanelScript();
+    // True when the hit was taken (the panel was rebuilt or broke into the plain panel).
+    bool gotHit();
+    bool splashDamage();
+    void onPanelDestroy();
+    void onPanelCreate();
+
+    // The kind's answers for this panel; a panel without a kind answers like plain ground.
+    bool allowsGravity();
+    bool allowsAppearReplacement();
+    bool isSwippable();
+    bool isDestructible();
+    bool isStealable();
+    bool isFillable();
+    bool isSolid();
+
+private:
+    // The skin for the current durability, or empty (with the log line) when the list is empty.
+    std::string chosenSkin() const;
+    // Places a panel visual on the cell, fitted to it and moved `layer` cell sizes along z.
+    void place(engine::GameObject& visual, float layer) const;
+    // Shows the new strength, or breaks the panel into the plain one; true.
+    bool afterHit();
+};

@@ -1,0 +1,276 @@
+#include "board/VynGameManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "board/VynAudioPlayer.h"
+#include "board/VynBoardLayout.h"
+#include "board/VynComboPopUp.h"
+#include "board/VynDefaultAnimations.h"
+#include "board/VynHUDPopUp.h"
+#include "board/VynPanelDefinition.h"
+#include "board/VynPieceDefinition.h"
+#include "board/VynPieceTracker.h"
+#include "board/VynRelay.h"
+#include "board/VynSwipeManager.h"
+#include "board/VynUtils.h"
+#include "board/VynVisualManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+
+using engine::Vec3;
+
+void VynGameManager::resetStatics() {
+    VynUtils::gm = nullptr;
+    VynUtils::vm = nullptr;
+    VynUtils::wc = nullptr;
+    VynRelay::onPreGameStart();
+    VynSwipeManager::resetForNewLevel();
+}
+
+void VynGameManager::awake() {
+    resetStatics();
+    VynUtils::gm = this;
+    VynUtils::vm = gameObject().getComponent<VynVisualManager>();
+    initializeGame();
+    preGameSetup();
+    gameState = VynGameState::GamePending;
+    canMove = false;
+}
+
+void VynGameManager::initializeGame() {
+    boxPadding = 1 - paddingPercentage / 100;
+    pieceTypes = pieceManager ? pieceManager->getComponents<VynPieceDefinition>() : std::vector<VynPieceDefinition*>{};
+    panelTypes = panelManager ? panelManager->getComponents<VynPanelDefinition>() : std::vector<VynPanelDefinition*>{};
+    audioScript = gameObject().getComponent<VynAudioPlayer>();
+    animScript = gameObject().getComponent<VynDefaultAnimations>();
+
+    const int width = std::max(boardWidth, 0), height = std::max(boardHeight, 0);
+    const float halfW = width / 2.0f, halfH = height / 2.0f;
+    VynPieceDefinition* plain = pieceTypes.empty() ? nullptr : pieceTypes[0];
+    board.clear();
+    board.resize(width);
+    for (int x = 0; x < width; ++x) {
+        board[x].reserve(height);
+        for (int y = 0; y < height; ++y) {
+            Vec3 pos;
+            if (boardType == VynBoardType::Hexagon) {
+                // Odd columns sit half a cell lower.
+                const float o = x % 2 == 0 ? 0.75f : 0.25f;
+                pos = {(x - halfW + 0.5f) * 0.865f * size, (y - halfH + o) * size, 0};
+            } else {
+                pos = {(x - halfW + 0.5f) * size, (y - halfH + 0.5f) * size, 0};
+            }
+            board[x].push_back(std::make_unique<VynBoard>(*this, ArrayRef{x, y}, pos));
+            board[x].back()->createObject(plain, ranType());
+        }
+    }
+    forEachCell([](VynBoard& cell) { cell.initNeighbourReferences(); });
+}
+
+void VynGameManager::preGameSetup() {
+    if (auto* layout = gameObject().getComponent<VynBoardLayout>()) {
+        layout->setupGamePanels();
+        layout->setupGamePieces();
+    }
+    // Every cell has a panel from here on; plain ground where the layout gave none.
+    VynPanelDefinition* plain = panelTypes.empty() ? nullptr : panelTypes[0];
+    forEachCell([plain](VynBoard& cell) {
+        if (!cell.panel) cell.panel = std::make_unique<VynBoardPanel>(plain, 0, &cell);
+    });
+}
+
+void VynGameManager::onDestroy() {
+    if (VynUtils::gm == this) resetStatics();
+}
+
+void VynGameManager::start() {
+    if (auto* manager = scene().find("AudioManager"))
+        if (auto* player = manager->getComponent<VynAudioPlayer>()) audioScript = player;
+    forEachCell([](VynBoard& cell) { cell.init(); });
+}
+
+void VynGameManager::fixedUpdate() {
+    // The level's per-move board changes (gravity and camera turns, obstacle spreads, clouds) run
+    // once the board has come to rest after a move; they join here with the level rules.
+    if (isCheckMove && !VynSwipeManager::isSwiping && checkedPossibleMove) isCheckMove = false;
+}
+
+VynBoard* VynGameManager::iBoard(int x, int y) const {
+    if (x < 0 || y < 0 || x >= static_cast<int>(board.size()) || y >= static_cast<int>(board[x].size())) return nullptr;
+    return board[x][y].get();
+}
+
+VynBoard* VynGameManager::iBoard(ArrayRef arrayRef) const { return iBoard(arrayRef[0], arrayRef[1]); }
+
+Vec3 VynGameManager::getBoardPosition(int x, int y) const {
+    const VynBoard* cell = iBoard(x, y);
+    return cell ? cell->position : Vec3{};
+}
+
+Vec3 VynGameManager::getBoardPosition(ArrayRef boardPosition) const {
+    return getBoardPosition(boardPosition[0], boardPosition[1]);
+}
+
+int VynGameManager::ranType() {
+    const int skins = pieceTypes.empty() ? 0 : static_cast<int>(pieceTypes[0]->skin().size());
+    return engine().random().range(0, std::min(NumOfActiveType, skins));
+}
+
+ArrayRef VynGameManager::hexUnsquiggleArray(ArrayRef array) {
+    return {array[0], array[1] - array[0] + array[0] / 2};
+}
+
+Vec3 VynGameManager::hexGetCalcVector(ArrayRef array) {
+    const ArrayRef ab = hexUnsquiggleArray(array);
+    const float a = static_cast<float>(ab[0]), b = static_cast<float>(ab[1]);
+    return {a, b, -a - b};
+}
+
+int VynGameManager::boardRadiusDistance(ArrayRef bPosA, ArrayRef bPosB) const {
+    if (boardType == VynBoardType::Hexagon) {
+        const Vec3 d = hexGetCalcVector(bPosA) - hexGetCalcVector(bPosB);
+        return static_cast<int>(std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}));
+    }
+    const int dx = std::abs(bPosA[0] - bPosB[0]), dy = std::abs(bPosA[1] - bPosB[1]);
+    return squareSwipeMode == VynsquareMode::CrossType ? dx + dy : std::max(dx, dy);
+}
+
+int VynGameManager::boardRadiusDistance(const VynBoard& boardA, const VynBoard& boardB) const {
+    return boardRadiusDistance(boardA.arrayRef, boardB.arrayRef);
+}
+
+std::vector<VynBoard*> VynGameManager::getBoardsFromDistance(ArrayRef point, int dist) const {
+    std::vector<VynBoard*> out;
+    forEachCell([&](VynBoard& cell) {
+        if (boardRadiusDistance(point, cell.arrayRef) == dist) out.push_back(&cell);
+    });
+    return out;
+}
+
+std::vector<VynBoard*> VynGameManager::getBoardsFromDistance(const VynBoard& point, int dist) const {
+    return getBoardsFromDistance(point.arrayRef, dist);
+}
+
+std::vector<VynBoard*> VynGameManager::getBoardsFromDistance(ArrayRef point, int distMin, int distMax) const {
+    std::vector<VynBoard*> out;
+    for (int d = distMin; d <= distMax; ++d) {
+        auto ring = getBoardsFromDistance(point, d);
+        out.insert(out.end(), ring.begin(), ring.end());
+    }
+    return out;
+}
+
+std::vector<VynBoard*> VynGameManager::getBoardsFromDistance(const VynBoard& point, int distMin, int distMax) const {
+    return getBoardsFromDistance(point.arrayRef, distMin, distMax);
+}
+
+void VynGameManager::StartGame() {
+    if (gameState != VynGameState::GamePending) {
+        engine().log().info("Game already started... cannot start the game again!");
+        return;
+    }
+    gameState = VynGameState::GameActive;
+    startRoutine("updater", updater());
+    canMove = true;
+    forEachCell([](VynBoard& cell) { cell.onGameStart(); });
+    VynRelay::onGameStart();
+}
+
+engine::Routine VynGameManager::updater() {
+    while (gameState != VynGameState::GameOver) {
+        // The release is noticed here, so a chain is validated at most one tick after it.
+        if (VynSwipeManager::isSwiping && !engine().input().pointerHeld()) VynSwipeManager::validateSwipe();
+        gravityCheck();
+        detectPossibleMoves();
+        co_await engine::waitSeconds(gameUpdateSpeed);
+    }
+}
+
+void VynGameManager::playerMadeAMove() {
+    moves += 1;
+    VynRelay::onPlayerMove();
+    notifyBoardHasChanged();
+    isCheckMove = true;
+}
+
+void VynGameManager::notifyBoardHasChanged() {
+    checkedPossibleMove = false;
+    stopRoutine("suggestPiece");
+}
+
+void VynGameManager::increaseCombo() {
+    currentCombo += 1;
+    VynRelay::onCombo();
+    if (comboScript) comboScript->executeCombo(currentCombo);
+    maxCombo = std::max(maxCombo, currentCombo);
+}
+
+void VynGameManager::increaseScore(int num, int x, int y) {
+    int gain = VynRelay::onScoreIssue(num, x, y);
+    // In double precision and truncated: combo 8 turns 50 into 114, as 2.3 · 50 falls just short of 115.
+    if (currentCombo >= 1) {
+        const double scaled = (currentCombo / 10.0 + 1.5) * gain;
+        gain = static_cast<int>(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
+    }
+    if (VynUtils::vm && VynUtils::vm->displayScoreHUD)
+        if (VynBoard* cell = iBoard(x, y); cell && cell->scoreHUD) cell->scoreHUD->display(gain);
+    score += gain;
+}
+
+void VynGameManager::destroyInTime(int x, int y, float delay, int mScore) {
+    startRoutine(destroyInTimeRoutine(x, y, delay, mScore));
+}
+
+engine::Routine VynGameManager::destroyInTimeRoutine(int x, int y, float delay, int mScore) {
+    VynBoard* cell = iBoard(x, y);
+    if (!cell || (cell->isFilled() && cell->piece()->markedForDestroy)) co_return;
+    co_await engine::waitSeconds(delay);
+    if (cell->isFilled() && !cell->piece()->markedForDestroy && cell->pd()->isDestructible) increaseScore(mScore, x, y);
+    cell->destroyBox();
+    // A piece on a panel that protects it survives, but the panel still takes the blow.
+    if (!cell->panel->isDestructible()) cell->panelHit();
+}
+
+void VynGameManager::destroyInTimeMarked(int x, int y, float delay, int mScore) {
+    startRoutine(destroyInTimeMarkedRoutine(x, y, delay, mScore));
+}
+
+engine::Routine VynGameManager::destroyInTimeMarkedRoutine(int x, int y, float delay, int mScore) {
+    VynBoard* cell = iBoard(x, y);
+    if (!cell) co_return;
+    if (!cell->isFilled()) {
+        cell->isFalling = false;
+        co_return;
+    }
+    // Held here: gravity may carry the record to another cell during the wait.
+    const std::shared_ptr<VynGamePiece> piece = cell->pieceRecord();
+    if (piece->markedForDestroy) co_return;
+    piece->markedForDestroy = true;
+    if (piece->thisPiece)
+        if (auto* tracker = piece->thisPiece->getComponent<VynPieceTracker>()) tracker->setEnabled(false);
+    co_await engine::waitSeconds(delay);
+    VynBoard* at = piece->master;
+    if (at->isFilled()) increaseScore(mScore, at->arrayRef);
+    if (VynGamePiece* current = at->piece()) {
+        current->markedForDestroy = false;
+        current->destroy();
+    }
+    at->isFalling = false;
+    at->panelHit();
+    if (!at->panel->isDestructible()) at->panelHit();
+}
+
+void VynGameManager::lockJustCreated(int x, int y, float time) {
+    VynBoard* cell = iBoard(x, y);
+    if (cell && cell->isFilled()) startRoutine(lockJustCreatedRoutine(cell->pieceRecord(), time));
+}
+
+engine::Routine VynGameManager::lockJustCreatedRoutine(std::shared_ptr<VynGamePiece> piece, float time) {
+    piece->justCreated = true;
+    co_await engine::waitSeconds(time);
+    piece->justCreated = false;
+}

@@ -1,0 +1,183 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "board/VynBoard.h"
+#include "board/VynEnums.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+class VynAudioPlayer;
+class VynComboPopUp;
+class VynDefaultAnimations;
+class VynPanelDefinition;
+class VynPieceDefinition;
+
+// The level designer's settings of the game manager, with their start values.
+struct VynGameManagerSettings {
+    VynBoardType boardType = VynBoardType::Square;
+    VynsquareMode squareSwipeMode = VynsquareMode::Box9x9Type;
+    VynsquareMode squareSplashMode = VynsquareMode::Box9x9Type;
+    bool usingSpawnery = false;
+    int boardWidth = 4;
+    int boardHeight = 4;
+    float size = 4;
+    float spacingPercentage = 0;
+    float paddingPercentage = 20;
+    bool showCorners = false, showGrid = false, showPaddedTile = false, showToolTips = false;
+    int NumOfActiveType = 3;
+    bool moveOnlyAfterSettle = false;
+    float gameUpdateSpeed = 0.2f;
+    float noMoreMoveResetTime = 2;
+    float suggestionTimer = 5;
+    int minSwipeMatch = 3;
+    bool showSwipedIndicator = true;
+    bool showSwipeLine = true;
+    VynNewPieceMethod newPieceMode = VynNewPieceMethod::Appear;
+    float appearModeDelay = 0.6f;
+    float appearModeSpeed = 0.8f;
+    float gravityDropSpeed = 0.25f;
+    bool pieceDropExtraEffect = true;
+    bool acceleratedVelocity = true;
+    bool delayedGravity = true;
+    float gravityDelayTime = 0.3f;
+    VynGravity currentGravity = VynGravity::DOWN;
+};
+
+// The controller of one level, on "GameManagerPanel": builds the board when created, dresses it
+// when the scene starts, runs the update tick once play starts, counts moves, combo and score, and
+// offers the timed destructions the powers use.
+class VynGameManager : public engine::Component, public VynGameManagerSettings {
+public:
+    float boxPadding = 0.8f;  // computed when the board is built
+    engine::Vec3 gravityVector{};
+    std::array<VynBoardDirection, 3> bd{};
+    engine::GameObject* pieceManager = nullptr;
+    engine::GameObject* panelManager = nullptr;
+    std::vector<VynPieceDefinition*> pieceTypes;
+    std::vector<VynPanelDefinition*> panelTypes;
+    // board[x][y]; y = 0 is the bottom row.
+    std::vector<std::vector<std::unique_ptr<VynBoard>>> board;
+    int64_t score = 0;
+    int currentCombo = 0;
+    int maxCombo = 0;
+    VynComboPopUp* comboScript = nullptr;
+    int moves = 0;
+    std::array<int, 9> matchCount{};
+    bool checkedPossibleMove = false;
+    bool isCheckingPossibleMoves = false;
+    bool hasPowerMerge = false;
+    engine::Vec3 pieceOriginalSize{};
+    // Weak: a hinted piece may be destroyed before its hint shows.
+    std::vector<engine::ObjectHandle> suggestedPieces;
+    bool canMove = true;
+    VynAudioPlayer* audioScript = nullptr;
+    VynDefaultAnimations* animScript = nullptr;
+    VynGameState gameState = VynGameState::GameActive;
+    bool isCheckMove = false;
+
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+    // The level's statics go with it, so nothing reaches into a scene that has ended.
+    void onDestroy() override;
+
+    // Grid access; null outside the board.
+    VynBoard* iBoard(ArrayRef arrayRef) const;
+    VynBoard* iBoard(int x, int y) const;
+    engine::Vec3 getBoardPosition(ArrayRef boardPosition) const;
+    engine::Vec3 getBoardPosition(int x, int y) const;
+    bool isLegalSwipe(const VynBoard& cell) const { return cell.isLegalSwipe(); }
+    // A random plain colour: a skin index of the plain piece below NumOfActiveType.
+    int ranType();
+
+    int boardRadiusDistance(const VynBoard& boardA, const VynBoard& boardB) const;
+    int boardRadiusDistance(ArrayRef bPosA, ArrayRef bPosB) const;
+    // The cells at exactly `dist` (or from distMin to distMax, nearest first), in grid order.
+    std::vector<VynBoard*> getBoardsFromDistance(const VynBoard& point, int dist) const;
+    std::vector<VynBoard*> getBoardsFromDistance(ArrayRef point, int dist) const;
+    std::vector<VynBoard*> getBoardsFromDistance(const VynBoard& point, int distMin, int distMax) const;
+    std::vector<VynBoard*> getBoardsFromDistance(ArrayRef point, int distMin, int distMax) const;
+    static ArrayRef hexUnsquiggleArray(ArrayRef array);
+    static engine::Vec3 hexGetCalcVector(ArrayRef array);
+
+    void StartGame();
+    void playerMadeAMove();
+    void notifyBoardHasChanged();
+    void increaseCombo();
+    void increaseScore(int num, ArrayRef arrayRef) { increaseScore(num, arrayRef[0], arrayRef[1]); }
+    void increaseScore(int num, int x, int y);
+
+    // Each starts one routine and returns at once.
+    void destroyInTime(ArrayRef arrayRef, float delay, int mScore) { destroyInTime(arrayRef[0], arrayRef[1], delay, mScore); }
+    void destroyInTime(int x, int y, float delay, int mScore);
+    void destroyInTime(const VynBoard& cell, float delay, int mScore) { destroyInTime(cell.arrayRef, delay, mScore); }
+    void destroyInTimeMarked(ArrayRef arrayRef, float delay, int mScore) {
+        destroyInTimeMarked(arrayRef[0], arrayRef[1], delay, mScore);
+    }
+    void destroyInTimeMarked(const VynBoard& cell, float delay, int mScore) { destroyInTimeMarked(cell.arrayRef, delay, mScore); }
+    void destroyInTimeMarked(int x, int y, float delay, int mScore);
+    void lockJustCreated(int x, int y, float time);
+
+    // Visits every cell, x from left to right outer, y from bottom to top inner.
+    template <class F>
+    void forEachCell(F&& f) const {
+        for (auto& column : board)
+            for (auto& cell : column) f(*cell);
+    }
+
+    // Refill. Every tick offers every cell a refill; a cell that wants a piece starts a routine of
+    // its own: a piece grows in place (appear mode) or is pulled from the neighbour against gravity.
+    void gravityCheck();
+    void dropPieces(int x, int y);
+    // The landing bounce: four points ending on the cell.
+    std::array<engine::Vec3, 4> getVectorEffect(int x, int y) const;
+    // Cells beyond (x, y) in the gravity direction that want a piece, up to the first panel that
+    // holds its piece. Asking may move a piece through a portal.
+    int countUnfilled(int x, int y, bool ignoreTotalCount);
+    // The same, stopping also at panels that take no part in gravity, less one for each hole that
+    // pieces pass through; 0 when the cell's own panel holds its piece.
+    int countBlockedUnfilled(int x, int y, bool ignoreTotalCount);
+
+    // Settling and the move search. Each tick, once no cell is moving any more, the board is
+    // announced as settled and searched for one chain the player could draw: it becomes the hint,
+    // or, with none, the board is reshuffled.
+    void detectPossibleMoves();
+    // One valid chain (last cell first), or empty. Asks the kinds in check mode only.
+    std::vector<VynBoard*> findSuggestionMove();
+    std::vector<VynBoard*> recursiveFindSuggestion(std::vector<VynBoard*> list, VynBoard* _board);
+    // One step of a hint pulse; the pulse ends by itself once the board has changed.
+    void suggestPieceScaler(float val, engine::GameObject& go);
+
+private:
+    static void resetStatics();
+    void initializeGame();
+    void preGameSetup();
+    engine::Routine updater();
+    engine::Routine destroyInTimeRoutine(int x, int y, float delay, int mScore);
+    engine::Routine destroyInTimeMarkedRoutine(int x, int y, float delay, int mScore);
+    engine::Routine lockJustCreatedRoutine(std::shared_ptr<VynGamePiece> piece, float time);
+
+    engine::Routine appearModePieces(int x, int y);
+    engine::Routine movePieces(int x, int y);
+    engine::Routine animateMove(int x, int y);
+    engine::Routine spawnNew(int x, int y, engine::Vec3 spawnPoint);
+    engine::Routine resetBoard();
+    engine::Routine suggestPiece();
+    // Sets `gravityVector` and `bd` for the current gravity and answers the cell the target's piece
+    // comes from (none at the edge).
+    VynBoard* gravityStep(VynBoard& target);
+    // A diagonal source around the blocked `source`, moving `target` down a blocked column when it
+    // has to; the blocked source itself when there is none.
+    VynBoard* landslideSource(VynBoard* source, VynBoard*& target);
+    // The kind and colour of a new piece for the cell: a kind that claims it, else a random plain one.
+    std::pair<VynPieceDefinition*, int> choosePiece(int x, int y);
+    // Time of one step into the cell, from the cells beyond it that still want a piece.
+    float dropSpeedFor(int distance) const;
+    void landPiece(VynBoard& cell);
+};

@@ -1,0 +1,149 @@
+// Settling, the search for a possible move, the hint and the reshuffle.
+#include <algorithm>
+
+#include "board/VynDefaultAnimations.h"
+#include "board/VynGameManager.h"
+#include "board/VynPieceDefinition.h"
+#include "board/VynRelay.h"
+#include "board/VynSwipeManager.h"
+#include "board/VynUtils.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+
+void VynGameManager::detectPossibleMoves() {
+    if (checkedPossibleMove || isCheckingPossibleMoves || VynSwipeManager::isSwiping) return;
+    isCheckingPossibleMoves = true;
+    bool moving = false;
+    forEachCell([&](const VynBoard& cell) { moving = moving || cell.isBeingDelayed || cell.isFalling; });
+    if (moving) {
+        isCheckingPossibleMoves = false;
+        return;
+    }
+    checkedPossibleMove = true;
+    VynRelay::onBoardStabilize();
+    const std::vector<VynBoard*> chain = findSuggestionMove();
+    if (chain.empty()) {
+        // Stays checking until the reshuffle is over, so nothing examines the board meanwhile.
+        startRoutine("resetBoard", resetBoard());
+        return;
+    }
+    suggestedPieces.clear();
+    for (VynBoard* cell : chain)
+        if (engine::GameObject* visual = cell->piece()->thisPiece) suggestedPieces.push_back(visual->handle());
+    if (!suggestedPieces.empty()) pieceOriginalSize = suggestedPieces.front().lock()->transform().localScale;
+    startRoutine("suggestPiece", suggestPiece());
+    isCheckingPossibleMoves = false;
+}
+
+std::vector<VynBoard*> VynGameManager::findSuggestionMove() {
+    const bool savedRainbow = VynSwipeManager::rainbowSwipe, savedLimited = VynSwipeManager::limitedSwipe;
+    const int savedColor = VynSwipeManager::swipeColor;
+
+    std::vector<VynBoard*> remaining;
+    forEachCell([&](VynBoard& cell) { remaining.push_back(&cell); });
+    std::vector<VynBoard*> order;
+    order.reserve(remaining.size());
+    while (!remaining.empty()) {
+        const int pick = engine().random().range(0, static_cast<int>(remaining.size()));
+        order.push_back(remaining[pick]);
+        remaining.erase(remaining.begin() + pick);
+    }
+
+    std::vector<VynBoard*> answer;
+    for (VynBoard* start : order) {
+        hasPowerMerge = false;
+        VynSwipeManager::limitedSwipe = false;
+        if (!start->isFilled() || !start->isLegalSwipe()) continue;
+        if (!start->pd()->useAsFirstSwipe(*start->piece(), true)) continue;
+        VynSwipeManager::rainbowSwipe = false;
+        VynRelay::onSwipeAdded(*start->piece(), true);
+        std::vector<VynBoard*> chain = recursiveFindSuggestion({start}, start);
+        std::reverse(chain.begin(), chain.end());
+        for (VynBoard* cell : chain) VynRelay::onSwipeRemoved(*cell->piece(), true);
+        if (static_cast<int>(chain.size()) >= minSwipeMatch || hasPowerMerge) {
+            answer = std::move(chain);
+            break;
+        }
+    }
+
+    VynSwipeManager::swipeColor = savedColor;
+    VynSwipeManager::rainbowSwipe = savedRainbow;
+    VynSwipeManager::limitedSwipe = savedLimited;
+    return answer;
+}
+
+std::vector<VynBoard*> VynGameManager::recursiveFindSuggestion(std::vector<VynBoard*> list, VynBoard* _board) {
+    if (static_cast<int>(list.size()) >= minSwipeMatch || hasPowerMerge) return list;
+    VynGamePiece& piece = *_board->piece();
+    const auto candidates = getBoardsFromDistance(*_board, _board->pd()->minSwipeDistance(piece),
+                                                  _board->pd()->maxSwipeDistance(piece));
+    std::vector<VynBoard*> chain = list;
+    auto append = [&chain](VynBoard* cell) {
+        chain.push_back(cell);
+        VynSwipeManager::rainbowSwipe = false;
+        VynRelay::onSwipeAdded(*cell->piece(), true);
+    };
+    for (VynBoard* c : candidates) {
+        chain = list;
+        if (std::find(chain.begin(), chain.end(), c) != chain.end() || !c->isFilled() || !c->isLegalSwipe()) continue;
+        for (VynBoard* m : chain) {
+            if (m->pd()->powerMerge(chain, *c->piece(), *m->piece(), c->arrayRef, true) ||
+                c->pd()->powerMerge(chain, *m->piece(), *c->piece(), c->arrayRef, true)) {
+                append(c);
+                hasPowerMerge = true;
+                return chain;
+            }
+        }
+        if (!c->pd()->addToSwipeChain(*c->piece(), VynSwipeManager::swipeColor, true)) continue;
+        append(c);
+        if (!VynSwipeManager::limitedSwipe) chain = recursiveFindSuggestion(chain, c);
+        if (static_cast<int>(chain.size()) >= minSwipeMatch) return chain;
+        VynSwipeManager::limitedSwipe = false;
+    }
+    return chain;
+}
+
+engine::Routine VynGameManager::suggestPiece() {
+    co_await engine::waitSeconds(suggestionTimer);
+    if (gameState != VynGameState::GameActive) co_return;
+    engine::Tweener& tweens = engine().tweens();
+    for (const engine::ObjectHandle& handle : suggestedPieces) {
+        const auto visual = handle.lock();
+        if (!visual || visual->isDestroyed() || !visual->activeInHierarchy()) {
+            // The hinted chain is gone: look again.
+            notifyBoardHasChanged();
+            co_return;
+        }
+        engine::GameObject* go = visual.get();
+        const engine::TweenId pulse = tweens.value(go, 0.75f * pieceOriginalSize.x, 1.25f * pieceOriginalSize.x, 1,
+                                                   [this, go](float v) { suggestPieceScaler(v, *go); });
+        tweens.setLoop(pulse, engine::LoopMode::PingPong);
+        // Rocks 20 degrees each way about upright.
+        go->transform().localEuler = {0, 0, 340};
+        tweens.setLoop(tweens.rotateAround(*go, {0, 0, 1}, 40, 0.8), engine::LoopMode::PingPong);
+    }
+}
+
+void VynGameManager::suggestPieceScaler(float val, engine::GameObject& go) {
+    if (checkedPossibleMove) {
+        go.transform().localScale = {val, val, 1};
+        return;
+    }
+    engine().tweens().cancel(go);
+    go.transform().localScale = pieceOriginalSize;
+    go.transform().localEuler = {};
+    VynUtils::autoScalePadded(go);
+}
+
+engine::Routine VynGameManager::resetBoard() {
+    if (animScript) animScript->doAnim(VynanimType::NOMOREMOVES, 0, 0);
+    VynRelay::onNoMoreMoves();
+    co_await engine::waitSeconds(noMoreMoveResetTime);
+    notifyBoardHasChanged();
+    if (!pieceTypes.empty()) forEachCell([this](VynBoard& cell) { cell.reset(pieceTypes[0], ranType()); });
+    VynRelay::onComboEnd();
+    VynRelay::onBoardReset();
+    isCheckingPossibleMoves = false;
+}

@@ -1,0 +1,238 @@
+// The refill of emptied cells: appear mode, gravity mode with its step table, diagonal slides and
+// the walk along a blocked column, spawns at the edge, landings.
+#include <algorithm>
+
+#include "board/VynAudioPlayer.h"
+#include "board/VynGameManager.h"
+#include "board/VynPanelDefinition.h"
+#include "board/VynPieceDefinition.h"
+#include "board/VynSwipeManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+
+using engine::Vec3;
+using D = VynBoardDirection;
+
+namespace {
+
+// One step in the direction of gravity, in grid coordinates (straight lines on hexagon boards too).
+ArrayRef gravityStepOf(VynGravity gravity) {
+    switch (gravity) {
+        case VynGravity::UP: return {0, 1};
+        case VynGravity::DOWN: return {0, -1};
+        case VynGravity::LEFT: return {-1, 0};
+        case VynGravity::RIGHT: return {1, 0};
+    }
+    return {0, -1};
+}
+
+// The neighbour can give its piece to a diagonal target.
+bool canGiveDiagonally(const VynBoard* n) { return n && !n->causesLandslideEffect() && n->allowGravity(); }
+
+}  // namespace
+
+void VynGameManager::gravityCheck() {
+    for (int x = 0; x < static_cast<int>(board.size()); ++x)
+        for (int y = 0; y < static_cast<int>(board[x].size()); ++y) dropPieces(x, y);
+}
+
+void VynGameManager::dropPieces(int x, int y) {
+    VynBoard* cell = iBoard(x, y);
+    if (!cell || !cell->replacementNeeded()) return;
+    // One refill routine per cell at a time.
+    cell->isBeingDelayed = true;
+    if (newPieceMode == VynNewPieceMethod::Appear)
+        startRoutine(appearModePieces(x, y));
+    else
+        startRoutine(movePieces(x, y));
+}
+
+std::pair<VynPieceDefinition*, int> VynGameManager::choosePiece(int x, int y) {
+    for (VynPieceDefinition* kind : pieceTypes)
+        if (VynPieceDefinition* claimed = kind->chanceToSpawnThis(x, y)) return {claimed, claimed->skinToUseDuringSpawn(x, y)};
+    if (pieceTypes.empty()) return {nullptr, 0};
+    return {pieceTypes[0], ranType()};
+}
+
+engine::Routine VynGameManager::appearModePieces(int x, int y) {
+    VynBoard& cell = *iBoard(x, y);
+    cell.isFalling = true;
+    co_await engine::waitSeconds(appearModeDelay);
+    if (const auto [pd, colour] = choosePiece(x, y); pd) cell.spawnNewAppear(pd, appearModeSpeed, colour);
+    notifyBoardHasChanged();
+    co_await engine::waitSeconds(appearModeSpeed);
+    cell.isFalling = false;
+    cell.isBeingDelayed = false;
+}
+
+VynBoard* VynGameManager::gravityStep(VynBoard& target) {
+    const bool hex = boardType == VynBoardType::Hexagon;
+    switch (currentGravity) {
+        case VynGravity::DOWN:
+            gravityVector = {0, -size, 0};
+            bd = hex ? std::array{D::BottomLeft, D::BottomRight, D::Bottom} : std::array{D::Left, D::Right, D::Bottom};
+            return target.top;
+        case VynGravity::UP:
+            gravityVector = {0, size, 0};
+            bd = hex ? std::array{D::TopLeft, D::TopRight, D::Top} : std::array{D::Left, D::Right, D::Top};
+            return target.bottom;
+        case VynGravity::LEFT:
+            gravityVector = {-size, 0, 0};
+            if (!hex) {
+                bd = {D::Top, D::Bottom, D::Left};
+                return target.right;
+            }
+            // Rows zigzag on a hexagon board: the piece comes from either right-hand neighbour.
+            if (engine().random().range(0, 2) == 0) {
+                bd = {D::Top, D::Bottom, D::BottomLeft};
+                return target.topRight;
+            }
+            bd = {D::Top, D::Bottom, D::TopLeft};
+            return target.bottomRight;
+        case VynGravity::RIGHT:
+            gravityVector = {size, 0, 0};
+            if (!hex) {
+                bd = {D::Top, D::Bottom, D::Right};
+                return target.left;
+            }
+            if (engine().random().range(0, 2) == 0) {
+                bd = {D::Top, D::Bottom, D::BottomRight};
+                return target.topLeft;
+            }
+            bd = {D::Top, D::Bottom, D::TopRight};
+            return target.bottomLeft;
+    }
+    return nullptr;
+}
+
+VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
+    for (D side : {bd[0], bd[1]})
+        if (VynBoard* n = source->boardEnumToReference(side); canGiveDiagonally(n)) return n;
+    // Down the blocked column: the first empty cell further along that a diagonal can reach.
+    for (VynBoard* c : source->getAllBoardInDirection(bd[2])) {
+        VynBoard* next = c->boardEnumToReference(bd[2]);
+        if (!next || !next->replacementNeeded()) break;
+        target = next;
+        for (D side : {bd[0], bd[1]})
+            if (VynBoard* n = c->boardEnumToReference(side); canGiveDiagonally(n)) return n;
+    }
+    return source;
+}
+
+engine::Routine VynGameManager::movePieces(int x, int y) {
+    VynBoard* target = iBoard(x, y);
+    if (delayedGravity && target->mustWait) co_await engine::waitSeconds(gravityDelayTime);
+    target->mustWait = false;
+    target->isBeingDelayed = false;
+    VynBoard* source = gravityStep(*target);
+    if (!source) {
+        startRoutine(spawnNew(x, y, gravityVector));
+        co_return;
+    }
+    if (source->causesLandslideEffect()) source = landslideSource(source, target);
+    // Nothing to take yet: the target keeps wanting and a later tick tries again.
+    if (!source->allowGravity()) co_return;
+    VynSwipeManager::voidSwipeIfNeeded(target->x(), target->y());
+    if (VynGamePiece* empty = target->piece()) {
+        empty->pd = nullptr;
+        empty->destroyCall();
+    }
+    // The record itself moves, so a mark or a routine that holds it follows it.
+    target->setPiece(source->pieceRecord());
+    source->setPiece(nullptr);
+    startRoutine(animateMove(target->x(), target->y()));
+    dropPieces(source->x(), source->y());
+}
+
+float VynGameManager::dropSpeedFor(int distance) const {
+    // Long falls start fast and end at the normal speed.
+    return acceleratedVelocity && distance >= 2 ? gravityDropSpeed / distance : gravityDropSpeed;
+}
+
+void VynGameManager::landPiece(VynBoard& cell) {
+    if (pieceDropExtraEffect) cell.applyTweeningAfterEffects(gravityDropSpeed, getVectorEffect(cell.x(), cell.y()));
+    if (audioScript) audioScript->DropSoundFx.play();
+}
+
+engine::Routine VynGameManager::animateMove(int x, int y) {
+    VynBoard& cell = *iBoard(x, y);
+    cell.isFalling = true;
+    const int distance = countBlockedUnfilled(x, y, false);
+    const float dropSpeed = dropSpeedFor(distance);
+    cell.applyTweening(dropSpeed);
+    notifyBoardHasChanged();
+    co_await engine::waitSeconds(dropSpeed);
+    cell.isFalling = false;
+    if (distance <= 0) {
+        cell.mustWait = true;
+        landPiece(cell);
+    } else if (VynBoard* next = cell.boardEnumToReference(bd[2])) {
+        // The next cell pulls this piece on.
+        dropPieces(next->x(), next->y());
+    }
+}
+
+engine::Routine VynGameManager::spawnNew(int x, int y, Vec3 spawnPoint) {
+    VynBoard& cell = *iBoard(x, y);
+    cell.isFalling = true;
+    const int distance = countBlockedUnfilled(x, y, false);
+    const float dropSpeed = dropSpeedFor(distance);
+    if (const auto [pd, colour] = choosePiece(x, y); pd) cell.spawnNew(pd, spawnPoint, dropSpeed, colour);
+    notifyBoardHasChanged();
+    co_await engine::waitSeconds(dropSpeed);
+    cell.isFalling = false;
+    cell.mustWait = true;
+    if (distance <= 0)
+        landPiece(cell);
+    else if (VynBoard* next = cell.boardEnumToReference(bd[2]))
+        dropPieces(next->x(), next->y());
+}
+
+std::array<Vec3, 4> VynGameManager::getVectorEffect(int x, int y) const {
+    const VynBoard* cell = iBoard(x, y);
+    if (!cell) return {};
+    const float a = size * 0.35f;
+    Vec3 p = cell->position;
+    if (cell->isFilled() && cell->piece()->thisPiece) p.z = cell->piece()->thisPiece->transform().position().z;
+    switch (currentGravity) {
+        case VynGravity::UP: return {p + Vec3{0, a / 2.5f, 0}, p, p, p};
+        case VynGravity::DOWN: return {p, p + Vec3{0, -a, 0}, p, p};
+        case VynGravity::LEFT: return {p + Vec3{-a / 3, 0, 0}, p, p, p};
+        case VynGravity::RIGHT: return {p + Vec3{a / 3, 0, 0}, p, p, p};
+    }
+    return {p, p, p, p};
+}
+
+int VynGameManager::countUnfilled(int x, int y, bool ignoreTotalCount) {
+    const ArrayRef step = gravityStepOf(currentGravity);
+    int count = 0;
+    for (VynBoard* c = iBoard(x + step[0], y + step[1]); c; c = iBoard(c->x() + step[0], c->y() + step[1])) {
+        if (c->replacementNeeded()) {
+            ++count;
+            if (ignoreTotalCount) break;
+        }
+        if (!c->panel->isStealable()) break;
+    }
+    return count;
+}
+
+int VynGameManager::countBlockedUnfilled(int x, int y, bool ignoreTotalCount) {
+    const VynBoard* self = iBoard(x, y);
+    if (!self || !self->panel->isStealable()) return 0;
+    const ArrayRef step = gravityStepOf(currentGravity);
+    int count = 0;
+    for (VynBoard* c = iBoard(x + step[0], y + step[1]); c; c = iBoard(c->x() + step[0], c->y() + step[1])) {
+        // Asked once per cell: a hole asks the cells beyond it in turn, so a second question would
+        // double the work for every hole in a row.
+        const bool gravity = c->panel->allowsGravity();
+        if (c->replacementNeeded(gravity)) {
+            ++count;
+            if (ignoreTotalCount) return count;
+        }
+        if (!gravity || !c->panel->isStealable()) break;
+        // A hole that pieces pass through does not count.
+        if (c->panel->pnd && !c->panel->pnd->hasStartingPiece) --count;
+    }
+    return count;
+}

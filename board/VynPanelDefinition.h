@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/VynEnums.h"
+#include "engine/Component.h"
+
+class VynBoard;
+class VynBoardPanel;
+class VynGameManager;
+
+// The designer's values of a panel kind, apart from its behaviour. Skins are template ids, index =
+// remaining durability.
+struct VynPanelDefinitionFields {
+    bool isInFront = false;
+    bool hasStartingPiece = true;
+    bool hasDefaultPanel = true;
+    bool hasNoSkin = false;
+    int defaultStrength = 0;
+    SkinList skinListToUse = SkinList::SquareList;
+    std::vector<std::string> skinSquare;
+    std::vector<std::string> skinHex;
+};
+
+// A panel kind. The board never tests a kind: it asks these operations, and kinds override them.
+// One definition serves every cell of its kind; the state a hit changes lives on the cell's panel.
+class VynPanelDefinition : public engine::Component, public VynPanelDefinitionFields {
+public:
+    VynGameManager* gm() const;
+    // The skin list that applies on the current board.
+    const std::vector<std::string>& skin() const;
+
+    // The base hit: sounds and effect, one durability less, taken.
+    virtual bool gotHit(VynBoardPanel& bp);
+    virtual void onGameStart(VynBoard&) {}
+    virtual void onPanelCreate(VynBoardPanel&) {}
+    virtual void onPanelDestroy(VynBoardPanel&) {}
+    virtual void onPlayerMove(VynBoardPanel&) {}
+    virtual void onBoardStabilize(VynBoardPanel&) {}
+    virtual void onSkinChange(VynBoardPanel&) {}
+    virtual void onPanelClicked(VynBoardPanel&) {}
+    // True when the panel reacted to nearby destruction like a hit.
+    virtual bool splashDamage(VynBoardPanel&) { return false; }
+    virtual bool allowsGravity(VynBoardPanel& bp) = 0;
+    virtual bool allowsAppearReplacement(VynBoardPanel& bp) = 0;
+    virtual bool isSwippable(VynBoardPanel& bp) = 0;
+    virtual bool isDestructible(VynBoardPanel& bp) = 0;
+    virtual bool isStealable(VynBoardPanel& bp) = 0;
+    virtual bool isFillable(VynBoardPanel& bp) = 0;
+    virtual bool isSolid(VynBoardPanel& bp) = 0;
+    virtual void playAudioVisuals(VynBoardPanel& bp) = 0;
+
+protected:
+    VynPanelDefinition() = default;
+};

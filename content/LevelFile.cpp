@@ -1,0 +1,515 @@
+#include "content/LevelFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <sstream>
+
+#include "content/LevelReader.h"
+#include "content/PlaceholderArt.h"
+
+namespace content {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int maxBoardSide = 20;
+constexpr int maxColours = 9;
+constexpr int maxStrength = 999;
+constexpr float maxSeconds = 600;
+
+const EnumNames<VynBoardType> boardTypeNames{{VynBoardType::Square, "Square"}, {VynBoardType::Hexagon, "Hexagon"}};
+const EnumNames<VynsquareMode> squareModeNames{{VynsquareMode::CrossType, "CrossType"},
+                                               {VynsquareMode::Box9x9Type, "Box9x9Type"}};
+const EnumNames<VynNewPieceMethod> newPieceNames{{VynNewPieceMethod::Appear, "Appear"},
+                                                 {VynNewPieceMethod::FallByGravity, "FallByGravity"}};
+const EnumNames<VynGravity> gravityNames{
+    {VynGravity::UP, "UP"}, {VynGravity::DOWN, "DOWN"}, {VynGravity::LEFT, "LEFT"}, {VynGravity::RIGHT, "RIGHT"}};
+const EnumNames<SkinList> skinListNames{
+    {SkinList::Auto, "Auto"}, {SkinList::SquareList, "SquareList"}, {SkinList::HexList, "HexList"}};
+
+const std::string gameManagerSection = "VynGameManager";
+const std::string layoutSection = "VynBoardLayout";
+const std::string pieceKindsSection = "pieceTypes";
+const std::string panelKindsSection = "panelTypes";
+
+std::string indexed(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+std::string counted(size_t n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Parses JSON with comments, reporting keys written twice in one object (the parser would keep the
+// last silently). Returns null after a syntax error, reported with its line and column.
+std::optional<json> parseJson(std::string_view text, Problems& problems) {
+    struct Frame {
+        bool isArray;
+        std::string path;
+        long index = -1;
+        std::string key;
+        std::vector<std::string> keys;
+        std::string childPath() const {
+            if (isArray) return indexed(path, static_cast<size_t>(index));
+            return path.empty() ? key : path + "." + key;
+        }
+    };
+    std::vector<Frame> stack;
+    auto enterValue = [&] {
+        if (!stack.empty() && stack.back().isArray) ++stack.back().index;
+    };
+    auto callback = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            enterValue();
+            stack.push_back(Frame{event == json::parse_event_t::array_start,
+                                  stack.empty() ? "" : stack.back().childPath(), -1, {}, {}});
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            if (!stack.empty()) stack.pop_back();
+            break;
+        case json::parse_event_t::key: {
+            Frame& f = stack.back();
+            f.key = parsed.get<std::string>();
+            if (std::find(f.keys.begin(), f.keys.end(), f.key) != f.keys.end())
+                problems.add(f.childPath(), "written twice in one object");
+            else
+                f.keys.push_back(f.key);
+            break;
+        }
+        case json::parse_event_t::value: enterValue(); break;
+        }
+        return true;
+    };
+    try {
+        return json::parse(text.begin(), text.end(), callback, true, true);
+    } catch (const json::parse_error& e) {
+        // nlohmann's text: "[json.exception.parse_error.101] parse error at line L, column C: what".
+        static const std::regex where(R"(at line (\d+), column (\d+): (.*))");
+        std::cmatch m;
+        const std::string message = e.what();
+        if (std::regex_search(message.c_str(), m, where))
+            problems.add("line " + m[1].str() + ", column " + m[2].str(), "malformed JSON: " + m[3].str());
+        else
+            problems.add("byte " + std::to_string(e.byte), std::string("malformed JSON: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+// Each read reports its own problems; the flags say whether the values that other checks depend on
+// were read as written (so a bad board size does not also report every layout array).
+struct Reading {
+    Problems& problems;
+    LevelData& level;
+    bool sizeValid = true;
+    bool coloursValid = true;
+    bool pieceKindsValid = true;
+    bool panelKindsValid = true;
+};
+
+void readGameManager(Reading& rd, const json* section) {
+    if (!section) return;
+    if (!section->is_object()) {
+        rd.problems.add(gameManagerSection, "expected an object, got " + describe(*section));
+        return;
+    }
+    VynGameManagerSettings& s = rd.level.gameManager;
+    ObjectReader r(rd.problems, *section, gameManagerSection);
+    r.enumeration("boardType", s.boardType, boardTypeNames);
+    r.enumeration("squareSwipeMode", s.squareSwipeMode, squareModeNames);
+    r.enumeration("squareSplashMode", s.squareSplashMode, squareModeNames);
+    r.boolean("usingSpawnery", s.usingSpawnery);
+    const bool widthOk = !r.has("boardWidth") || r.integer("boardWidth", s.boardWidth, 1, maxBoardSide);
+    const bool heightOk = !r.has("boardHeight") || r.integer("boardHeight", s.boardHeight, 1, maxBoardSide);
+    rd.sizeValid = widthOk && heightOk;
+    r.number("size", s.size, 0, 1000, true);
+    r.number("spacingPercentage", s.spacingPercentage, 0, 99);
+    r.number("paddingPercentage", s.paddingPercentage, 0, 99);
+    r.boolean("showCorners", s.showCorners);
+    r.boolean("showGrid", s.showGrid);
+    r.boolean("showPaddedTile", s.showPaddedTile);
+    r.boolean("showToolTips", s.showToolTips);
+    rd.coloursValid = !r.has("NumOfActiveType") || r.integer("NumOfActiveType", s.NumOfActiveType, 1, maxColours);
+    r.boolean("moveOnlyAfterSettle", s.moveOnlyAfterSettle);
+    r.number("gameUpdateSpeed", s.gameUpdateSpeed, 0, 10, true);
+    r.number("noMoreMoveResetTime", s.noMoreMoveResetTime, 0, maxSeconds);
+    r.number("suggestionTimer", s.suggestionTimer, 0, maxSeconds);
+    r.integer("minSwipeMatch", s.minSwipeMatch, 1, maxBoardSide * maxBoardSide);
+    r.boolean("showSwipedIndicator", s.showSwipedIndicator);
+    r.boolean("showSwipeLine", s.showSwipeLine);
+    r.enumeration("newPieceMode", s.newPieceMode, newPieceNames);
+    r.number("appearModeDelay", s.appearModeDelay, 0, maxSeconds);
+    r.number("appearModeSpeed", s.appearModeSpeed, 0, maxSeconds);
+    r.number("gravityDropSpeed", s.gravityDropSpeed, 0, maxSeconds);
+    r.boolean("pieceDropExtraEffect", s.pieceDropExtraEffect);
+    r.boolean("acceleratedVelocity", s.acceleratedVelocity);
+    r.boolean("delayedGravity", s.delayedGravity);
+    r.number("gravityDelayTime", s.gravityDelayTime, 0, maxSeconds);
+    r.enumeration("currentGravity", s.currentGravity, gravityNames);
+    r.finish();
+}
+
+// How one kind list is read: its section, what its kinds are called, its plain class, how the
+// catalogue is asked and how the base definition fields are read.
+template <class Data, class Class>
+struct KindList {
+    const std::string& section;
+    const char* what;
+    const char* otherWhat;
+    const char* plainClass;
+    const Class* (*find)(std::string_view);
+    std::vector<std::string> (*names)();
+    bool (*isOther)(std::string_view);
+    void (*readBase)(ObjectReader&, Data&);
+};
+
+// The class an entry names, or null after reporting a missing or unknown name (or a kind of the
+// other list).
+template <class Data, class Class>
+const Class* kindClass(ObjectReader& r, const KindList<Data, Class>& k) {
+    const json* v = r.take("class");
+    if (!v) {
+        r.problems().add(r.path(), std::string("names no class (add \"class\" with the ") + k.what + " kind's class name)");
+        return nullptr;
+    }
+    if (!v->is_string()) {
+        r.problems().add(r.pathOf("class"), "expected a class name, got " + describe(*v));
+        return nullptr;
+    }
+    const std::string& name = v->get_ref<const std::string&>();
+    if (const Class* c = k.find(name)) return c;
+    std::string message;
+    if (k.isOther(name)) {
+        message = name + " is a " + k.otherWhat + " kind, not a " + k.what + " kind";
+    } else {
+        const auto known = k.names();
+        message = std::string("unknown ") + k.what + " kind \"" + name + "\"";
+        if (auto near = closestName(name, known); !near.empty()) message += " (did you mean " + near + "?)";
+        std::string list;
+        for (const auto& n : known) list += (list.empty() ? "" : ", ") + n;
+        message += "; known: " + list;
+    }
+    r.problems().add(r.pathOf("class"), message);
+    return nullptr;
+}
+
+// A kind list: an array of objects, each naming its class; left out, the plain kind alone with its
+// start values. Answers whether the number of kinds is known (the layout's indexes are checked
+// against it).
+template <class Data, class Class>
+bool readKinds(Reading& rd, const json* section, const KindList<Data, Class>& k, std::vector<Data>& out) {
+    const auto readKnown = [&](ObjectReader& r, const Class& c, Data& d) {
+        d.className = c.name;
+        k.readBase(r, d);
+        if (c.readFields) d.applyFields = c.readFields(r);
+        r.finish();
+    };
+    if (!section) {
+        static const json empty = json::object();
+        ObjectReader r(rd.problems, empty, k.section);
+        const Class* plainClass = k.find(k.plainClass);
+        if (!plainClass) {
+            rd.problems.add(k.section, std::string("must be given: the plain class ") + k.plainClass + " is not available");
+            return false;
+        }
+        Data plain;
+        readKnown(r, *plainClass, plain);
+        out.push_back(std::move(plain));
+        return true;
+    }
+    if (!section->is_array()) {
+        rd.problems.add(k.section, std::string("expected a list of ") + k.what + " kinds, got " + describe(*section));
+        return false;
+    }
+    if (section->empty()) {
+        rd.problems.add(k.section, std::string("lists no ") + k.what + " kind (element 0 is the plain " + k.what + ")");
+        return false;
+    }
+    for (size_t i = 0; i < section->size(); ++i) {
+        const json& entry = (*section)[i];
+        const std::string path = indexed(k.section, i);
+        Data d;
+        if (!entry.is_object()) {
+            rd.problems.add(path, std::string("expected an object naming a ") + k.what + " kind, got " + describe(entry));
+        } else {
+            ObjectReader r(rd.problems, entry, path);
+            if (const Class* c = kindClass(r, k))
+                readKnown(r, *c, d);
+            else
+                k.readBase(r, d);  // its other fields are still checked; strays cannot be judged
+        }
+        out.push_back(std::move(d));
+    }
+    return true;
+}
+
+// Reads the skin lists shared by both definition classes; a list left out (or refused) gets
+// stand-ins, so later checks do not report it again.
+template <class Fields>
+void readSkins(ObjectReader& r, Fields& f, const std::vector<std::string>& placeholders) {
+    r.enumeration("skinListToUse", f.skinListToUse, skinListNames);
+    if (!r.textList("skinSquare", f.skinSquare)) f.skinSquare = placeholders;
+    if (!r.textList("skinHex", f.skinHex)) f.skinHex = placeholders;
+}
+
+void readPieceBase(ObjectReader& r, PieceKindData& d) {
+    auto& f = d.fields;
+    r.boolean("isSpecial", f.isSpecial);
+    r.boolean("isDestructible", f.isDestructible);
+    r.boolean("allowGravity", f.allowGravity);
+    r.boolean("landslideEffect", f.landslideEffect);
+    r.boolean("ignoreReset", f.ignoreReset);
+    r.integer("scorePerPiece", f.scorePerPiece, -1000000, 1000000);
+    readSkins(r, f, placeholder::pieceSkins(f.isSpecial));
+}
+
+void readPanelBase(ObjectReader& r, PanelKindData& d) {
+    auto& f = d.fields;
+    r.boolean("isInFront", f.isInFront);
+    r.boolean("hasStartingPiece", f.hasStartingPiece);
+    r.boolean("hasDefaultPanel", f.hasDefaultPanel);
+    r.boolean("hasNoSkin", f.hasNoSkin);
+    r.integer("defaultStrength", f.defaultStrength, 0, maxStrength);
+    readSkins(r, f, placeholder::panelSkins(d.className));
+}
+
+bool isPanelClass(std::string_view name) { return findPanelClass(name) != nullptr; }
+bool isPieceClass(std::string_view name) { return findPieceClass(name) != nullptr; }
+
+const KindList<PieceKindData, PieceKindClass> pieceKinds{
+    pieceKindsSection, "piece", "panel", "VynNormalPiece", findPieceClass, pieceClassNames, isPanelClass, readPieceBase};
+const KindList<PanelKindData, PanelKindClass> panelKinds{
+    panelKindsSection, "panel", "piece", "VynBasicPanel", findPanelClass, panelClassNames, isPieceClass, readPanelBase};
+
+void readColorWeights(Reading& rd, ObjectReader& r) {
+    const json* v = r.take("colorWeight");
+    if (!v) return;
+    const std::string path = r.pathOf("colorWeight");
+    if (!v->is_array()) {
+        rd.problems.add(path, "expected a list with one entry per cell, got " + describe(*v));
+        return;
+    }
+    auto& out = rd.level.layout.colorWeight;
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        VynWeightedLayout w;
+        if (e.is_object()) {
+            ObjectReader er(rd.problems, e, indexed(path, i));
+            er.text("name", w.name);
+            er.boolean("useWeights", w.useWeights);
+            er.integerList("weights", w.weights, 0, 1000000, maxColours);
+            er.finish();
+        } else if (!e.is_null()) {
+            rd.problems.add(indexed(path, i), "expected null (no weights) or an object with useWeights and weights, got " +
+                                                  describe(e));
+        }
+        out.push_back(std::move(w));
+    }
+}
+
+void readPanelLimits(Reading& rd, ObjectReader& r) {
+    const json* v = r.take("randomPanelLimit");
+    if (!v) return;
+    const std::string path = r.pathOf("randomPanelLimit");
+    if (!v->is_array()) {
+        rd.problems.add(path, "expected a list with one entry per panel kind, got " + describe(*v));
+        return;
+    }
+    auto& out = rd.level.layout.randomPanelLimit;
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        VynPanelLimit limit;
+        if (e.is_object()) {
+            ObjectReader er(rd.problems, e, indexed(path, i));
+            er.text("name", limit.name);
+            er.integer("randomLimit", limit.randomLimit, 0, maxBoardSide * maxBoardSide);
+            er.finish();
+        } else {
+            rd.problems.add(indexed(path, i), "expected an object with randomLimit, got " + describe(e));
+        }
+        out.push_back(std::move(limit));
+    }
+}
+
+// Per-cell arrays hold one entry per cell and per-kind lists one per kind: anything shorter would be
+// read past its end, anything longer is a mistake of the same kind.
+bool checkLength(Reading& rd, const std::string& path, size_t have, size_t expected, const std::string& expectedText) {
+    if (have == expected) return true;
+    rd.problems.add(path, "has " + counted(have, "entry", "entries") + ", expected " + expectedText + " = " +
+                              std::to_string(expected));
+    return false;
+}
+
+void checkIndexes(Reading& rd, const std::string& path, const std::vector<int>& values, int limit,
+                  const std::string& what) {
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] >= limit) rd.problems.add(indexed(path, i), std::to_string(values[i]) + " is not " + what);
+}
+
+void readLayout(Reading& rd, const json* section) {
+    VynBoardLayoutData& l = rd.level.layout;
+    // Left out (start values fill in), or written and read without fault (then checked further).
+    bool given[4] = {false, false, false, false};
+    bool good[4] = {false, false, false, false};
+    const char* arrays[4] = {"panelArray", "pStrength", "pieceArray", "colorArray"};
+    std::vector<int>* targets[4] = {&l.panelArray, &l.pStrength, &l.pieceArray, &l.colorArray};
+    bool limitsGiven = false, weightsGiven = false;
+    if (section && !section->is_object()) {
+        rd.problems.add(layoutSection, "expected an object, got " + describe(*section));
+        return;
+    }
+    if (section) {
+        ObjectReader r(rd.problems, *section, layoutSection);
+        r.boolean("randomOnStart", l.randomOnStart);
+        r.boolean("useSelector", l.useSelector);
+        r.boolean("showHexGrid", l.showHexGrid);
+        r.boolean("hidePanel1", l.hidePanel1);
+        r.boolean("hidePanel2", l.hidePanel2);
+        r.boolean("hidePanel3", l.hidePanel3);
+        limitsGiven = r.has("randomPanelLimit");
+        readPanelLimits(rd, r);
+        for (int a = 0; a < 4; ++a) {
+            given[a] = r.has(arrays[a]);
+            good[a] = r.integerList(arrays[a], *targets[a], 0, a == 1 ? maxStrength : std::numeric_limits<int>::max());
+        }
+        weightsGiven = r.has("colorWeight");
+        readColorWeights(rd, r);
+        r.finish();
+    }
+
+    const auto& gm = rd.level.gameManager;
+    const size_t cells = static_cast<size_t>(gm.boardWidth) * static_cast<size_t>(gm.boardHeight);
+    const std::string perCell = "boardWidth × boardHeight";
+    const std::string layout = layoutSection + ".";
+    const auto panelCount = rd.level.panelTypes.size();
+    const auto pieceCount = rd.level.pieceTypes.size();
+
+    if (rd.sizeValid) {
+        for (int a = 0; a < 4; ++a)
+            if (good[a] && !checkLength(rd, layout + arrays[a], targets[a]->size(), cells, perCell)) good[a] = false;
+        if (weightsGiven) checkLength(rd, layout + "colorWeight", l.colorWeight.size(), cells, perCell);
+    }
+    if (rd.panelKindsValid && limitsGiven)
+        checkLength(rd, layout + "randomPanelLimit", l.randomPanelLimit.size(), panelCount, "one per panel kind");
+
+    const auto kindsText = [](size_t n, const char* what) {
+        return std::string("a ") + what + " kind index: the level has " +
+               counted(n, std::string(what) + " kind", std::string(what) + " kinds") + ", 0 to " + std::to_string(n - 1);
+    };
+    if (good[0] && rd.panelKindsValid)
+        checkIndexes(rd, layout + "panelArray", l.panelArray, static_cast<int>(panelCount), kindsText(panelCount, "panel"));
+    if (good[2] && rd.pieceKindsValid)
+        checkIndexes(rd, layout + "pieceArray", l.pieceArray, static_cast<int>(pieceCount), kindsText(pieceCount, "piece"));
+    if (good[3] && rd.coloursValid)
+        checkIndexes(rd, layout + "colorArray", l.colorArray, gm.NumOfActiveType + 1,
+                     "a colour group: with NumOfActiveType " + std::to_string(gm.NumOfActiveType) + " the groups are 0 to " +
+                         std::to_string(gm.NumOfActiveType));
+
+    // What was left out takes its start value: plain panels at their kind's default strength, no
+    // designed pieces, no groups, no weights, no random limits.
+    for (int a : {0, 2, 3})
+        if (!given[a]) targets[a]->assign(cells, 0);
+    if (!given[1]) {
+        l.pStrength.assign(cells, 0);
+        if (rd.panelKindsValid)
+            for (size_t i = 0; i < cells && i < l.panelArray.size(); ++i)
+                if (l.panelArray[i] >= 0 && static_cast<size_t>(l.panelArray[i]) < panelCount)
+                    l.pStrength[i] = rd.level.panelTypes[static_cast<size_t>(l.panelArray[i])].fields.defaultStrength;
+    }
+    if (!weightsGiven) l.colorWeight.assign(cells, VynWeightedLayout{});
+    if (!limitsGiven)
+        for (const auto& kind : rd.level.panelTypes) l.randomPanelLimit.push_back({kind.className, 0});
+}
+
+// The colours of plain pieces are skin indexes, so the skin list a plain kind shows on this board
+// needs one skin per colour in play.
+void checkPieceSkins(Reading& rd) {
+    if (!rd.coloursValid || !rd.pieceKindsValid) return;
+    const auto& gm = rd.level.gameManager;
+    for (size_t i = 0; i < rd.level.pieceTypes.size(); ++i) {
+        const auto& f = rd.level.pieceTypes[i].fields;
+        if (f.isSpecial) continue;
+        const bool hex = f.skinListToUse == SkinList::HexList ||
+                         (f.skinListToUse == SkinList::Auto && gm.boardType == VynBoardType::Hexagon);
+        const auto& list = hex ? f.skinHex : f.skinSquare;
+        if (list.size() < static_cast<size_t>(gm.NumOfActiveType))
+            rd.problems.add(indexed(pieceKindsSection, i) + (hex ? ".skinHex" : ".skinSquare"),
+                            "has " + counted(list.size(), "skin", "skins") + ", but NumOfActiveType " +
+                                std::to_string(gm.NumOfActiveType) + " needs one per colour");
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& laterSectionNames() {
+    static const std::vector<std::string> names{"VynWinningConditions", "VynVisualManager", "VynAudioPlayer",
+                                                "VynDefaultAnimations"};
+    return names;
+}
+
+LevelLoad parseLevel(std::string_view text, const std::string& file) {
+    LevelLoad result;
+    Problems problems(file);
+    const std::optional<json> root = parseJson(text, problems);
+    if (root && !root->is_object()) problems.add("", "a level is a JSON object with one section per component, got " +
+                                                         describe(*root));
+    if (!root || !root->is_object()) {
+        result.problems = problems.list();
+        return result;
+    }
+
+    LevelData level;
+    level.file = file;
+    Reading rd{problems, level};
+    const auto section = [&](const std::string& name) -> const json* {
+        const auto it = root->find(name);
+        return it == root->end() ? nullptr : &*it;
+    };
+    readGameManager(rd, section(gameManagerSection));
+    rd.pieceKindsValid = readKinds(rd, section(pieceKindsSection), pieceKinds, level.pieceTypes);
+    rd.panelKindsValid = readKinds(rd, section(panelKindsSection), panelKinds, level.panelTypes);
+    readLayout(rd, section(layoutSection));
+    checkPieceSkins(rd);
+
+    std::vector<std::string> known{gameManagerSection, layoutSection, pieceKindsSection, panelKindsSection};
+    known.insert(known.end(), laterSectionNames().begin(), laterSectionNames().end());
+    for (const auto& [name, value] : root->items()) {
+        const auto& later = laterSectionNames();
+        if (std::find(later.begin(), later.end(), name) != later.end()) {
+            if (value.is_object())
+                level.laterSections[name] = value;
+            else
+                problems.add(name, "expected an object, got " + describe(value));
+        } else if (std::find(known.begin(), known.end(), name) == known.end()) {
+            std::string what = "unknown section";
+            if (auto near = closestName(name, known); !near.empty()) what += " (did you mean " + near + "?)";
+            problems.add(name, what);
+        }
+    }
+
+    if (problems.empty())
+        result.level = std::move(level);
+    else
+        result.problems = problems.list();
+    return result;
+}
+
+LevelLoad loadLevelFile(const std::filesystem::path& path) {
+    const std::string file = path.generic_string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LevelLoad result;
+        Problems problems(file);
+        problems.add("", "cannot open the file");
+        result.problems = problems.list();
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseLevel(text.str(), file);
+}
+
+}  // namespace content

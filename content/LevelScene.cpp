@@ -1,0 +1,143 @@
+#include "content/LevelScene.h"
+
+#include <algorithm>
+
+#include "board/VynAudioPlayer.h"
+#include "board/VynBoardLayout.h"
+#include "board/VynComboPopUp.h"
+#include "board/VynDefaultAnimations.h"
+#include "board/VynGameManager.h"
+#include "board/VynVisualManager.h"
+#include "content/KindCatalog.h"
+#include "content/PlaceholderArt.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+namespace content {
+
+namespace {
+
+// Stands in for the in-level screen's start of play: with no loading overlay in the scene, play
+// starts as soon as the scene has started (this object starts after "GameManagerPanel").
+class StartPlayWhenSceneStarts : public engine::Component {
+public:
+    void start() override {
+        if (auto* gmPanel = scene().find("GameManagerPanel"))
+            if (auto* gm = gmPanel->getComponent<VynGameManager>()) gm->StartGame();
+    }
+};
+
+// Until the board is fitted to the screen by the level rules: the whole board in view with a margin.
+float cameraSize(const VynGameManagerSettings& s, const engine::Engine& engine) {
+    const bool hex = s.boardType == VynBoardType::Hexagon;
+    const float width = (hex ? s.boardWidth * 0.865f + 0.135f : static_cast<float>(s.boardWidth)) * s.size;
+    const float height = (hex ? s.boardHeight + 0.5f : static_cast<float>(s.boardHeight)) * s.size;
+    const float aspect = static_cast<float>(engine.screenWidth()) / static_cast<float>(std::max(engine.screenHeight(), 1));
+    return 0.55f * std::max(height, width / std::max(aspect, 0.01f));
+}
+
+template <class Definition, class Data, class Class>
+std::vector<Definition*> addKinds(engine::GameObject& holder, const std::vector<Data>& kinds,
+                                  const Class* (*find)(std::string_view)) {
+    std::vector<Definition*> out;
+    for (const Data& kind : kinds) {
+        const Class* c = find(kind.className);
+        if (!c) {
+            // Only level data that did not come through the loader can name an unknown class.
+            holder.scene().engine().log().error("Unknown kind class: " + kind.className);
+            continue;
+        }
+        Definition* d = c->add(holder);
+        static_cast<decltype(kind.fields)&>(*d) = kind.fields;
+        if (kind.applyFields) kind.applyFields(*d);
+        out.push_back(d);
+    }
+    return out;
+}
+
+void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, engine::Transform& parent) {
+    vm.defaultSquareBackPanel = placeholder::squareTile;
+    vm.defaultAltSquareBackPanel = placeholder::altSquareTile;
+    vm.defaultHexBackPanel = placeholder::hexTile;
+    vm.defaultAltHexBackPanel = placeholder::hexTile;
+    vm.scoreHUD = placeholder::scorePopUp;
+    vm.swipeIndicatorObj = placeholder::swipeMarker;
+    vm.swipeLineObj = placeholder::swipeLine;
+    engine::GameObject* combo = scene.createObject("ComboText", &parent);
+    auto* text = combo->addComponent<engine::TextRenderer>();
+    text->fontSize = 1.5f;
+    combo->addComponent<VynComboPopUp>()->combotxt = text;
+    vm.comboTxtObject = combo;
+}
+
+void setUpAnimations(VynDefaultAnimations& anims) {
+    for (std::string* id : {&anims.PieceDestroyEffect, &anims.noMoreMoves, &anims.horizontalAnim, &anims.verticalAnim,
+                            &anims.topRBottomLAnim, &anims.topLBottomRAnim, &anims.starAnim, &anims.rainbowAnim,
+                            &anims.bombAnim, &anims.rockAnim, &anims.blockAnim, &anims.lockAnim, &anims.iceAnim,
+                            &anims.shadedAnim, &anims.convertingAnim, &anims.treasureCollectedAnim,
+                            &anims.circleZoomAnim})
+        *id = placeholder::effect;
+}
+
+void setUpAudio(engine::GameObject& audioManager) {
+    auto* player = audioManager.addComponent<VynAudioPlayer>();
+    player->player = audioManager.addComponent<engine::AudioSource>();
+    int index = 0;
+    for (const auto& [name, field] : VynAudioPlayer::effects())
+        (player->*field).audioClip = placeholder::effectClip(name, index++);
+}
+
+}  // namespace
+
+void loadLevelScene(engine::Scene& scene, const LevelData& level) {
+    placeholder::registerArt(scene.engine(), panelClassNames());
+    engine::Scene::Batch batch(scene);
+
+    engine::GameObject* cameraObject = scene.createObject("Camera");
+    cameraObject->transform().localPosition = {0, 0, -10};
+    cameraObject->addComponent<engine::Camera>()->orthographicSize = cameraSize(level.gameManager, scene.engine());
+
+    // The kinds exist before the game manager, which lists them when it is created.
+    engine::GameObject* pieceManager = scene.createObject("PieceManager");
+    engine::GameObject* panelManager = scene.createObject("PanelManager");
+    const auto pieces = addKinds<VynPieceDefinition>(*pieceManager, level.pieceTypes, findPieceClass);
+    const auto panels = addKinds<VynPanelDefinition>(*panelManager, level.panelTypes, findPanelClass);
+
+    engine::GameObject* gmPanel = scene.createObject("GameManagerPanel");
+    auto* gm = gmPanel->addComponent<VynGameManager>();
+    static_cast<VynGameManagerSettings&>(*gm) = level.gameManager;
+    gm->pieceManager = pieceManager;
+    gm->panelManager = panelManager;
+
+    auto* layout = gmPanel->addComponent<VynBoardLayout>();
+    static_cast<VynBoardLayoutData&>(*layout) = level.layout;
+    layout->gm = gm;
+    layout->pieceScripts = pieces;
+    layout->panelScripts = panels;
+    layout->randomPanelCount.assign(panels.size(), 0);
+
+    setUpVisuals(*gmPanel->addComponent<VynVisualManager>(), scene, gmPanel->transform());
+    setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
+
+    scene.createObject("GUI")->addComponent<StartPlayWhenSceneStarts>();
+    setUpAudio(*scene.createObject("AudioManager"));
+}
+
+void registerLevelScene(engine::SceneManager& scenes, std::string name, int buildIndex,
+                        std::shared_ptr<const LevelData> level) {
+    scenes.add(std::move(name), buildIndex, [level = std::move(level)](engine::Scene& scene) { loadLevelScene(scene, *level); });
+}
+
+LevelLoad registerLevelFile(engine::SceneManager& scenes, const std::filesystem::path& path, std::string name,
+                            int buildIndex) {
+    LevelLoad load = loadLevelFile(path);
+    if (load.level) registerLevelScene(scenes, std::move(name), buildIndex, std::make_shared<const LevelData>(*load.level));
+    return load;
+}
+
+}  // namespace content

@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/LevelFile.h"
+
+namespace engine {
+class Scene;
+class SceneManager;
+}
+
+namespace content {
+
+// Assembles a level scene from checked level data: "Camera", the two objects carrying the piece and
+// panel kinds, "GameManagerPanel" (game manager, layout, visual manager, default animations),
+// "GUI" (starts play as soon as the scene has started, until the loading overlay exists) and
+// "AudioManager". Pictures and sounds the level leaves out are stand-ins.
+void loadLevelScene(engine::Scene& scene, const LevelData& level);
+
+// Registers a level as a scene of the scene manager, by name and build index.
+void registerLevelScene(engine::SceneManager& scenes, std::string name, int buildIndex,
+                        std::shared_ptr<const LevelData> level);
+// Reads and checks a level file now and, when it loads, registers it; the problems otherwise.
+LevelLoad registerLevelFile(engine::SceneManager& scenes, const std::filesystem::path& path, std::string name,
+                            int buildIndex);
+
+}  // namespace content

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/VynAudioPlayer.h"
+#include "board/VynBoard.h"
+#include "board/VynBoardPanel.h"
+#include "board/VynGameManager.h"
+#include "board/VynGamePiece.h"
+#include "board/VynPanelTracker.h"
+#include "board/VynPieceTracker.h"
+#include "board/VynSwipeManager.h"
+#include "content/KindCatalog.h"
+#include "content/LevelScene.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+
+namespace {
+
+std::filesystem::path levelPath(const std::string& name) {
+    return std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels" / name;
+}
+
+std::vector<std::filesystem::path> sampleLevels() {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(levelPath("")))
+        if (e.path().extension() == ".json") out.push_back(e.path());
+    return out;
+}
+
+VynGameManager* gameManager(engine::Engine& engine) {
+    engine::GameObject* panel = engine.activeScene().find("GameManagerPanel");
+    return panel ? panel->getComponent<VynGameManager>() : nullptr;
+}
+
+// The visual of a cell's panel that takes presses: the one carrying the panel tracker.
+engine::GameObject* pressReceiver(const VynBoardPanel& panel) {
+    for (engine::GameObject* v : {panel.frontPanel, panel.backPanel, panel.defaultPanel})
+        if (v && v->getComponent<VynPanelTracker>()) return v;
+    return nullptr;
+}
+
+TEST(LevelScene, EverySampleLevelPlaysWithVisualsAndCollidersInView) {
+    int buildIndex = 1;
+    for (const auto& path : sampleLevels()) {
+        SCOPED_TRACE(path.filename().string());
+        engine::Engine engine;
+        engine::HeadlessBackend backend(engine);
+        const content::LevelLoad load = content::registerLevelFile(engine.scenes(), path, path.stem().string(), buildIndex);
+        ASSERT_TRUE(load.ok());
+        ASSERT_TRUE(engine.scenes().load(buildIndex));
+        backend.step(2);
+
+        // Every template and component the board looks for is there: nothing to complain about.
+        for (const auto& entry : engine.log().entries())
+            EXPECT_EQ(entry.level, engine::Log::Level::Info) << entry.text;
+        for (const char* name : {"Camera", "GameManagerPanel", "GUI", "AudioManager"})
+            EXPECT_NE(engine.activeScene().find(name), nullptr) << name;
+        EXPECT_NE(engine.activeScene().find("AudioManager")->getComponent<VynAudioPlayer>(), nullptr);
+        VynGameManager* gm = gameManager(engine);
+        ASSERT_NE(gm, nullptr);
+        // Play starts as soon as the scene has started.
+        EXPECT_EQ(gm->gameState, VynGameState::GameActive);
+        EXPECT_TRUE(gm->canMove);
+        EXPECT_EQ(gm->boardWidth, load.level->gameManager.boardWidth);
+
+        engine::Camera* camera = engine.mainCamera();
+        ASSERT_NE(camera, nullptr);
+        gm->forEachCell([&](VynBoard& cell) {
+            SCOPED_TRACE("cell [" + std::to_string(cell.x()) + ", " + std::to_string(cell.y()) + "]");
+            ASSERT_TRUE(cell.panel);
+            ASSERT_NE(cell.panel->pnd, nullptr);
+            // The cell's kind is the one the level file names at its index.
+            const int kind = load.level->layout.panelArray[static_cast<size_t>(
+                (gm->boardHeight - 1 - cell.y()) * gm->boardWidth + cell.x())];
+            EXPECT_EQ(content::panelClassName(*cell.panel->pnd), load.level->panelTypes[static_cast<size_t>(kind)].className);
+            if (!cell.panel->pnd->hasStartingPiece) {
+                EXPECT_FALSE(cell.isFilled());
+            } else {
+                ASSERT_TRUE(cell.isFilled());
+                engine::GameObject* piece = cell.piece()->thisPiece;
+                ASSERT_NE(piece, nullptr);
+                EXPECT_NE(piece->getComponent<engine::BoxCollider>(), nullptr);
+                ASSERT_NE(piece->getComponent<VynPieceTracker>(), nullptr);
+                EXPECT_EQ(piece->getComponent<VynPieceTracker>()->arrayRef, cell.arrayRef);
+                EXPECT_EQ(content::pieceClassName(*cell.pd()), "VynNormalPiece");
+            }
+            engine::GameObject* receiver = pressReceiver(*cell.panel);
+            ASSERT_NE(receiver, nullptr);
+            EXPECT_NE(receiver->getComponent<engine::BoxCollider>(), nullptr);
+            const engine::Vec2 onScreen = camera->worldToScreen(cell.position);
+            EXPECT_TRUE(onScreen.x > 0 && onScreen.x < engine.screenWidth() && onScreen.y > 0 &&
+                        onScreen.y < engine.screenHeight())
+                << onScreen.x << ", " << onScreen.y;
+        });
+        ++buildIndex;
+    }
+}
+
+TEST(LevelScene, ASwipeThroughTheColourGroupIsAMove) {
+    // The top row of the square sample starts with a colour group of three: a ready chain.
+    engine::Engine engine;
+    engine::HeadlessBackend backend(engine);
+    ASSERT_TRUE(content::registerLevelFile(engine.scenes(), levelPath("square-6x6.json"), "square", 1).ok());
+    ASSERT_TRUE(engine.scenes().load("square"));
+    backend.step(2);
+    VynGameManager* gm = gameManager(engine);
+    ASSERT_NE(gm, nullptr);
+    const int colour = gm->iBoard(0, 5)->piece()->slotNum;
+    ASSERT_EQ(gm->iBoard(1, 5)->piece()->slotNum, colour);
+    ASSERT_EQ(gm->iBoard(2, 5)->piece()->slotNum, colour);
+
+    // Through the engine's pointer routing, as a finger would.
+    backend.press(gm->iBoard(0, 5)->position);
+    EXPECT_TRUE(VynSwipeManager::isSwiping);
+    backend.slide(gm->iBoard(1, 5)->position);
+    backend.slide(gm->iBoard(2, 5)->position);
+    EXPECT_EQ(VynSwipeManager::currentSwipeCount(), 3);
+    backend.release();
+    backend.advance(0.5);
+
+    EXPECT_EQ(gm->moves, 1);
+    EXPECT_EQ(gm->score, 30);  // three pieces at scorePerPiece 10, no combo
+    EXPECT_EQ(gm->matchCount[static_cast<size_t>(colour)], 3);
+}
+
+TEST(LevelScene, EveryKnownKindClassBuildsIntoItsLevel) {
+    // One kind of every class the loader knows, each used on a cell of the board.
+    nlohmann::json pieces = nlohmann::json::array(), panels = nlohmann::json::array();
+    for (const auto& name : content::pieceClassNames()) pieces.push_back({{"class", name}});
+    for (const auto& name : content::panelClassNames()) panels.push_back({{"class", name}});
+    const int width = static_cast<int>(std::max(pieces.size(), panels.size()));
+    std::vector<int> panelArray, pieceArray;
+    for (int i = 0; i < width; ++i) {
+        panelArray.push_back(i % static_cast<int>(panels.size()));
+        pieceArray.push_back(0);
+    }
+    for (int i = 0; i < width; ++i) {
+        panelArray.push_back(0);
+        pieceArray.push_back(i % static_cast<int>(pieces.size()));
+    }
+    const nlohmann::json level{{"VynGameManager", {{"boardWidth", width}, {"boardHeight", 2}}},
+                               {"pieceTypes", pieces},
+                               {"panelTypes", panels},
+                               {"VynBoardLayout", {{"panelArray", panelArray}, {"pieceArray", pieceArray}}}};
+    const content::LevelLoad load = content::parseLevel(level.dump(), "kinds.json");
+    ASSERT_TRUE(load.ok());
+    engine::Engine engine;
+    engine::HeadlessBackend backend(engine);
+    content::registerLevelScene(engine.scenes(), "kinds", 1, std::make_shared<const content::LevelData>(*load.level));
+    ASSERT_TRUE(engine.scenes().load("kinds"));
+    backend.step(2);
+    VynGameManager* gm = gameManager(engine);
+    ASSERT_NE(gm, nullptr);
+    ASSERT_EQ(gm->pieceTypes.size(), pieces.size());
+    ASSERT_EQ(gm->panelTypes.size(), panels.size());
+    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(content::pieceClassName(*gm->pieceTypes[i]), pieces[i]["class"]);
+    for (size_t i = 0; i < panels.size(); ++i) EXPECT_EQ(content::panelClassName(*gm->panelTypes[i]), panels[i]["class"]);
+    for (int x = 0; x < width; ++x) EXPECT_EQ(gm->iBoard(x, 1)->panel->pnd, gm->panelTypes[static_cast<size_t>(panelArray[x])]);
+}
+
+TEST(LevelScene, ABadLevelFileRegistersNothing) {
+    engine::Engine engine;
+    const std::filesystem::path bad = std::filesystem::temp_directory_path() / "chainfall-bad-level.json";
+    {
+        std::FILE* f = std::fopen(bad.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"VynGameManager": {"boardWidth": 30}})", f);
+        std::fclose(f);
+    }
+    const content::LevelLoad load = content::registerLevelFile(engine.scenes(), bad, "bad", 7);
+    std::filesystem::remove(bad);
+    EXPECT_FALSE(load.ok());
+    EXPECT_EQ(load.problems,
+              std::vector<std::string>{bad.generic_string() + ": VynGameManager.boardWidth: must be from 1 to 20, got 30"});
+    EXPECT_FALSE(engine.scenes().has("bad"));
+    EXPECT_FALSE(engine.scenes().has(7));
+}
+
+}  // namespace

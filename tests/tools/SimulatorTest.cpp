@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/sim/SimScript.h"
+#include "tools/sim/Simulator.h"
+
+namespace {
+
+const std::filesystem::path squareLevel = std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels/square-6x6.json";
+
+struct Run {
+    int code;
+    std::vector<nlohmann::json> dumps;
+    std::string errors;
+};
+
+Run simulate(const std::filesystem::path& level, const std::string& script) {
+    tools::Simulator sim(7);
+    Run run{0, {}, {}};
+    if (auto problems = sim.load(level); !problems.empty()) {
+        for (auto& p : problems) run.errors += p + "\n";
+        run.code = 2;
+        return run;
+    }
+    std::istringstream in(script);
+    const auto parsed = tools::parseSimScript(in);
+    EXPECT_FALSE(parsed.error);
+    std::ostringstream out, err;
+    run.code = sim.run(parsed, out, err);
+    run.errors = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) run.dumps.push_back(nlohmann::json::parse(line));
+    return run;
+}
+
+const nlohmann::json& cell(const nlohmann::json& dump, int x, int y) {
+    for (const auto& c : dump["board"]["cells"])
+        if (c["x"] == x && c["y"] == y) return c;
+    throw std::out_of_range("no such cell");
+}
+
+// The sample level lays a ready chain of one colour along its top row.
+TEST(SimulatorTest, ASwipeOfThreeIsValidatedOnTheNextTickAndReported) {
+    const auto run = simulate(squareLevel, "dump\nswipe 0 5 1 5 2 5\ndump\nwait 0.25\ndump\n");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    ASSERT_EQ(run.dumps.size(), 3u);
+    const auto& before = run.dumps[0];
+    EXPECT_EQ(before["gameState"], "GameActive");
+    EXPECT_EQ(before["t"], 0.0);
+    const int colour = cell(before, 0, 5)["colour"];
+    EXPECT_EQ(cell(before, 2, 5)["colour"], colour);
+    EXPECT_EQ(before["board"]["cells"].size(), 36u);
+
+    EXPECT_EQ(run.dumps[1]["moves"], 0) << "no time passed: the tick has not come";
+    const auto& after = run.dumps[2];
+    EXPECT_EQ(after["moves"], 1);
+    EXPECT_EQ(after["score"], 30);
+    EXPECT_EQ(after["matchCount"][colour], 3);
+    EXPECT_EQ(after["sounds"], nlohmann::json::array({"matchSoundFx"}));
+    EXPECT_EQ(after["effects"].size(), 3u);
+}
+
+TEST(SimulatorTest, BadLinesAndBadLevelsStopWithExitCodeTwo) {
+    const auto offBoard = simulate(squareLevel, "wait 0.1\ntap 9 9\ndump\n");
+    EXPECT_EQ(offBoard.code, 2);
+    EXPECT_EQ(offBoard.errors, "line 2: no cell [9, 9] on a 6 x 6 board\n");
+    EXPECT_TRUE(offBoard.dumps.empty());
+
+    const auto bad = std::filesystem::temp_directory_path() / "chainfall-sim-bad.json";
+    std::ofstream(bad) << R"({"VynGameManager": {"boardWidth": 0}})";
+    const auto refused = simulate(bad, "dump\n");
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.errors.find("VynGameManager.boardWidth"), std::string::npos) << refused.errors;
+    std::filesystem::remove(bad);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "tools/sim/SimScript.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace tools {
+
+namespace {
+
+bool readInt(const std::string& word, int& out) {
+    try {
+        size_t used = 0;
+        const long v = std::stol(word, &used);
+        if (used != word.size() || v < -100000 || v > 100000) return false;
+        out = static_cast<int>(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool readSeconds(const std::string& word, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(word, &used);
+        return used == word.size() && std::isfinite(out) && out >= 0 && out <= 86400;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+SimScript parseSimScript(std::istream& in) {
+    SimScript script;
+    std::string text;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        script.error = "line " + std::to_string(lineNo) + ": " + what + ": " + text;
+        return script;
+    };
+    while (std::getline(in, text)) {
+        ++lineNo;
+        std::string body = text.substr(0, text.find('#'));
+        std::istringstream words(body);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        SimCommand cmd;
+        cmd.line = lineNo;
+        const std::string& verb = w[0];
+        const size_t args = w.size() - 1;
+        auto cellsFrom = [&](size_t first) {
+            for (size_t i = first; i < w.size(); ++i) {
+                int v;
+                if (!readInt(w[i], v)) return false;
+                cmd.cells.push_back(v);
+            }
+            return true;
+        };
+        if (verb == "wait") {
+            cmd.kind = SimCommand::Kind::Wait;
+            if (args != 1 || !readSeconds(w[1], cmd.seconds)) return fail("wait takes one number of seconds (0 to 86400)");
+        } else if (verb == "press" || verb == "enter" || verb == "tap") {
+            cmd.kind = verb == "press" ? SimCommand::Kind::Press
+                       : verb == "enter" ? SimCommand::Kind::Enter
+                                         : SimCommand::Kind::Tap;
+            if (args != 2 || !cellsFrom(1)) return fail(verb + " takes a cell: X Y");
+        } else if (verb == "swipe") {
+            cmd.kind = SimCommand::Kind::Swipe;
+            if (args < 2 || args % 2 != 0 || !cellsFrom(1)) return fail("swipe takes cells: X1 Y1 X2 Y2 ...");
+        } else if (verb == "release" || verb == "dump") {
+            cmd.kind = verb == "release" ? SimCommand::Kind::Release : SimCommand::Kind::Dump;
+            if (args != 0) return fail(verb + " takes nothing");
+        } else if (verb == "shot") {
+            cmd.kind = SimCommand::Kind::Shot;
+            if (args != 1) return fail("shot takes one file path");
+            cmd.path = w[1];
+        } else {
+            return fail("unknown command '" + verb + "'");
+        }
+        script.commands.push_back(std::move(cmd));
+    }
+    return script;
+}
+
+}  // namespace tools

@@ -1,0 +1,28 @@
+#pragma once
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// One line of a simulator script.
+struct SimCommand {
+    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot };
+    Kind kind = Kind::Dump;
+    int line = 0;            // 1-based, for messages
+    double seconds = 0;      // wait
+    std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (two or more)
+    std::string path;        // shot
+};
+
+struct SimScript {
+    std::vector<SimCommand> commands;
+    // Set when a line is bad: "line N: what is wrong".
+    std::optional<std::string> error;
+};
+
+// Reads the whole script; stops at the first bad line.
+SimScript parseSimScript(std::istream& in);
+
+}  // namespace tools
