@@ -1,12 +1,13 @@
 #include "board/VynBoard.h"
 
 #include "board/VynGameManager.h"
-#include "board/VynHUDPopUp.h"
+#include "presentation/VynHUDPopUp.h"
 #include "board/VynPanelDefinition.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynPieceTracker.h"
 #include "board/VynUtils.h"
-#include "board/VynVisualManager.h"
+#include "presentation/VynVisualManager.h"
+#include "rules/VynWinningConditions.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -160,9 +161,11 @@ void VynBoard::destroyMarked() {
 
 void VynBoard::convert(VynPieceDefinition* newPd, const int* newSlotNum) {
     if (!_piece) return;
-    // A special that becomes another fires first. (Counting the new special for the level goals
-    // joins with the level rules.)
-    if (_piece->pd) _piece->pd->performPower(arrayRef);
+    // A special that becomes another fires first; the new special counts for the level's goals.
+    if (_piece->pd) {
+        _piece->pd->performPower(arrayRef);
+        if (VynUtils::wc) VynUtils::wc->countNewSpecial(newPd, newSlotNum != nullptr);
+    }
     _piece->destroy();
     if (newSlotNum) _piece->slotNum = *newSlotNum;
     _piece->pd = newPd;

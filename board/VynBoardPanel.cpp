@@ -9,7 +9,7 @@
 #include "board/VynPanelDefinition.h"
 #include "board/VynPanelTracker.h"
 #include "board/VynUtils.h"
-#include "board/VynVisualManager.h"
+#include "presentation/VynVisualManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 

@@ -4,18 +4,20 @@
 #include <climits>
 #include <cmath>
 
-#include "board/VynAudioPlayer.h"
+#include "presentation/VynAudioPlayer.h"
 #include "board/VynBoardLayout.h"
-#include "board/VynComboPopUp.h"
-#include "board/VynDefaultAnimations.h"
-#include "board/VynHUDPopUp.h"
+#include "presentation/VynComboPopUp.h"
+#include "kinds/effects/VynDefaultAnimations.h"
+#include "presentation/VynHUDPopUp.h"
 #include "board/VynPanelDefinition.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynPieceTracker.h"
 #include "board/VynRelay.h"
 #include "board/VynSwipeManager.h"
 #include "board/VynUtils.h"
-#include "board/VynVisualManager.h"
+#include "presentation/VynVisualManager.h"
+#include "progression/UIManager.h"
+#include "rules/VynWinningConditions.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -35,6 +37,7 @@ void VynGameManager::awake() {
     resetStatics();
     VynUtils::gm = this;
     VynUtils::vm = gameObject().getComponent<VynVisualManager>();
+    VynUtils::wc = gameObject().getComponent<VynWinningConditions>();
     initializeGame();
     preGameSetup();
     gameState = VynGameState::GamePending;
@@ -88,15 +91,24 @@ void VynGameManager::onDestroy() {
 }
 
 void VynGameManager::start() {
+    if (auto* gui = scene().find("GUI")) ui = gui->getComponent<UIManager>();
+    if (auto* panel = scene().find(VynUtils::gmPanelName)) wc = panel->getComponent<VynWinningConditions>();
     if (auto* manager = scene().find("AudioManager"))
         if (auto* player = manager->getComponent<VynAudioPlayer>()) audioScript = player;
     forEachCell([](VynBoard& cell) { cell.init(); });
 }
 
 void VynGameManager::fixedUpdate() {
-    // The level's per-move board changes (gravity and camera turns, obstacle spreads, clouds) run
-    // once the board has come to rest after a move; they join here with the level rules.
-    if (isCheckMove && !VynSwipeManager::isSwiping && checkedPossibleMove) isCheckMove = false;
+    // The level's per-move board changes run once the board has come to rest after a move.
+    if (!isCheckMove || VynSwipeManager::isSwiping || !checkedPossibleMove) return;
+    if (wc) {
+        wc->HandlingGravity();
+        wc->HandlingCamera();
+        wc->ConvertPannel();
+        wc->CreateCloudCoated();
+        wc->RunCloudMoveRandom();
+    }
+    isCheckMove = false;
 }
 
 VynBoard* VynGameManager::iBoard(int x, int y) const {
@@ -145,9 +157,16 @@ int VynGameManager::boardRadiusDistance(const VynBoard& boardA, const VynBoard& 
 
 std::vector<VynBoard*> VynGameManager::getBoardsFromDistance(ArrayRef point, int dist) const {
     std::vector<VynBoard*> out;
-    forEachCell([&](VynBoard& cell) {
-        if (boardRadiusDistance(point, cell.arrayRef) == dist) out.push_back(&cell);
-    });
+    if (dist < 0) return out;
+    // Only cells within reach are measured, in grid order: no rule reaches further than `dist`
+    // columns, nor (the staggered hexagon rows) 2 · `dist` + 1 rows.
+    const int reachY = boardType == VynBoardType::Hexagon ? 2 * dist + 1 : dist;
+    const int width = static_cast<int>(board.size());
+    for (int x = std::max(point[0] - dist, 0); x <= std::min(point[0] + dist, width - 1); ++x) {
+        const int height = static_cast<int>(board[x].size());
+        for (int y = std::max(point[1] - reachY, 0); y <= std::min(point[1] + reachY, height - 1); ++y)
+            if (boardRadiusDistance(point, {x, y}) == dist) out.push_back(board[x][y].get());
+    }
     return out;
 }
 
@@ -195,6 +214,7 @@ void VynGameManager::playerMadeAMove() {
     VynRelay::onPlayerMove();
     notifyBoardHasChanged();
     isCheckMove = true;
+    if (wc && wc->isMaxMovesGame && wc->allowedMoves - moves <= 10 && audioScript) audioScript->movesOff.play();
 }
 
 void VynGameManager::notifyBoardHasChanged() {
@@ -204,6 +224,7 @@ void VynGameManager::notifyBoardHasChanged() {
 
 void VynGameManager::increaseCombo() {
     currentCombo += 1;
+    if (ui && ui->maxCombo < currentCombo) ui->maxCombo = currentCombo;
     VynRelay::onCombo();
     if (comboScript) comboScript->executeCombo(currentCombo);
     maxCombo = std::max(maxCombo, currentCombo);

@@ -12,11 +12,13 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 
+class UIManager;
 class VynAudioPlayer;
 class VynComboPopUp;
 class VynDefaultAnimations;
 class VynPanelDefinition;
 class VynPieceDefinition;
+class VynWinningConditions;
 
 // The level designer's settings of the game manager, with their start values.
 struct VynGameManagerSettings {
@@ -77,6 +79,9 @@ public:
     std::vector<engine::ObjectHandle> suggestedPieces;
     bool canMove = true;
     VynAudioPlayer* audioScript = nullptr;
+    // The in-level screen and the level rules, found when the scene starts; either may be absent.
+    UIManager* ui = nullptr;
+    VynWinningConditions* wc = nullptr;
     VynDefaultAnimations* animScript = nullptr;
     VynGameState gameState = VynGameState::GameActive;
     bool isCheckMove = false;

@@ -1,7 +1,6 @@
 // Settling, the search for a possible move, the hint and the reshuffle.
 #include <algorithm>
 
-#include "board/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynRelay.h"
@@ -11,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
+#include "kinds/effects/VynDefaultAnimations.h"
 
 void VynGameManager::detectPossibleMoves() {
     if (checkedPossibleMove || isCheckingPossibleMoves || VynSwipeManager::isSwiping) return;

@@ -1,8 +1,5 @@
 // The refill of emptied cells: appear mode, gravity mode with its step table, diagonal slides and
 // the walk along a blocked column, spawns at the edge, landings.
-#include <algorithm>
-
-#include "board/VynAudioPlayer.h"
 #include "board/VynGameManager.h"
 #include "board/VynPanelDefinition.h"
 #include "board/VynPieceDefinition.h"
@@ -10,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "presentation/VynAudioPlayer.h"
 
 using engine::Vec3;
 using D = VynBoardDirection;

@@ -1,7 +1,7 @@
 #include "board/VynGamePiece.h"
 
 #include "board/VynBoard.h"
-#include "board/VynDefaultAnimations.h"
+#include "kinds/effects/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynPieceTracker.h"

@@ -29,7 +29,11 @@ bool VynPieceDefinition::addToSwipeChain(VynGamePiece& gp, int swipeColor, bool)
 }
 
 void VynPieceDefinition::onSwipeValidating(VynGamePiece& gp) {
-    if (gp.markedForDestroy || !gp.master) return;
+    if (!gp.markedForDestroy) validateChainPiece(gp);
+}
+
+void VynPieceDefinition::validateChainPiece(VynGamePiece& gp) {
+    if (!gp.master) return;
     VynBoard& cell = *gp.master;
     VynGameManager* manager = cell.gm;
     manager->increaseScore(scorePerPiece, cell.arrayRef);

@@ -54,7 +54,7 @@ public:
     virtual void onSwipeAdded(VynGamePiece&, bool) {}
     virtual void onSwipeRemoved(VynGamePiece&, bool) {}
     virtual void onSwipeFailed(VynGamePiece&) {}
-    // Score, splash the neighbours, let a kind claim the chain's last cell, destroy.
+    // A piece marked for destruction is left to the power that marked it; any other is validated.
     virtual void onSwipeValidating(VynGamePiece& gp);
     // True when this kind has turned `gp` (the chain's last piece) into its special.
     virtual bool createPowerAtSwipeEnd(VynGamePiece&, int) { return false; }
@@ -67,4 +67,6 @@ public:
 
 protected:
     VynPieceDefinition() = default;
+    // Score, splash the neighbours, let a kind claim the chain's last cell, destroy.
+    void validateChainPiece(VynGamePiece& gp);
 };

@@ -1,6 +1,6 @@
 #include "board/VynRelay.h"
 
-#include "board/VynAudioPlayer.h"
+#include "presentation/VynAudioPlayer.h"
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
 #include "board/VynPanelDefinition.h"

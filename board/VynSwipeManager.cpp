@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "board/VynAudioPlayer.h"
+#include "presentation/VynAudioPlayer.h"
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynRelay.h"
 #include "board/VynUtils.h"
-#include "board/VynVisualManager.h"
+#include "presentation/VynVisualManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 

@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "board/VynBasicPanel.h"
-#include "board/VynNormalPiece.h"
 #include "engine/GameObject.h"
 #include "kinds/panels/VynBlockPanel.h"
 #include "kinds/panels/VynEmptyPanel.h"
@@ -14,6 +13,15 @@
 #include "kinds/panels/VynRockPanel.h"
 #include "kinds/panels/VynShadedPanel.h"
 #include "kinds/panels/aPanelTemplate.h"
+#include "kinds/pieces/VynBombPiece.h"
+#include "kinds/pieces/VynHorizontalPiece.h"
+#include "kinds/pieces/VynNormalPiece.h"
+#include "kinds/pieces/VynRainbowPiece.h"
+#include "kinds/pieces/VynSpecialFive.h"
+#include "kinds/pieces/VynSpecialSix.h"
+#include "kinds/pieces/VynTreasurePiece.h"
+#include "kinds/pieces/VynVerticalPiece.h"
+#include "kinds/pieces/aPieceTemplate.h"
 
 namespace content {
 
@@ -24,8 +32,35 @@ KindClass<Definition> kind(std::string name) {
     return {std::move(name), typeid(Kind), [](engine::GameObject& o) -> Definition* { return o.addComponent<Kind>(); }, {}};
 }
 
+// The plain piece adds its refill weights.
+PieceKindClass normalPiece() {
+    auto c = kind<VynPieceDefinition, VynNormalPiece>("VynNormalPiece");
+    c.readFields = [](ObjectReader& r) -> PieceKindClass::Apply {
+        bool weightedSpawn = false;
+        std::vector<int> weights;
+        r.boolean("weightedSpawn", weightedSpawn);
+        r.integerList("weights", weights, 0, 1000000, 9);
+        return [weightedSpawn, weights](VynPieceDefinition& d) {
+            auto& normal = static_cast<VynNormalPiece&>(d);
+            normal.weightedSpawn = weightedSpawn;
+            normal.weights = weights;
+        };
+    };
+    return c;
+}
+
 const std::vector<PieceKindClass>& pieceClasses() {
-    static const std::vector<PieceKindClass> classes{kind<VynPieceDefinition, VynNormalPiece>("VynNormalPiece")};
+    static const std::vector<PieceKindClass> classes{
+        normalPiece(),
+        kind<VynPieceDefinition, aPieceTemplate>("aPieceTemplate"),
+        kind<VynPieceDefinition, VynRainbowPiece>("VynRainbowPiece"),
+        kind<VynPieceDefinition, VynTreasurePiece>("VynTreasurePiece"),
+        kind<VynPieceDefinition, VynHorizontalPiece>("VynHorizontalPiece"),
+        kind<VynPieceDefinition, VynVerticalPiece>("VynVerticalPiece"),
+        kind<VynPieceDefinition, VynBombPiece>("VynBombPiece"),
+        kind<VynPieceDefinition, VynSpecialFive>("VynSpecialFive"),
+        kind<VynPieceDefinition, VynSpecialSix>("VynSpecialSix"),
+    };
     return classes;
 }
 

@@ -442,11 +442,198 @@ void checkPieceSkins(Reading& rd) {
     }
 }
 
+const std::string rulesSection = "VynWinningConditions";
+
+// The goal cells: [x, y] pairs of cells on the board.
+void readTreasureGoal(Reading& rd, ObjectReader& r, std::vector<ArrayRef>& out) {
+    const json* v = r.take("treasureGoal");
+    if (!v) return;
+    const std::string path = r.pathOf("treasureGoal");
+    if (!v->is_array()) {
+        rd.problems.add(path, "expected a list of cells [x, y], got " + describe(*v));
+        return;
+    }
+    const auto& gm = rd.level.gameManager;
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer()) {
+            rd.problems.add(indexed(path, i), "expected a cell [x, y] of two integers, got " + describe(e));
+            continue;
+        }
+        const ArrayRef cell{e[0].get<int>(), e[1].get<int>()};
+        if (rd.sizeValid && (cell[0] < 0 || cell[1] < 0 || cell[0] >= gm.boardWidth || cell[1] >= gm.boardHeight))
+            rd.problems.add(indexed(path, i), e.dump() + " is not a cell of the " + std::to_string(gm.boardWidth) +
+                                                  " x " + std::to_string(gm.boardHeight) + " board");
+        else
+            out.push_back(cell);
+    }
+}
+
+bool listsKind(const std::vector<PanelKindData>& kinds, std::string_view className) {
+    return std::any_of(kinds.begin(), kinds.end(), [&](const PanelKindData& k) { return k.className == className; });
+}
+
+// The level rules: limits, goals and the board changes. Goal arrays must be as long as what they
+// are compared with, and a change must find the kind it makes among the level's kinds.
+void readWinningConditions(Reading& rd, const json* section) {
+    if (!section) return;
+    if (!section->is_object()) {
+        rd.problems.add(rulesSection, "expected an object, got " + describe(*section));
+        return;
+    }
+    VynWinningConditionsSettings& w = rd.level.winningConditions;
+    ObjectReader r(rd.problems, *section, rulesSection);
+    constexpr int many = 1000000;
+    constexpr int cells = maxBoardSide * maxBoardSide;
+    constexpr float longest = 3600;
+    r.boolean("startGameImmediately", w.startGameImmediately);
+    r.number("checkSpeed", w.checkSpeed, 0, maxSeconds, true);
+    r.boolean("specialTheLeftovers", w.specialTheLeftovers);
+    r.number("secondsPerSpecial", w.secondsPerSpecial, 0, longest, true);
+    r.integer("movesPerSpecial", w.movesPerSpecial, 1, many);
+    r.boolean("popSpecialsBeforeEnd", w.popSpecialsBeforeEnd);
+    r.boolean("isTimerGame", w.isTimerGame);
+    r.number("TimeGiven", w.TimeGiven, 0, longest);
+    r.boolean("isMaxMovesGame", w.isMaxMovesGame);
+    r.integer("allowedMoves", w.allowedMoves, 0, many);
+    const std::pair<const char*, bool*> flags[] = {
+        {"gravityRotateLeft", &w.gravityRotateLeft},       {"gravityRotateRight", &w.gravityRotateRight},
+        {"gravityLeftRight", &w.gravityLeftRight},         {"gravityUpDown", &w.gravityUpDown},
+        {"gravityLeftRightUp", &w.gravityLeftRightUp},     {"gravityLeftRightDown", &w.gravityLeftRightDown},
+        {"gravityUpDownLeft", &w.gravityUpDownLeft},       {"gravityUpDownRight", &w.gravityUpDownRight},
+        {"gravityRandom", &w.gravityRandom},               {"gravityStartRandom", &w.gravityStartRandom},
+        {"gravityStartRandomLR", &w.gravityStartRandomLR}, {"gravityStartRandomUD", &w.gravityStartRandomUD},
+        {"rotateCameraLeft", &w.rotateCameraLeft},         {"rotateCameraRight", &w.rotateCameraRight},
+        {"rotateCameraLeftRight", &w.rotateCameraLeftRight}, {"rotateLeft45", &w.rotateLeft45},
+        {"rotateRight45", &w.rotateRight45},               {"rotateLeftRight45", &w.rotateLeftRight45},
+        {"rotateCameraRandom", &w.rotateCameraRandom},     {"rotateCameraRandom90_45", &w.rotateCameraRandom90_45},
+        {"cloudCoated", &w.cloudCoated},                   {"cloudRandom", &w.cloudRandom},
+        {"createCloud", &w.createCloud},
+    };
+    for (const auto& [key, flag] : flags) r.boolean(key, *flag);
+    r.integer("numberCloudCreate", w.numberCloudCreate, 0, 50);
+    r.number("minScaleCloud", w.minScaleCloud, 0, 20);
+    r.number("maxScaleCloud", w.maxScaleCloud, 0, 20);
+    r.number("minSpeedMove", w.minSpeedMove, 0, 10000);
+    r.number("maxSpeedMove", w.maxSpeedMove, 0, 10000);
+
+    struct Spread {
+        const char *flag, *count, *streng;
+        bool& on;
+        int &n, &s;
+    };
+    const Spread spreads[] = {
+        {"lockConvertRandom", "numLockConvert", "strengLock", w.lockConvertRandom, w.numLockConvert, w.strengLock},
+        {"iceConvertRandom", "numIceConvert", "strengIce", w.iceConvertRandom, w.numIceConvert, w.strengIce},
+        {"rockConvertRandom", "numRockConvert", "strengRock", w.rockConvertRandom, w.numRockConvert, w.strengRock},
+        {"blockConvertRandom", "numBlockConvert", "strengBlock", w.blockConvertRandom, w.numBlockConvert, w.strengBlock},
+    };
+    for (const Spread& sp : spreads) {
+        r.boolean(sp.flag, sp.on);
+        r.integer(sp.count, sp.n, 0, cells);
+        r.integer(sp.streng, sp.s, 0, maxStrength);
+    }
+    r.boolean("pieceConvertRandom", w.pieceConvertRandom);
+    r.integer("numPieceConvert", w.numPieceConvert, 0, cells);
+    r.boolean("shadedConvertRandom", w.shadedConvertRandom);
+    r.boolean("playGame", w.playGame);
+    r.integer("numShaded", w.numShaded, 0, cells);
+    r.integer("strengShaded", w.strengShaded, 0, maxStrength);
+    r.boolean("isPannelCreateForTime", w.isPannelCreateForTime);
+    r.integer("timeCreatePiece", w.timeCreatePiece, 0, many);
+    r.integer("numCreatePiece", w.numCreatePiece, 0, cells);
+    struct Timed {
+        const char *period, *count, *streng;
+        int &t, &n, &s;
+    };
+    const Timed timed[] = {
+        {"timeCreateShaded", "numCreateShaded", "strengShadedCreate", w.timeCreateShaded, w.numCreateShaded, w.strengShadedCreate},
+        {"timeCreateRock", "numCreatRock", "strengRockCreate", w.timeCreateRock, w.numCreatRock, w.strengRockCreate},
+        {"timeCreateIce", "numCreateIce", "strengIceCreate", w.timeCreateIce, w.numCreateIce, w.strengIceCreate},
+        {"timeCreateLock", "numCreateLock", "strengLockCreate", w.timeCreateLock, w.numCreateLock, w.strengLockCreate},
+        {"timeCreateBlock", "numCreateBlock", "strengBlockCreate", w.timeCreateBlock, w.numCreateBlock, w.strengBlockCreate},
+    };
+    for (const Timed& tc : timed) {
+        r.integer(tc.period, tc.t, 0, many);
+        r.integer(tc.count, tc.n, 0, cells);
+        r.integer(tc.streng, tc.s, 1, maxStrength + 1);
+    }
+
+    r.boolean("isScoreGame", w.isScoreGame);
+    r.integer("scoreToReach", w.scoreToReach, 0, std::numeric_limits<int>::max());
+    r.boolean("clearShaded", w.clearShaded);
+    r.boolean("clearRock", w.clearRock);
+    r.boolean("clearIce", w.clearIce);
+    r.boolean("clearLock", w.clearLock);
+    r.boolean("clearBlock", w.clearBlock);
+    r.boolean("getTypesGame", w.getTypesGame);
+    r.integerList("numToGet", w.numToGet, 0, many, maxColours);
+    r.boolean("boomTarget", w.boomTarget);
+    constexpr size_t specialCounters = 5;
+    r.integerList("boomToGet", w.boomToGet, 0, many, static_cast<int>(specialCounters));
+    r.boolean("isTreasureGame", w.isTreasureGame);
+    r.integer("numOfTreasures", w.numOfTreasures, 0, cells);
+    r.integer("maxOnScreen", w.maxOnScreen, 0, cells);
+    r.integer("chanceToSpawn", w.chanceToSpawn, 0, 100);
+    std::vector<int> limits;
+    const bool limitsGiven = r.has("treasureLimit");
+    if (r.integerList("treasureLimit", limits, 0, many, static_cast<int>(w.treasureLimit.size())) &&
+        checkLength(rd, r.pathOf("treasureLimit"), limits.size(), w.treasureLimit.size(), "one per treasure kind"))
+        std::copy(limits.begin(), limits.end(), w.treasureLimit.begin());
+    readTreasureGoal(rd, r, w.treasureGoal);
+    r.finish();
+
+    if (w.maxScaleCloud < w.minScaleCloud)
+        rd.problems.add(r.pathOf("maxScaleCloud"), "is below minScaleCloud");
+    if (w.maxSpeedMove < w.minSpeedMove) rd.problems.add(r.pathOf("maxSpeedMove"), "is below minSpeedMove");
+    // Compared colour by colour with the pieces destroyed, special by special with the screen's counters.
+    const auto& gm = rd.level.gameManager;
+    if (w.getTypesGame && rd.coloursValid && w.numToGet.size() < static_cast<size_t>(gm.NumOfActiveType))
+        rd.problems.add(r.pathOf("numToGet"), "has " + counted(w.numToGet.size(), "entry", "entries") +
+                                                   ", but NumOfActiveType " + std::to_string(gm.NumOfActiveType) +
+                                                   " needs one per colour in play");
+    if (w.boomTarget && w.boomToGet.size() < specialCounters)
+        rd.problems.add(r.pathOf("boomToGet"),
+                        "has " + counted(w.boomToGet.size(), "entry", "entries") +
+                            ", expected one per special kind = 5 (BoomH, BoomV, BoomZpow, BoomRaibow, BoomS6)");
+    if (w.isTreasureGame && !limitsGiven)
+        rd.problems.add(r.pathOf("treasureLimit"), "must be given in a treasure level: one target per treasure kind");
+    if (w.isTreasureGame && w.treasureGoal.empty() && (!r.has("treasureGoal") || (*section)["treasureGoal"].empty()))
+        rd.problems.add(r.pathOf("treasureGoal"), "must list the goal cells of a treasure level");
+    if (w.isTreasureGame && rd.pieceKindsValid &&
+        std::none_of(rd.level.pieceTypes.begin(), rd.level.pieceTypes.end(),
+                     [](const PieceKindData& k) { return k.className == "VynTreasurePiece"; }))
+        rd.problems.add(r.pathOf("isTreasureGame"), "pieceTypes lists no VynTreasurePiece: no treasure would come down");
+
+    // A change names the kind it makes; the level must have it.
+    if (!rd.panelKindsValid) return;
+    const bool timedOn = w.isPannelCreateForTime;
+    struct Needs {
+        bool wanted;
+        const char* field;
+        const char* kind;
+    };
+    const Needs needs[] = {
+        {w.lockConvertRandom, "lockConvertRandom", "VynLockedPanel"},
+        {w.iceConvertRandom, "iceConvertRandom", "VynFrostPanel"},
+        {w.rockConvertRandom, "rockConvertRandom", "VynRockPanel"},
+        {w.blockConvertRandom, "blockConvertRandom", "VynBlockPanel"},
+        {w.shadedConvertRandom, "shadedConvertRandom", "VynShadedPanel"},
+        {timedOn && w.timeCreateShaded > 0, "timeCreateShaded", "VynShadedPanel"},
+        {timedOn && w.timeCreateRock > 0, "timeCreateRock", "VynRockPanel"},
+        {timedOn && w.timeCreateIce > 0, "timeCreateIce", "VynFrostPanel"},
+        {timedOn && w.timeCreateLock > 0, "timeCreateLock", "VynLockedPanel"},
+        {timedOn && w.timeCreateBlock > 0, "timeCreateBlock", "VynBlockPanel"},
+    };
+    for (const Needs& n : needs)
+        if (n.wanted && !listsKind(rd.level.panelTypes, n.kind))
+            rd.problems.add(r.pathOf(n.field), std::string("makes ") + n.kind + " panels, but panelTypes lists no " + n.kind);
+}
+
 }  // namespace
 
 const std::vector<std::string>& laterSectionNames() {
-    static const std::vector<std::string> names{"VynWinningConditions", "VynVisualManager", "VynAudioPlayer",
-                                                "VynDefaultAnimations"};
+    static const std::vector<std::string> names{"VynVisualManager", "VynAudioPlayer", "VynDefaultAnimations"};
     return names;
 }
 
@@ -473,8 +660,9 @@ LevelLoad parseLevel(std::string_view text, const std::string& file) {
     rd.panelKindsValid = readKinds(rd, section(panelKindsSection), panelKinds, level.panelTypes);
     readLayout(rd, section(layoutSection));
     checkPieceSkins(rd);
+    readWinningConditions(rd, section(rulesSection));
 
-    std::vector<std::string> known{gameManagerSection, layoutSection, pieceKindsSection, panelKindsSection};
+    std::vector<std::string> known{gameManagerSection, layoutSection, pieceKindsSection, panelKindsSection, rulesSection};
     known.insert(known.end(), laterSectionNames().begin(), laterSectionNames().end());
     for (const auto& [name, value] : root->items()) {
         const auto& later = laterSectionNames();

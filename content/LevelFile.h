@@ -13,6 +13,7 @@
 #include "board/VynPanelDefinition.h"
 #include "board/VynPieceDefinition.h"
 #include "content/KindCatalog.h"
+#include "rules/VynWinningConditions.h"
 
 namespace content {
 
@@ -37,7 +38,8 @@ struct LevelData {
     std::vector<PieceKindData> pieceTypes;
     std::vector<PanelKindData> panelTypes;
     VynBoardLayoutData layout;
-    // Sections that later parts of the game read (level rules, visuals, sounds), kept as written.
+    VynWinningConditionsSettings winningConditions;
+    // Sections that later parts of the game read (visuals, sounds), kept as written.
     std::map<std::string, nlohmann::json> laterSections;
 };
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "board/VynAudioPlayer.h"
+#include "presentation/VynAudioPlayer.h"
 #include "board/VynBoardLayout.h"
-#include "board/VynComboPopUp.h"
-#include "board/VynDefaultAnimations.h"
+#include "presentation/VynComboPopUp.h"
+#include "kinds/effects/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
-#include "board/VynVisualManager.h"
+#include "presentation/VynVisualManager.h"
 #include "content/KindCatalog.h"
+#include "content/Art.h"
 #include "content/PlaceholderArt.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -17,20 +18,15 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprites.h"
+#include "progression/LevelScreen.h"
+#include "rules/BackGround.h"
+#include "rules/BgAutoSize.h"
+#include "rules/VynWinningConditions.h"
 
 namespace content {
 
 namespace {
-
-// Stands in for the in-level screen's start of play: with no loading overlay in the scene, play
-// starts as soon as the scene has started (this object starts after "GameManagerPanel").
-class StartPlayWhenSceneStarts : public engine::Component {
-public:
-    void start() override {
-        if (auto* gmPanel = scene().find("GameManagerPanel"))
-            if (auto* gm = gmPanel->getComponent<VynGameManager>()) gm->StartGame();
-    }
-};
 
 // Until the board is fitted to the screen by the level rules: the whole board in view with a margin.
 float cameraSize(const VynGameManagerSettings& s, const engine::Engine& engine) {
@@ -84,6 +80,28 @@ void setUpAnimations(VynDefaultAnimations& anims) {
         *id = placeholder::effect;
 }
 
+// One background per world behind the board, stretched over the camera's view; the level keeps its
+// world's.
+void setUpBackground(engine::Scene& scene) {
+    engine::GameObject* holder = scene.createObject("BackGround");
+    holder->transform().localPosition = {0, 0, 50};
+    auto* chooser = holder->addComponent<BackGround>();
+    for (int world = 0; world < art::worldCount; ++world) {
+        engine::GameObject* bg = scene.createObject("Background " + std::to_string(world + 1), &holder->transform());
+        auto* sprite = bg->addComponent<engine::SpriteRenderer>();
+        sprite->sortingOrder = -1000;
+        sprite->sprite = art::backgroundSprite(world);
+        // A dark tint of the world's hue until its picture exists.
+        if (!scene.engine().sprites().has(sprite->sprite)) {
+            const engine::Color hue = art::palette()[static_cast<size_t>(world) % art::palette().size()];
+            sprite->sprite.clear();
+            sprite->color = {hue.r * 0.25f, hue.g * 0.25f, hue.b * 0.25f, 1};
+        }
+        bg->addComponent<BgAutoSize>();
+        chooser->backGround.push_back(bg);
+    }
+}
+
 void setUpAudio(engine::GameObject& audioManager) {
     auto* player = audioManager.addComponent<VynAudioPlayer>();
     player->player = audioManager.addComponent<engine::AudioSource>();
@@ -121,10 +139,13 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level) {
     layout->panelScripts = panels;
     layout->randomPanelCount.assign(panels.size(), 0);
 
+    static_cast<VynWinningConditionsSettings&>(*gmPanel->addComponent<VynWinningConditions>()) = level.winningConditions;
+
     setUpVisuals(*gmPanel->addComponent<VynVisualManager>(), scene, gmPanel->transform());
     setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
 
-    scene.createObject("GUI")->addComponent<StartPlayWhenSceneStarts>();
+    setUpBackground(scene);
+    progression::buildLevelScreen(scene);
     setUpAudio(*scene.createObject("AudioManager"));
 }
 

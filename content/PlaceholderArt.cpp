@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "board/VynHUDPopUp.h"
-#include "board/VynLifespan.h"
+#include "presentation/ParticleBurst.h"
+#include "presentation/VynHUDPopUp.h"
+#include "presentation/VynLifespan.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -76,7 +77,13 @@ void addSpriteTemplate(engine::Templates& templates, const std::string& id, std:
         r->sprite = sprite;
         r->color = colour;
         r->size = size;
-        if (lifetime > 0) o.addComponent<VynLifespan>()->lifetime = lifetime;
+        if (lifetime > 0) {
+            auto* burst = o.addComponent<ParticleBurst>();
+            burst->count = 0;
+            burst->duration = 0;
+            burst->startLifetime = lifetime;
+            o.addComponent<VynLifespan>();
+        }
     });
 }
 

@@ -2,18 +2,26 @@
 
 #include "board/VynBoard.h"
 #include "board/VynBoardPanel.h"
-#include "board/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
 #include "board/VynPanelDefinition.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
+#include "kinds/effects/VynDefaultAnimations.h"
+#include "presentation/VynAudioPlayer.h"
 
 namespace panelkinds {
 
-void playHitFx(VynBoardPanel& bp, VynAudioPlayer::customAudio VynAudioPlayer::*sound, VynanimType anim) {
+void playHitFx(VynBoardPanel& bp, HitSound sound, VynanimType anim) {
     if (!bp.master || !bp.master->gm) return;
     VynGameManager& gm = *bp.master->gm;
-    if (gm.audioScript) (gm.audioScript->*sound).play();
+    if (VynAudioPlayer* ap = gm.audioScript) {
+        switch (sound) {
+            case HitSound::Rock: ap->rockPanelHitFx.play(); break;
+            case HitSound::Shaded: ap->shadedPanelHitFx.play(); break;
+            case HitSound::Ice: ap->icePanelHitFx.play(); break;
+            case HitSound::Locked: ap->lockedPanelHitFx.play(); break;
+        }
+    }
     if (gm.animScript) gm.animScript->doAnim(anim, bp.master->arrayRef);
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "board/VynAudioPlayer.h"
 #include "board/VynEnums.h"
 
 class VynBoardPanel;
@@ -9,8 +8,11 @@ class VynPanelDefinition;
 // the spin of a portal's visual.
 namespace panelkinds {
 
+// The audio player's panel hit sounds (the player sits in a higher layer, so headers name them here).
+enum class HitSound { Rock, Shaded, Ice, Locked };
+
 // The level's sound, then the effect at the panel's cell; either may be absent.
-void playHitFx(VynBoardPanel& bp, VynAudioPlayer::customAudio VynAudioPlayer::*sound, VynanimType anim);
+void playHitFx(VynBoardPanel& bp, HitSound sound, VynanimType anim);
 // One durability less, then the kind's sounds; always taken.
 bool splashAsHit(VynPanelDefinition& kind, VynBoardPanel& bp);
 // Turns the back visual once every 3 seconds, for as long as it exists.

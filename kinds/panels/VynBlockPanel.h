@@ -16,6 +16,6 @@ public:
     bool isSolid(VynBoardPanel&) override { return false; }
     // The block sounds like the lock, with an effect of its own.
     void playAudioVisuals(VynBoardPanel& bp) override {
-        panelkinds::playHitFx(bp, &VynAudioPlayer::lockedPanelHitFx, VynanimType::BLOCKHIT);
+        panelkinds::playHitFx(bp, panelkinds::HitSound::Locked, VynanimType::BLOCKHIT);
     }
 };

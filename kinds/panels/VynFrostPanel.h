@@ -15,6 +15,6 @@ public:
     bool isFillable(VynBoardPanel&) override { return true; }
     bool isSolid(VynBoardPanel&) override { return true; }
     void playAudioVisuals(VynBoardPanel& bp) override {
-        panelkinds::playHitFx(bp, &VynAudioPlayer::icePanelHitFx, VynanimType::ICEHIT);
+        panelkinds::playHitFx(bp, panelkinds::HitSound::Ice, VynanimType::ICEHIT);
     }
 };

@@ -14,6 +14,6 @@ public:
     bool isFillable(VynBoardPanel&) override { return true; }
     bool isSolid(VynBoardPanel&) override { return false; }
     void playAudioVisuals(VynBoardPanel& bp) override {
-        panelkinds::playHitFx(bp, &VynAudioPlayer::lockedPanelHitFx, VynanimType::LOCKHIT);
+        panelkinds::playHitFx(bp, panelkinds::HitSound::Locked, VynanimType::LOCKHIT);
     }
 };

@@ -19,6 +19,6 @@ public:
     bool isFillable(VynBoardPanel&) override { return false; }
     bool isSolid(VynBoardPanel&) override { return true; }
     void playAudioVisuals(VynBoardPanel& bp) override {
-        panelkinds::playHitFx(bp, &VynAudioPlayer::rockPanelHitFx, VynanimType::ROCKHIT);
+        panelkinds::playHitFx(bp, panelkinds::HitSound::Rock, VynanimType::ROCKHIT);
     }
 };

@@ -13,6 +13,6 @@ public:
     bool isFillable(VynBoardPanel&) override { return true; }
     bool isSolid(VynBoardPanel&) override { return false; }
     void playAudioVisuals(VynBoardPanel& bp) override {
-        panelkinds::playHitFx(bp, &VynAudioPlayer::shadedPanelHitFx, VynanimType::SHADEHIT);
+        panelkinds::playHitFx(bp, panelkinds::HitSound::Shaded, VynanimType::SHADEHIT);
     }
 };

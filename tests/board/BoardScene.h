@@ -8,21 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "board/VynAudioPlayer.h"
+#include "presentation/VynAudioPlayer.h"
 #include "board/VynBasicPanel.h"
 #include "board/VynBoard.h"
-#include "board/VynDefaultAnimations.h"
+#include "kinds/effects/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
-#include "board/VynHUDPopUp.h"
-#include "board/VynLifespan.h"
-#include "board/VynNormalPiece.h"
+#include "presentation/ParticleBurst.h"
+#include "presentation/VynHUDPopUp.h"
+#include "presentation/VynLifespan.h"
+#include "kinds/pieces/VynNormalPiece.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynRelay.h"
 #include "board/VynSwipeManager.h"
 #include "board/VynUtils.h"
-#include "board/VynVisualManager.h"
+#include "presentation/VynVisualManager.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
@@ -136,6 +138,12 @@ public:
     }
 
     VynBoard& cell(int x, int y) { return *gm->iBoard(x, y); }
+    // Gives the cell a panel of `kind`; call between build and startPlay.
+    VynBoardPanel& setPanel(int x, int y, VynPanelDefinition* kind, int durability = 0) {
+        VynBoard& c = cell(x, y);
+        c.panel = std::make_unique<VynBoardPanel>(kind, durability, &c);
+        return *c.panel;
+    }
 
     // The pointer on a cell's piece (or, without one, its position).
     void press(int x, int y) { backend.press(cell(x, y).position); }
@@ -148,6 +156,17 @@ public:
     }
     // Game time until the update routine has ticked again.
     void tick() { backend.advance(gm->gameUpdateSpeed + engine::HeadlessBackend::frameTime); }
+
+    double now() { return engine.clock().time(); }
+    // Steps frame by frame until `done`, at most `seconds`; the game time it became true, or −1.
+    double stepUntil(const std::function<bool()>& done, double seconds = 10) {
+        const double end = now() + seconds;
+        while (now() < end) {
+            backend.step();
+            if (done()) return now();
+        }
+        return -1;
+    }
 
     // A refill routine is running somewhere.
     bool moving() {
@@ -198,7 +217,11 @@ private:
         t.add("line", sprite(0.2f, 1));
         t.add("effect", [](engine::GameObject& o) {
             o.addComponent<engine::SpriteRenderer>();
-            o.addComponent<VynLifespan>()->lifetime = 0.5f;
+            auto* burst = o.addComponent<ParticleBurst>();
+            burst->count = 0;
+            burst->duration = 0;
+            burst->startLifetime = 0.5f;
+            o.addComponent<VynLifespan>();
         });
         t.add("hud", [](engine::GameObject& o) {
             o.addComponent<engine::TextRenderer>();

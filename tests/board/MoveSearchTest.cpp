@@ -7,22 +7,10 @@
 #include "BoardScene.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynPieceTracker.h"
-#include "engine/Clock.h"
 #include "engine/Tween.h"
 
 namespace boardtest {
 namespace {
-
-double now(BoardScene& level) { return level.engine.clock().time(); }
-
-double stepUntil(BoardScene& level, const std::function<bool()>& done, double seconds = 10) {
-    const double end = now(level) + seconds;
-    while (now(level) < end) {
-        level.backend.step();
-        if (done()) return now(level);
-    }
-    return -1;
-}
 
 // Four colours, no two alike within a king's move: not even a pair.
 const std::vector<std::string> noPairs = {"2323", "0101", "2323", "0101"};
@@ -83,7 +71,7 @@ TEST_F(BoardTest, TheHintPulsesFiveSecondsAfterTheSettleAndStopsAtTheFirstChange
     level.build();
     level.paint({"1212", "2121", "1212", "0001"});
     level.backend.step();
-    const double started = now(level);
+    const double started = level.now();
     level.gm->StartGame();  // the first tick examines the board at once
     ASSERT_TRUE(level.gm->checkedPossibleMove);
     ASSERT_GE(level.gm->suggestedPieces.size(), 3u);
@@ -92,7 +80,7 @@ TEST_F(BoardTest, TheHintPulsesFiveSecondsAfterTheSettleAndStopsAtTheFirstChange
     const engine::Vec3 original = level.gm->pieceOriginalSize;
     EXPECT_EQ(original, hinted[0]->transform().localScale);
 
-    const double pulsing = stepUntil(level, [&] { return level.engine.tweens().isTweening(*hinted[0]); });
+    const double pulsing = level.stepUntil([&] { return level.engine.tweens().isTweening(*hinted[0]); });
     EXPECT_NEAR(pulsing - started, level.gm->suggestionTimer, 2 * engine::HeadlessBackend::frameTime);
     level.backend.advance(0.5);
     for (engine::GameObject* v : hinted) {
@@ -141,7 +129,7 @@ TEST_F(BoardTest, ABoardWithoutAMoveIsAnnouncedAndReshuffledAfterTwoSeconds) {
     VynRelay::dlgOnBoardReset.subscribe([&] { chainAtReset = VynSwipeManager::currentSwipeCount(); });
     std::vector<engine::GameObject*> before;
     level.gm->forEachCell([&](VynBoard& c) { before.push_back(c.piece()->thisPiece); });
-    const double settled = now(level);
+    const double settled = level.now();
     level.gm->StartGame();
     EXPECT_EQ(counts.noMoreMoves, 1);
     ASSERT_EQ(level.anims->shown().size(), 1u);
@@ -158,7 +146,7 @@ TEST_F(BoardTest, ABoardWithoutAMoveIsAnnouncedAndReshuffledAfterTwoSeconds) {
     level.press(0, 0);
     ASSERT_TRUE(VynSwipeManager::isSwiping);
 
-    const double reshuffled = stepUntil(level, [&] { return counts.reset == 1; });
+    const double reshuffled = level.stepUntil([&] { return counts.reset == 1; });
     EXPECT_NEAR(reshuffled - settled, level.gm->noMoreMoveResetTime, 2 * engine::HeadlessBackend::frameTime);
     EXPECT_EQ(chainAtReset, 0);
     EXPECT_FALSE(VynSwipeManager::isSwiping);
@@ -291,6 +279,33 @@ TEST_F(BoardTest, EveryAnswerIsADrawableChainAndTheStartVaries) {
             if (!chain.empty()) starts.insert(chain.back());
         }
         EXPECT_GE(starts.size(), 5u);
+    }
+}
+
+TEST_F(BoardTest, RingsHoldExactlyTheCellsAtTheirDistanceInGridOrder) {
+    struct Case {
+        VynBoardType type;
+        VynsquareMode mode;
+    };
+    for (const Case& c : {Case{VynBoardType::Square, VynsquareMode::CrossType}, Case{VynBoardType::Square, VynsquareMode::Box9x9Type},
+                          Case{VynBoardType::Hexagon, VynsquareMode::Box9x9Type}}) {
+        BoardScene level;
+        level.build([&](BoardScene& l) {
+            l.gm->boardType = c.type;
+            l.gm->squareSwipeMode = c.mode;
+            l.gm->boardWidth = 7;
+            l.gm->boardHeight = 8;
+        });
+        level.gm->forEachCell([&](VynBoard& point) {
+            for (int d = 0; d <= 6; ++d) {
+                std::vector<VynBoard*> everyCell;
+                level.gm->forEachCell([&](VynBoard& c2) {
+                    if (level.gm->boardRadiusDistance(point, c2) == d) everyCell.push_back(&c2);
+                });
+                ASSERT_EQ(level.gm->getBoardsFromDistance(point, d), everyCell)
+                    << static_cast<int>(c.type) << " " << point.x() << "," << point.y() << " at " << d;
+            }
+        });
     }
 }
 

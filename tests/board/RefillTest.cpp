@@ -7,7 +7,6 @@
 
 #include "BoardScene.h"
 #include "board/VynPieceDefinition.h"
-#include "engine/Clock.h"
 #include "engine/Tween.h"
 
 namespace boardtest {
@@ -40,37 +39,17 @@ void buildFalling(BoardScene& level, int width, int height, const std::function<
     });
 }
 
-Obstacle* obstacleAt(BoardScene& level, Obstacle* kind, std::vector<ArrayRef> cells) {
-    for (ArrayRef at : cells) {
-        VynBoard& cell = level.cell(at[0], at[1]);
-        cell.panel = std::make_unique<VynBoardPanel>(kind, 0, &cell);
-    }
-    return kind;
-}
-
-double now(BoardScene& level) { return level.engine.clock().time(); }
-
-// Steps frame by frame until `done`, at most `seconds`; the game time it became true, or −1.
-double stepUntil(BoardScene& level, const std::function<bool()>& done, double seconds = 10) {
-    const double end = now(level) + seconds;
-    while (now(level) < end) {
-        level.backend.step();
-        if (done()) return now(level);
-    }
-    return -1;
-}
-
 TEST_F(BoardTest, AppearModeGrowsANewPieceInPlaceAfterAPauseAndSettlesAfterwards) {
     level.build();
     level.paint({"1212", "2121", "1212", "0001"});
     level.startPlay();
     ASSERT_TRUE(level.settle());
     level.swipe({{0, 0}, {1, 0}, {2, 0}});
-    const double validated = stepUntil(level, [&] { return level.gm->moves == 1; });
+    const double validated = level.stepUntil([&] { return level.gm->moves == 1; });
     ASSERT_GT(validated, 0);
     for (int x = 0; x < 3; ++x) EXPECT_FALSE(level.cell(x, 0).isFilled()) << x;
 
-    const double appeared = stepUntil(level, [&] { return level.cell(1, 0).isFilled(); });
+    const double appeared = level.stepUntil([&] { return level.cell(1, 0).isFilled(); });
     EXPECT_NEAR(appeared - validated, 0.6, 2 * frame);
     // All three at once, in place, from nothing.
     for (int x = 0; x < 3; ++x) EXPECT_TRUE(level.cell(x, 0).isFilled()) << x;
@@ -79,7 +58,7 @@ TEST_F(BoardTest, AppearModeGrowsANewPieceInPlaceAfterAPauseAndSettlesAfterwards
     EXPECT_NEAR(grown.transform().position().y, level.cell(1, 0).position.y, 1e-4);
     EXPECT_FALSE(level.gm->checkedPossibleMove);
 
-    const double settled = stepUntil(level, [&] { return level.gm->checkedPossibleMove; });
+    const double settled = level.stepUntil([&] { return level.gm->checkedPossibleMove; });
     EXPECT_GE(settled - validated, 1.4 - frame);
     EXPECT_LE(settled - validated, 1.4 + level.gm->gameUpdateSpeed + 2 * frame);
     EXPECT_NEAR(grown.transform().localScale.x, 3.2f, 1e-3);
@@ -96,15 +75,15 @@ TEST_F(BoardTest, AColumnMovesDownCellByCellAndANewPieceFallsInFromAbove) {
     level.sounds();
     level.cell(1, 0).destroyBox();
 
-    const double start = now(level);
+    const double start = level.now();
     // Each cell pauses before it pulls, so the pulls ripple up the column.
     std::vector<double> pulled;
     for (int y = 0; y < 3; ++y) {
-        pulled.push_back(stepUntil(level, [&] { return level.cell(1, y).pieceRecord() == column[y + 1]; }));
+        pulled.push_back(level.stepUntil([&] { return level.cell(1, y).pieceRecord() == column[y + 1]; }));
         ASSERT_GT(pulled.back(), 0) << y;
     }
     const double spawned =
-        stepUntil(level, [&] { return level.cell(1, 3).isFilled() && level.cell(1, 3).pieceRecord() != column[3]; });
+        level.stepUntil([&] { return level.cell(1, 3).isFilled() && level.cell(1, 3).pieceRecord() != column[3]; });
     ASSERT_GT(spawned, 0);
     engine::GameObject& newcomer = *level.cell(1, 3).piece()->thisPiece;
     EXPECT_NEAR(newcomer.transform().position().y, level.cell(1, 3).position.y + level.gm->size, 0.2f);
@@ -143,11 +122,11 @@ TEST_F(BoardTest, ALongFallStartsFastAndEndsAtTheNormalSpeed) {
 
         std::vector<double> at;
         for (int y = 2; y >= 0; --y) {
-            at.push_back(stepUntil(level, [&] { return level.cell(1, y).pieceRecord() == falling; }));
+            at.push_back(level.stepUntil([&] { return level.cell(1, y).pieceRecord() == falling; }));
             ASSERT_GT(at.back(), 0) << y;
         }
         // It reached the bottom cell at the start of its last step, and lands one step later.
-        const double landed = stepUntil(level, [&] { return !level.cell(1, 0).isFalling; });
+        const double landed = level.stepUntil([&] { return !level.cell(1, 0).isFalling; });
         EXPECT_NEAR(at[1] - at[0], c.steps[0], 2 * frame);
         EXPECT_NEAR(at[2] - at[1], c.steps[1], 2 * frame);
         EXPECT_NEAR(landed - at[2], c.steps[2], 2 * frame);
@@ -191,11 +170,11 @@ TEST_F(BoardTest, EveryGravityPullsAgainstItselfAndSpawnsOneCellBeyondTheEdge) {
         if (c.downstream[0] >= 0) {
             // Emptying the cell beyond pulls the edge's piece on, and the edge spawns.
             level.cell(c.downstream[0], c.downstream[1]).destroyBox();
-            ASSERT_GT(stepUntil(level, [&] { return level.cell(c.downstream[0], c.downstream[1]).pieceRecord() == old; }), 0);
+            ASSERT_GT(level.stepUntil([&] { return level.cell(c.downstream[0], c.downstream[1]).pieceRecord() == old; }), 0);
         } else {
             edge.destroyBox();
         }
-        ASSERT_GT(stepUntil(level, [&] { return edge.isFilled() && edge.pieceRecord() != old; }), 0);
+        ASSERT_GT(level.stepUntil([&] { return edge.isFilled() && edge.pieceRecord() != old; }), 0);
         const engine::Vec3 start = edge.piece()->thisPiece->transform().position();
         const float s = level.gm->size;
         EXPECT_NEAR(start.x - edge.position.x, c.outside.x * s, 0.25f * s);
@@ -235,9 +214,9 @@ TEST_F(BoardTest, APieceSlidesDiagonallyAroundASolidCellFirstSideFirst) {
             holding->solid = false;
         });
         const ArrayRef above = {c.target[0], c.target[1] + 1};
-        obstacleAt(level, solid, {above});
+        level.setPanel(above[0], above[1], solid);
         // A cell that keeps its piece cannot give it.
-        if (!c.firstCanGive) obstacleAt(level, holding, {c.first});
+        if (!c.firstCanGive) level.setPanel(c.first[0], c.first[1], holding);
         level.startPlay();
         ASSERT_TRUE(level.settle());
         const Record expected = level.cell(c.firstCanGive ? c.first[0] : c.second[0], c.firstCanGive ? c.first[1] : c.second[1]).pieceRecord();
@@ -250,7 +229,7 @@ TEST_F(BoardTest, APieceSlidesDiagonallyAroundASolidCellFirstSideFirst) {
 TEST_F(BoardTest, CellsUnderAHeldPieceAreFilledFromTheNeighbouringColumns) {
     Obstacle* frozen = nullptr;
     buildFalling(level, 3, 4, [&](BoardScene& l) { frozen = l.panelManager->addComponent<Obstacle>(); });
-    obstacleAt(level, frozen, {{1, 2}});
+    level.setPanel(1, 2, frozen);
     level.startPlay();
     ASSERT_TRUE(level.settle());
     const Record held = level.cell(1, 2).pieceRecord();
@@ -271,7 +250,7 @@ TEST_F(BoardTest, ABlockedColumnIsFedFurtherDownWhereADiagonalReaches) {
     Obstacle* solid = nullptr;
     buildFalling(level, 3, 5, [&](BoardScene& l) { solid = l.panelManager->addComponent<Obstacle>(); });
     // [1, 3] blocks, and so do both of its sides: nothing can reach [1, 2]; [0, 2] can reach [1, 1].
-    obstacleAt(level, solid, {{1, 3}, {0, 3}, {2, 3}, {2, 2}});
+    for (ArrayRef at : {ArrayRef{1, 3}, ArrayRef{0, 3}, ArrayRef{2, 3}, ArrayRef{2, 2}}) level.setPanel(at[0], at[1], solid);
     level.startPlay();
     ASSERT_TRUE(level.settle());
     const Record side = level.cell(0, 2).pieceRecord();

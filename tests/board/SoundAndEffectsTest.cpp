@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "BoardScene.h"
-#include "board/VynComboPopUp.h"
+#include "presentation/VynComboPopUp.h"
 #include "engine/Pool.h"
 #include "engine/SettingsStore.h"
 

@@ -105,9 +105,7 @@ TEST(LevelFile, ReadsValuesByTheirDesignNames) {
     const content::LevelLoad defaults = loadPatched(json::object());
     ASSERT_TRUE(defaults.ok());
     EXPECT_EQ(defaults.level->layout.pStrength, (std::vector<int>{0, 2, 0, 0, 0, 2}));
-    // Sections for the parts to come are kept as written.
-    ASSERT_EQ(level.laterSections.count("VynWinningConditions"), 1u);
-    EXPECT_EQ(level.laterSections.at("VynWinningConditions")["allowedMoves"], 20);
+    EXPECT_EQ(level.winningConditions.allowedMoves, 20);
 }
 
 struct BadCase {

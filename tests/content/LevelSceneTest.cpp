@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/VynAudioPlayer.h"
+#include "presentation/VynAudioPlayer.h"
 #include "board/VynBoard.h"
 #include "board/VynBoardPanel.h"
 #include "board/VynGameManager.h"

@@ -14,18 +14,17 @@
 #include "kinds/panels/VynRockPanel.h"
 #include "kinds/panels/VynShadedPanel.h"
 #include "kinds/panels/aPanelTemplate.h"
-#include "tests/board/BoardScene.h"
+#include "tests/kinds/PanelKindScene.h"
 
 namespace boardtest {
 namespace {
 
 using AddKind = std::function<VynPanelDefinition*(engine::GameObject&)>;
 
+// For the tables: a kind whose cells keep their pieces.
 template <class Kind>
 VynPanelDefinition* add(engine::GameObject& panelManager) {
-    auto* kind = panelManager.addComponent<Kind>();
-    kind->skinSquare = {"skin0", "skin1", "skin2"};
-    return kind;
+    return addPanelKind<Kind>(panelManager);
 }
 
 // Gives every effect type a template, so that the effects shown are recorded.
@@ -34,18 +33,10 @@ void showAllEffects(VynDefaultAnimations& anims) {
         *id = "effect";
 }
 
-// Puts a panel of `kind` with `durability` on the cell; call between build and startPlay.
-VynBoardPanel& place(BoardScene& level, VynPanelDefinition* kind, int x, int y, int durability) {
-    VynBoard& cell = level.cell(x, y);
-    cell.panel = std::make_unique<VynBoardPanel>(kind, durability, &cell);
-    return *cell.panel;
-}
-
 // A portal pair of kinds whose cells hold no piece of their own.
 void addPortals(BoardScene& l, VynPanelDefinition*& a, VynPanelDefinition*& b) {
-    a = add<VynPortalA>(*l.panelManager);
-    b = add<VynPortalB>(*l.panelManager);
-    a->hasStartingPiece = b->hasStartingPiece = false;
+    a = addPanelKind<VynPortalA>(*l.panelManager, false);
+    b = addPanelKind<VynPortalB>(*l.panelManager, false);
 }
 
 TEST(PanelKinds, HitsAndSplashesWearEachKindByItsRule) {
@@ -93,7 +84,7 @@ TEST(PanelKinds, HitsAndSplashesWearEachKindByItsRule) {
             kind = c.kind(*l.panelManager);
             showAllEffects(*l.anims);
         });
-        VynBoardPanel& panel = place(level, kind, 1, 1, c.durability);
+        VynBoardPanel& panel = level.setPanel(1, 1, kind, c.durability);
         level.startPlay();
         level.sounds();
         engine::GameObject* visualBefore = panel.backPanel;
@@ -143,7 +134,7 @@ TEST(PanelKinds, EachKindLetsItsPieceBeChainedDestroyedOrPulledByItsAnswers) {
         BoardScene level;
         VynPanelDefinition* kind = nullptr;
         level.build([&](BoardScene& l) { kind = c.kind(*l.panelManager); });
-        place(level, kind, 1, 1, 5);  // strong enough to outlast the blow of the destruction
+        level.setPanel(1, 1, kind, 5);  // strong enough to outlast the blow of the destruction
         level.startPlay();
         VynBoard& cell = level.cell(1, 1);
         ASSERT_TRUE(cell.isFilled());
@@ -167,12 +158,12 @@ TEST(PanelKinds, PortalsPairByStrengthInGridOrder) {
     VynPanelDefinition* b = nullptr;
     level.build([&](BoardScene& l) { addPortals(l, a, b); });
     // Channel 0: two entries share one exit. Channel 1: one entry, two exits.
-    place(level, a, 0, 3, 0);
-    place(level, a, 1, 3, 0);
-    place(level, b, 2, 0, 0);
-    place(level, a, 3, 3, 1);
-    place(level, b, 3, 0, 1);
-    place(level, b, 0, 0, 1);
+    level.setPanel(0, 3, a, 0);
+    level.setPanel(1, 3, a, 0);
+    level.setPanel(2, 0, b, 0);
+    level.setPanel(3, 3, a, 1);
+    level.setPanel(3, 0, b, 1);
+    level.setPanel(0, 0, b, 1);
     level.startPlay();
     auto& portal = *static_cast<VynPortalA*>(a);
     auto refs = [](const std::vector<VynBoard*>& cells) {
@@ -195,16 +186,16 @@ TEST(PanelKinds, APortalExitLiesOneStepAlongGravityAndOffTheBoardNothingFeeds) {
     VynPanelDefinition* a = nullptr;
     VynPanelDefinition* b = nullptr;
     level.build([&](BoardScene& l) { addPortals(l, a, b); });
-    place(level, a, 0, 3, 0);
-    place(level, b, 3, 0, 0);
+    level.setPanel(0, 3, a, 0);
+    level.setPanel(3, 0, b, 0);
     level.startPlay();
     auto& portal = *static_cast<VynPortalA*>(a);
     for (const Case& c : cases) {
         level.gm->currentGravity = c.gravity;
         EXPECT_EQ(portal.getExitPath(level.cell(2, 1)), c.exit);
     }
-    // The exit [3, 0] would lead to [3, −1]: with the whole column below it empty the entry still
-    // never asks for a piece.
+    // With gravity `DOWN` the exit [3, 0] leads off the board, so the entry never asks for a piece;
+    // with `LEFT` it leads to [2, 0], and the entry asks once that cell is empty.
     level.gm->currentGravity = VynGravity::DOWN;
     EXPECT_EQ(portal.getExitPath(level.cell(3, 0)), (ArrayRef{3, -1}));
     EXPECT_FALSE(level.cell(0, 3).replacementNeeded());
@@ -218,8 +209,8 @@ TEST(PanelKinds, BothPortalEndsSpinTheirBackVisualForever) {
     VynPanelDefinition* a = nullptr;
     VynPanelDefinition* b = nullptr;
     level.build([&](BoardScene& l) { addPortals(l, a, b); });
-    place(level, a, 0, 3, 0);
-    place(level, b, 3, 0, 0);
+    level.setPanel(0, 3, a, 0);
+    level.setPanel(3, 0, b, 0);
     level.startPlay();
     for (ArrayRef at : {ArrayRef{0, 3}, ArrayRef{3, 0}}) {
         engine::GameObject* visual = level.cell(at[0], at[1]).panel->backPanel;
@@ -250,8 +241,8 @@ TEST(PanelKinds, AnEntryFeedsItsExitAndThePieceFallsOnFromThere) {
     VynPanelDefinition* b = nullptr;
     buildFalling(level, [&](BoardScene& l) { addPortals(l, a, b); });
     // Entry at the top of column 0 (new pieces spawn into it); exit in column 2 over [2, 1], [2, 0].
-    place(level, a, 0, 3, 0);
-    place(level, b, 2, 2, 0);
+    level.setPanel(0, 3, a, 0);
+    level.setPanel(2, 2, b, 0);
     level.startPlay();
     ASSERT_TRUE(level.settle());
     EXPECT_FALSE(level.cell(0, 3).isFilled());
@@ -279,8 +270,8 @@ TEST(PanelKinds, AnEntryRestingPieceJumpsToTheExitAtOnce) {
     VynPanelDefinition* a = nullptr;
     VynPanelDefinition* b = nullptr;
     buildFalling(level, [&](BoardScene& l) { addPortals(l, a, b); });
-    place(level, a, 1, 2, 0);
-    place(level, b, 3, 1, 0);
+    level.setPanel(1, 2, a, 0);
+    level.setPanel(3, 1, b, 0);
     level.startPlay();
     ASSERT_TRUE(level.settle());
     // A piece resting in the entry while the cell under the exit is empty.
@@ -310,8 +301,8 @@ TEST(PanelKinds, EmptyPanelsLetPiecesPassAndStayEmpty) {
         hole->hasStartingPiece = false;
         hole->hasNoSkin = true;
     });
-    place(level, hole, 1, 2, 0);
-    place(level, hole, 1, 1, 0);
+    level.setPanel(1, 2, hole, 0);
+    level.setPanel(1, 1, hole, 0);
     level.startPlay();
     ASSERT_TRUE(level.settle());
     EXPECT_FALSE(level.cell(1, 2).isFilled());
@@ -331,7 +322,7 @@ TEST(PanelKinds, FrostHoldsItsPieceUntilASplashBreaksItThenThePieceFalls) {
     BoardScene level;
     VynPanelDefinition* frost = nullptr;
     buildFalling(level, [&](BoardScene& l) { frost = add<VynFrostPanel>(*l.panelManager); });
-    place(level, frost, 1, 1, 0);
+    level.setPanel(1, 1, frost, 0);
     level.paint({"1212", "2121", "1312", "0001"});
     level.startPlay();
     const std::shared_ptr<VynGamePiece> frozen = level.cell(1, 1).pieceRecord();
@@ -351,7 +342,7 @@ TEST(PanelKinds, ALockKeepsItsPieceFromFallingButLetsItBeChained) {
     BoardScene level;
     VynPanelDefinition* lock = nullptr;
     buildFalling(level, [&](BoardScene& l) { lock = add<VynLockedPanel>(*l.panelManager); });
-    place(level, lock, 1, 1, 1);
+    level.setPanel(1, 1, lock, 1);
     level.paint({"1212", "2121", "1000", "2121"});
     level.startPlay();
     const std::shared_ptr<VynGamePiece> locked = level.cell(1, 1).pieceRecord();

@@ -1,6 +1,7 @@
 // Random small boards with random obstacles, played with random chains: whatever happens, the board
 // comes to rest, every cell that wants a piece gets one, and pieces are neither lost nor doubled on
 // their way between cells.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,7 +18,7 @@
 #include "kinds/panels/VynPortalB.h"
 #include "kinds/panels/VynRockPanel.h"
 #include "kinds/panels/VynShadedPanel.h"
-#include "tests/board/BoardScene.h"
+#include "tests/kinds/PanelKindScene.h"
 
 namespace boardtest {
 namespace {
@@ -32,14 +33,6 @@ public:
 struct Kinds {
     VynPanelDefinition *rock, *frost, *empty, *shaded, *locked, *block, *portalA, *portalB;
 };
-
-template <class Kind>
-VynPanelDefinition* addKind(BoardScene& l, bool holdsAPiece) {
-    auto* kind = l.panelManager->addComponent<Kind>();
-    kind->skinSquare = {"skin0", "skin1", "skin2"};
-    kind->hasStartingPiece = holdsAPiece;
-    return kind;
-}
 
 // One random level and the story of its play, for the failure message.
 class RandomLevel {
@@ -59,10 +52,10 @@ public:
             counted = l.pieceManager->addComponent<CountedPiece>();
             counted->skinSquare = l.normal->skinSquare;
             counted->skinHex = l.normal->skinHex;
-            kinds = {addKind<VynRockPanel>(l, false),   addKind<VynFrostPanel>(l, true),
-                     addKind<VynEmptyPanel>(l, false),  addKind<VynShadedPanel>(l, true),
-                     addKind<VynLockedPanel>(l, true),  addKind<VynBlockPanel>(l, false),
-                     addKind<VynPortalA>(l, false),     addKind<VynPortalB>(l, false)};
+            kinds = {addPanelKind<VynRockPanel>(*l.panelManager, false),   addPanelKind<VynFrostPanel>(*l.panelManager, true),
+                     addPanelKind<VynEmptyPanel>(*l.panelManager, false),  addPanelKind<VynShadedPanel>(*l.panelManager, true),
+                     addPanelKind<VynLockedPanel>(*l.panelManager, true),  addPanelKind<VynBlockPanel>(*l.panelManager, false),
+                     addPanelKind<VynPortalA>(*l.panelManager, false),     addPanelKind<VynPortalB>(*l.panelManager, false)};
         });
         // The counted kind is the plain one: every refill is of it.
         level.gm->pieceTypes[0] = counted;
@@ -86,8 +79,9 @@ public:
 
     const std::string& story() const { return story_; }
 
-    // Draws a random chain of three to six pieces the player could draw now; false when there is none.
-    bool drawRandomChain() {
+    // Draws a random chain of three to six pieces the player could draw now and holds the finger
+    // down for a random while before lifting it; false when there is no chain to draw.
+    bool drawRandomChain(std::string& why) {
         std::vector<VynBoard*> starts;
         level.gm->forEachCell([&](VynBoard& c) {
             if (c.isLegalSwipe()) starts.push_back(&c);
@@ -109,8 +103,14 @@ public:
             out << "chain";
             for (VynBoard* c : chain) out << " [" << c->x() << "," << c->y() << "]";
             story_ += out.str() + "\n";
-            VynSwipeManager::swipeStart(chain[0]);
-            for (size_t i = 1; i < chain.size(); ++i) VynSwipeManager::swipeCall(chain[i]);
+            level.press(chain[0]->x(), chain[0]->y());
+            for (size_t i = 1; i < chain.size(); ++i) level.slide(chain[i]->x(), chain[i]->y());
+            // Pieces may fall into the chain meanwhile, which cancels it.
+            for (int frames = rng_.range(0, 40); frames > 0; --frames) {
+                level.backend.step();
+                if (!noRecordTwice(why)) return false;
+            }
+            level.release();
             return true;
         }
         return false;
@@ -151,7 +151,9 @@ public:
         return true;
     }
 
+    // Held, so no later piece can take the address of one of these.
     std::vector<std::shared_ptr<VynGamePiece>> snapshot() {
+        counted->destroyed.clear();
         std::vector<std::shared_ptr<VynGamePiece>> out;
         level.gm->forEachCell([&](VynBoard& c) {
             if (c.isFilled()) out.push_back(c.pieceRecord());
@@ -223,8 +225,7 @@ private:
     }
 
     void put(VynPanelDefinition* kind, int x, int y, int durability) {
-        VynBoard& cell = level.cell(x, y);
-        cell.panel = std::make_unique<VynBoardPanel>(kind, durability, &cell);
+        level.setPanel(x, y, kind, durability);
         obstacles_.emplace(ArrayRef{x, y}, kind);
     }
 
@@ -248,8 +249,9 @@ private:
                 tryPlace(simple[pick], rng_.range(0, 3));
                 continue;
             }
-            // A portal pair on a channel of its own; an entry left without an exit stays a dead end.
-            if (tryPlace(kinds.portalB, channel)) tryPlace(kinds.portalA, channel);
+            // A portal pair on a channel of its own. An entry left without an exit is only an
+            // obstacle; an exit without an entry would starve the cells beyond it.
+            if (tryPlace(kinds.portalA, channel)) tryPlace(kinds.portalB, channel);
             ++channel;
         }
     }
@@ -283,11 +285,15 @@ TEST(RefillInvariant, RandomBoardsSettleFullWithEveryPieceAccountedFor) {
                     ASSERT_TRUE(random.settle(bound, why)) << fail();
                     for (int move = 0; move < 6; ++move) {
                         auto before = random.snapshot();
-                        if (!random.drawRandomChain()) break;
+                        if (!random.drawRandomChain(why)) {
+                            ASSERT_TRUE(why.empty()) << fail();
+                            break;
+                        }
                         // Sometimes the next chain is drawn while pieces are still falling.
                         if (move % 2 == 1) {
                             random.level.tick();
-                            random.drawRandomChain();
+                            random.drawRandomChain(why);
+                            ASSERT_TRUE(why.empty()) << fail();
                         }
                         ASSERT_TRUE(random.settle(bound, why)) << fail();
                         ASSERT_TRUE(random.noneLost(before, why)) << fail();

@@ -2,14 +2,17 @@
 
 #include <cmath>
 
-#include "board/VynAudioPlayer.h"
+#include "presentation/VynAudioPlayer.h"
 #include "board/VynBoard.h"
 #include "board/VynBoardPanel.h"
-#include "board/VynDefaultAnimations.h"
+#include "kinds/effects/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
 #include "board/VynGamePiece.h"
 #include "content/KindCatalog.h"
 #include "content/LevelScene.h"
+#include "progression/UIManager.h"
+#include "rules/VynWinningConditions.h"
+#include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/backend/sdl/Renderer.h"
@@ -18,6 +21,16 @@ namespace tools {
 
 namespace {
 constexpr int levelBuildIndex = 1;
+
+const char* gravityName(VynGravity gravity) {
+    switch (gravity) {
+        case VynGravity::UP: return "UP";
+        case VynGravity::DOWN: return "DOWN";
+        case VynGravity::LEFT: return "LEFT";
+        case VynGravity::RIGHT: return "RIGHT";
+    }
+    return "?";
+}
 
 const char* stateName(VynGameState state) {
     switch (state) {
@@ -134,7 +147,30 @@ nlohmann::json Simulator::dump() {
             cells.push_back(std::move(c));
         });
         state["board"] = {{"width", gm->boardWidth}, {"height", gm->boardHeight}, {"cells", std::move(cells)}};
+        state["currentGravity"] = gravityName(gm->currentGravity);
+        if (const VynWinningConditions* wc = gm->wc) {
+            state["isGameOver"] = wc->isGameOver;
+            state["collectedAll"] = wc->collectedAll;
+            state["timeKeeper"] = wc->timeKeeper;
+            state["allowedMoves"] = wc->allowedMoves;
+            state["shadesLeft"] = wc->shadesLeft;
+            state["rockLeft"] = wc->rockLeft;
+            state["iceLeft"] = wc->iceLeft;
+            state["lockLeft"] = wc->lockLeft;
+            state["blockLeft"] = wc->blockLeft;
+            state["numBoom"] = wc->numBoom;
+            state["numTreasure"] = wc->numTreasure;
+            state["totalProcessing"] = wc->totalProcessing;
+        }
+        // Which end the level reached: "CompleteMenu" with its stars, or "GameOverMenu"; null before.
+        const UIManager* ui = gm->ui;
+        const bool ended = ui && ui->menuOpened != UIManager::Menu::None;
+        const bool won = ended && ui->menuOpened == UIManager::Menu::CompleteMenu;
+        state["menu"] = !ended ? json(nullptr) : json(won ? "CompleteMenu" : "GameOverMenu");
+        state["stars"] = won ? json(ui->stars) : json(nullptr);
     }
+    if (const engine::Camera* camera = engine_.mainCamera())
+        state["camera"] = {{"roll", camera->roll()}, {"orthographicSize", camera->orthographicSize}};
 
     json log = json::array();
     const auto& entries = engine_.log().entries();

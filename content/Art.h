@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Engine;
+}
+
+// The generated art of the game: every picture is a painter drawn at the size it is shown, so it
+// stays crisp in any window. Ids are stable; a template or sprite registered under the same id
+// before the art is registered replaces the generated one.
+namespace content::art {
+
+constexpr int colourCount = 9;
+constexpr int worldCount = 15;
+
+// The colour of each piece colour number, as it shows at the middle of a plain piece.
+const std::array<engine::Color, colourCount>& palette();
+
+// The skins a kind gets when its level leaves them out, by class name: one per colour for pieces
+// (the four treasures for the treasure kind), one per remaining durability for panels.
+std::vector<std::string> pieceSkins(std::string_view className, bool special);
+std::vector<std::string> panelSkins(std::string_view className, bool hexagon);
+
+// Visual manager templates.
+inline const std::string squareTile = "tile.square";
+inline const std::string altSquareTile = "tile.squareAlt";
+inline const std::string hexTile = "tile.hex";
+inline const std::string altHexTile = "tile.hexAlt";
+inline const std::string scorePopUp = "hud.score";
+inline const std::string swipeMarker = "swipe.marker";
+inline const std::string swipeLine = "swipe.line";
+
+// The template of an effect field of the default animations ("effect.starAnim", …).
+std::string effectTemplate(std::string_view field);
+// The sprites of the scene: a world's background and the frame behind the board.
+std::string backgroundSprite(int world);
+inline const std::string boardFrameSprite = "board.frame";
+
+// Registers every sprite and template that the engine does not have yet; `panelClasses` are the
+// panel kind classes that get skins.
+void registerArt(engine::Engine& engine, const std::vector<std::string>& panelClasses);
+
+}  // namespace content::art

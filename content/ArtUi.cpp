@@ -1,0 +1,195 @@
+// The look of the in-level screen and the menus: panels, buttons and counter tiles painted at the
+// size of their rectangle (so corners stay round at any size), stars, marks, clouds and icons.
+// Pictures meant to be tinted by an Image's colour are painted white.
+#include <functional>
+#include <string>
+
+#include "content/ArtParts.h"
+#include "engine/Engine.h"
+
+namespace content::art {
+
+namespace {
+
+// Half the picture's extent in shape units, after keepRound (the shorter side spans ±1).
+Vec2 halfOf(const Canvas& c) {
+    return {static_cast<float>(c.width()) * c.pixel() / 2, static_cast<float>(c.height()) * c.pixel() / 2};
+}
+
+void paintPanel(Canvas& c) {
+    const Vec2 h = halfOf(c);
+    const float corner = 0.22f;
+    const Shape panel = [h, corner](Vec2 p) { return box(p, {h.x - 0.05f, h.y - 0.05f}, corner); };
+    c.glow([&](Vec2 p) { return panel({p.x, p.y + 0.03f}); }, {0, 0, 0, 0.45f}, 0.06f);
+    c.fill(panel, [&](Vec2 p) {
+        const float edge = 1 - smoothstep(0.0f, 0.035f, -panel(p));
+        const float t = clamp01(0.5f + 0.5f * p.y / h.y);
+        return mix(Color{0.82f + 0.12f * t, 0.84f + 0.12f * t, 0.9f + 0.1f * t, 1}, Color{1, 1, 1, 1}, edge);
+    });
+}
+
+void paintButton(Canvas& c) {
+    const Vec2 h = halfOf(c);
+    const float r = std::min(h.x, h.y) - 0.06f;
+    const Shape pill = [h, r](Vec2 p) { return box(p, {h.x - 0.06f, h.y - 0.06f}, r); };
+    c.glow([&](Vec2 p) { return pill({p.x, p.y + 0.06f}); }, {0, 0, 0, 0.4f}, 0.08f);
+    // A darker lip below gives the button its depth.
+    c.fill([&](Vec2 p) { return pill({p.x, p.y + 0.05f}); }, Color{0.62f, 0.62f, 0.66f, 1});
+    c.fill([&](Vec2 p) { return pill({p.x, p.y - 0.03f}) + 0.02f; }, [&](Vec2 p) {
+        const float t = clamp01(0.5f + 0.5f * p.y / h.y);
+        return Color{0.86f + 0.14f * t, 0.86f + 0.14f * t, 0.88f + 0.12f * t, 1};
+    });
+    c.fill([&](Vec2 p) { return intersect(pill({p.x, p.y - 0.03f}) + 0.1f, -p.y + 0.1f); }, Color{1, 1, 1, 0.45f});
+}
+
+void paintTile(Canvas& c) {
+    const Vec2 h = halfOf(c);
+    const Shape tile = [h](Vec2 p) { return box(p, {h.x - 0.04f, h.y - 0.04f}, 0.25f); };
+    c.fill(tile, [&](Vec2 p) {
+        const float edge = 1 - smoothstep(0.0f, 0.05f, -tile(p));
+        return mix(Color{0.9f, 0.9f, 0.95f, 1}, Color{1, 1, 1, 1}, std::max(edge, clamp01(p.y / h.y) * 0.2f));
+    });
+}
+
+void paintCheck(Canvas& c) {
+    const Shape disc = [](Vec2 p) { return circle(p, 0.9f); };
+    c.fill(disc, [&](Vec2 p) {
+        return mix(shade(Color::rgba8(70, 200, 100), 1 + 0.3f * p.y), Color::rgba8(30, 120, 50), 1 - smoothstep(0.0f, 0.1f, -disc(p)));
+    });
+    c.fill([](Vec2 p) { return unite(segment(p, {-0.42f, 0.02f}, {-0.1f, -0.32f}, 0.12f), segment(p, {-0.1f, -0.32f}, {0.45f, 0.36f}, 0.12f)); },
+           Color{1, 1, 1, 1});
+}
+
+void paintStar(Canvas& c, bool earned) {
+    const Shape s = [](Vec2 p) { return star(p - Vec2{0, -0.06f}, 0.95f, 5, 0.5f) - 0.04f; };
+    if (earned) {
+        c.glow(s, Color::rgba8(255, 220, 90, 130), 0.15f);
+        c.fill(s, [&](Vec2 p) {
+            return mix(shade(Color::rgba8(255, 200, 40), 1 + 0.3f * p.y), Color::rgba8(190, 110, 10), 1 - smoothstep(0.0f, 0.08f, -s(p)));
+        });
+        c.fill([&](Vec2 p) { return intersect(s(p) + 0.1f, ellipse(p - Vec2{-0.2f, 0.3f}, {0.3f, 0.14f})); }, Color{1, 1, 1, 0.5f});
+    } else {
+        c.fill(s, Color{0.1f, 0.1f, 0.2f, 0.45f});
+        c.fill([&](Vec2 p) { return std::fabs(s(p) + 0.04f) - 0.04f; }, Color{1, 1, 1, 0.5f});
+    }
+}
+
+void paintCloud(Canvas& c) {
+    const Vec2 h = halfOf(c);
+    const Shape cloud = [h](Vec2 p) {
+        p = {p.x / h.x, p.y / h.y};
+        float d = box(p - Vec2{0, -0.35f}, {0.82f, 0.3f}, 0.3f);
+        for (Vec2 at : {Vec2{-0.45f, -0.05f}, Vec2{0.05f, 0.2f}, Vec2{0.5f, -0.05f}})
+            d = unite(d, circle(p - at, 0.45f));
+        return d * std::min(h.x, h.y);
+    };
+    c.glow(cloud, Color{0.4f, 0.45f, 0.6f, 0.3f}, 0.1f);
+    c.fill(cloud, [&](Vec2 p) { return shade(Color{0.95f, 0.97f, 1, 1}, 1 - 0.08f * clamp01(-p.y / h.y)); });
+}
+
+// Icons: white on transparent, drawn in a square.
+void icon(Canvas& c, const Shape& s) {
+    c.glow([&](Vec2 p) { return s({p.x, p.y + 0.06f}); }, {0, 0, 0, 0.35f}, 0.08f);
+    c.fill(s, Color{1, 1, 1, 1});
+}
+
+float pauseIcon(Vec2 p) { return unite(box(p - Vec2{-0.3f, 0}, {0.14f, 0.6f}, 0.06f), box(p - Vec2{0.3f, 0}, {0.14f, 0.6f}, 0.06f)); }
+float playIcon(Vec2 p) { return polygon(rotate(p - Vec2{0.08f, 0}, 90), 0.68f, 3) - 0.06f; }
+float closeIcon(Vec2 p) {
+    return unite(segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.13f), segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.13f));
+}
+float retryIcon(Vec2 p) {
+    // A ring open at the top right, with an arrowhead where it ends.
+    const float arc = intersect(ring(p, 0.52f, 0.12f), p.x > 0 && p.y > 0 ? std::min(p.x, p.y) : -1.0f);
+    return unite(arc, polygon(p - Vec2{0.52f, 0.12f}, 0.3f, 3));
+}
+float homeIcon(Vec2 p) {
+    const float roof = polygon(p - Vec2{0, 0.28f}, 0.62f, 3) - 0.04f;
+    const float walls = cut(box(p - Vec2{0, -0.3f}, {0.44f, 0.34f}, 0.04f), box(p - Vec2{0, -0.44f}, {0.13f, 0.22f}));
+    return unite(roof, walls);
+}
+float nextIcon(Vec2 p) {
+    return unite(polygon(rotate(p - Vec2{-0.18f, 0}, 90), 0.48f, 3), polygon(rotate(p - Vec2{0.3f, 0}, 90), 0.48f, 3)) - 0.04f;
+}
+float musicIcon(Vec2 p) {
+    float d = unite(ellipse(rotate(p - Vec2{-0.32f, -0.45f}, 20), {0.2f, 0.15f}), ellipse(rotate(p - Vec2{0.36f, -0.32f}, 20), {0.2f, 0.15f}));
+    d = unite(d, box(p - Vec2{-0.16f, 0.05f}, {0.055f, 0.5f}));
+    d = unite(d, box(p - Vec2{0.52f, 0.18f}, {0.055f, 0.5f}));
+    d = unite(d, segment(p, {-0.16f, 0.52f}, {0.52f, 0.66f}, 0.09f));
+    return d;
+}
+float soundIcon(Vec2 p) {
+    float d = unite(box(p - Vec2{-0.42f, 0}, {0.16f, 0.2f}, 0.03f), polygon(rotate(p - Vec2{-0.12f, 0}, -90), 0.5f, 3) - 0.02f);
+    d = unite(d, intersect(ring(p - Vec2{0.05f, 0}, 0.42f, 0.06f), 0.2f - p.x));
+    d = unite(d, intersect(ring(p - Vec2{0.05f, 0}, 0.64f, 0.06f), 0.34f - p.x));
+    return intersect(d, std::fabs(p.y) - 0.72f);
+}
+float timeIcon(Vec2 p) {
+    float d = ring(p, 0.58f, 0.1f);
+    d = unite(d, segment(p, {0, 0}, {0, 0.36f}, 0.08f));
+    d = unite(d, segment(p, {0, 0}, {0.28f, -0.1f}, 0.08f));
+    return unite(d, box(p - Vec2{0, 0.74f}, {0.16f, 0.07f}, 0.03f));
+}
+float movesIcon(Vec2 p) {
+    // A finger's trail: three dots joined into a bent chain.
+    float d = 1e9f;
+    const Vec2 points[3] = {{-0.5f, -0.4f}, {0.0f, 0.1f}, {0.5f, -0.2f}};
+    for (int i = 0; i < 2; ++i) d = unite(d, segment(p, points[i], points[i + 1], 0.07f));
+    for (Vec2 at : points) d = unite(d, circle(p - at, 0.2f));
+    return d;
+}
+float boosterIcon(Vec2 p) {
+    // A lightning bolt.
+    const Vec2 bolt[6] = {{0.12f, 0.75f}, {-0.38f, -0.05f}, {0.02f, -0.05f}, {-0.14f, -0.75f}, {0.38f, 0.12f}, {-0.02f, 0.12f}};
+    float d = 1e9f;
+    for (int i = 0; i < 6; ++i) d = unite(d, segment(p, bolt[i], bolt[(i + 1) % 6], 0.06f));
+    // Filled: inside the two triangles of the bolt.
+    auto inTriangle = [](Vec2 q, Vec2 a, Vec2 b, Vec2 c) {
+        auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+        const float s1 = side(a, b, q), s2 = side(b, c, q), s3 = side(c, a, q);
+        return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+    };
+    if (inTriangle(p, bolt[0], bolt[1], bolt[2]) || inTriangle(p, bolt[0], bolt[2], bolt[5]) ||
+        inTriangle(p, bolt[3], bolt[4], bolt[5]) || inTriangle(p, bolt[3], bolt[5], bolt[2]))
+        return -0.01f;
+    return d;
+}
+
+void paintCoin(Canvas& c) {
+    const Shape s = [](Vec2 p) { return circle(p, 0.88f); };
+    c.glow([&](Vec2 p) { return s({p.x, p.y + 0.06f}); }, {0, 0, 0, 0.35f}, 0.08f);
+    c.fill(s, [&](Vec2 p) {
+        return mix(shade(Color::rgba8(255, 206, 60), 1 + 0.3f * p.y), Color::rgba8(180, 110, 20), 1 - smoothstep(0.0f, 0.12f, -s(p)));
+    });
+    c.fill([](Vec2 p) { return ring(p, 0.6f, 0.05f); }, Color::rgba8(210, 140, 30));
+    c.fill([](Vec2 p) { return star(p, 0.4f, 5, 0.5f); }, Color::rgba8(255, 244, 180));
+}
+
+}  // namespace
+
+void registerUi(engine::Engine& engine) {
+    auto add = [&engine](const std::string& name, std::function<void(Canvas&)> paint) {
+        addSprite(engine, name, [paint](engine::Bitmap& b) {
+            Canvas c(b);
+            c.keepRound();
+            paint(c);
+        });
+    };
+    add("ui.panel", paintPanel);
+    add("ui.button", paintButton);
+    add("ui.tile", paintTile);
+    add("ui.check", paintCheck);
+    add("ui.star", [](Canvas& c) { paintStar(c, true); });
+    add("ui.star.empty", [](Canvas& c) { paintStar(c, false); });
+    add("ui.cloud", paintCloud);
+    add("ui.icon.coin", paintCoin);
+    const std::pair<const char*, float (*)(Vec2)> icons[] = {
+        {"ui.icon.pause", pauseIcon}, {"ui.icon.play", playIcon},   {"ui.icon.close", closeIcon},
+        {"ui.icon.retry", retryIcon}, {"ui.icon.home", homeIcon},   {"ui.icon.next", nextIcon},
+        {"ui.icon.music", musicIcon}, {"ui.icon.sound", soundIcon}, {"ui.icon.time", timeIcon},
+        {"ui.icon.moves", movesIcon}, {"ui.icon.booster", boosterIcon},
+    };
+    for (const auto& [name, shape] : icons) add(name, [shape](Canvas& c) { icon(c, shape); });
+}
+
+}  // namespace content::art

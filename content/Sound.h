@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+
+#include "engine/Audio.h"
+
+// The generated sound of the game: the audio player's effects and one music loop per world,
+// synthesised on first use and kept for the rest of the run. Clips are named after what they are
+// ("matchSoundFx", "music.world3").
+namespace content::sound {
+
+// The clip of the effect field of that name (see VynAudioPlayer::effects()); null for other names.
+engine::ClipRef effect(std::string_view field);
+// The music loop of world 0 … 14 (other numbers are held to that range).
+engine::ClipRef music(int world);
+
+}  // namespace content::sound

@@ -1,0 +1,227 @@
+#include "progression/LevelScreen.h"
+
+#include <array>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "engine/Ui.h"
+#include "progression/UIManager.h"
+#include "rules/Cloud.h"
+#include "rules/CloudCoated.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Label;
+using engine::RectTransform;
+using engine::Vec2;
+
+namespace progression {
+
+namespace {
+
+constexpr float referenceHeight = 1280;
+const Color panelColour{0.07f, 0.08f, 0.16f, 0.85f};
+const Color counterColour{0.16f, 0.18f, 0.32f, 0.9f};
+const Color markColour{0.35f, 0.85f, 0.45f, 1};
+const Color cloudColour{0.93f, 0.95f, 1.0f, 0.96f};
+
+struct Builder {
+    engine::Scene& scene;
+
+    RectTransform* rect(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+        GameObject* o = scene.createObject(name, parent ? &parent->transform() : nullptr);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->setAnchors(anchor, anchor);
+        rt->pivot = anchor;
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return rt;
+    }
+    RectTransform* stretched(const std::string& name, GameObject* parent) {
+        GameObject* o = scene.createObject(name, parent ? &parent->transform() : nullptr);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->stretch();
+        return rt;
+    }
+    // Centred on its parent's centre.
+    RectTransform* centred(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+        return rect(name, parent, {0.5f, 0.5f}, position, size);
+    }
+    // As wide as its parent, along its top (edgeY 1) or bottom (edgeY 0).
+    RectTransform* edge(const std::string& name, GameObject* parent, float edgeY, float offsetY, float height) {
+        RectTransform* rt = rect(name, parent, {0.5f, edgeY}, {0, offsetY}, {0, height});
+        rt->setAnchors({0, edgeY}, {1, edgeY});
+        return rt;
+    }
+    Label* label(GameObject& o, const std::string& text, float fontSize) {
+        auto* l = o.addComponent<Label>();
+        l->text = text;
+        l->fontSize = fontSize;
+        l->bold = true;
+        return l;
+    }
+    Label* labelObject(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                       const std::string& text, float fontSize) {
+        return label(rect(name, parent, anchor, position, size)->gameObject(), text, fontSize);
+    }
+    void image(GameObject& o, Color colour) { o.addComponent<engine::Image>()->color = colour; }
+
+    // The mark shown once a goal is met, at the counter's top right, hidden at first.
+    GameObject* mark(GameObject& counter) {
+        RectTransform* rt = rect("Check", &counter, {1, 1}, {6, 6}, {30, 30});
+        image(rt->gameObject(), markColour);
+        rt->gameObject().setActive(false);
+        return &rt->gameObject();
+    }
+    // A counter: a tile with its caption below the number.
+    GameObject& counterTile(const std::string& name, GameObject* parent, const std::string& caption) {
+        GameObject& tile = centred(name, parent, {0, 0}, {92, 100})->gameObject();
+        image(tile, counterColour);
+        labelObject("Caption", &tile, {0.5f, 0}, {0, 4}, {88, 26}, caption, 18);
+        return tile;
+    }
+
+    // A panel counter: its label inside a holder that stays hidden until the goal is counted.
+    void panelCounter(GameObject* targets, const std::string& name, const std::string& caption, Label*& text,
+                      GameObject*& check) {
+        GameObject& holder = counterTile(name, targets, caption);
+        text = labelObject(name + " Text", &holder, {0.5f, 0.5f}, {0, 10}, {88, 56}, "", 40);
+        check = mark(holder);
+        holder.setActive(false);
+    }
+    // Any other counter: the tile is the label.
+    void counter(GameObject* targets, const std::string& name, const std::string& caption, Label*& text,
+                 GameObject*& check) {
+        GameObject& tile = counterTile(name, targets, caption);
+        text = label(tile, "", 40);
+        check = mark(tile);
+    }
+
+    GameObject* menu(GameObject* gui, const std::string& name, const std::string& title) {
+        GameObject& panel = centred(name, gui, {0, 60}, {560, 420})->gameObject();
+        image(panel, panelColour);
+        labelObject("Title", &panel, {0.5f, 1}, {0, -40}, {520, 90}, title, 56);
+        panel.setActive(false);
+        return &panel;
+    }
+
+    // A state that moves a rectangle from one anchored position to another.
+    static engine::Animator::State slide(Vec2 from, Vec2 to, double length) {
+        engine::Animator::State s;
+        s.length = length;
+        s.onFrame = [from, to](GameObject& o, float t) {
+            if (auto* rt = o.getComponent<RectTransform>())
+                rt->anchoredPosition = {engine::lerp(from.x, to.x, t), engine::lerp(from.y, to.y, t)};
+        };
+        return s;
+    }
+
+    void cloudCover(GameObject* group, UIManager& ui, size_t i, const std::string& name, Vec2 in, Vec2 out) {
+        RectTransform* rt = centred(name, group, out, {330, 330});
+        GameObject& o = rt->gameObject();
+        image(o, cloudColour);
+        auto* anim = o.addComponent<engine::Animator>();
+        const CloudCoated::States states = CloudCoated::statesFor(name);
+        anim->states[std::string(states.in)] = slide(out, in, 0.5);
+        anim->states[std::string(states.out)] = slide(in, out, 0.5);
+        o.addComponent<CloudCoated>()->anim = anim;
+        ui.listCloudCoated[i] = anim;
+    }
+};
+
+void registerCloudTemplates(engine::Engine& engine, UIManager& ui) {
+    constexpr std::array<Vec2, 4> sizes{{{240, 150}, {200, 130}, {280, 170}, {220, 120}}};
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const std::string id = "Cloud_" + std::to_string(i);
+        ui.Cloud.push_back(id);
+        if (engine.templates().has(id)) continue;
+        engine.templates().add(id, [size = sizes[i]](GameObject& o) {
+            o.setTag("Cloud");
+            auto* rt = o.addComponent<RectTransform>();
+            rt->sizeDelta = size;
+            o.addComponent<engine::Image>()->color = Color{1, 1, 1, 0.8f};
+            o.addComponent<Cloud>();
+        });
+    }
+}
+
+}  // namespace
+
+GameObject* buildLevelScreen(engine::Scene& scene) {
+    engine::Scene::Batch batch(scene);
+    Builder b{scene};
+    GameObject* gui = scene.createObject("GUI");
+    gui->addComponent<engine::Canvas>()->referenceHeight = referenceHeight;
+    gui->addComponent<RectTransform>()->stretch();
+    // The clouds, under the counters and the menus.
+    b.stretched("All Cloud", gui);
+    b.centred("Position Cloud 1", gui, {-560, 0}, {10, 10});
+    b.centred("Position Cloud 2", gui, {560, 0}, {10, 10});
+    GameObject* covers = &b.stretched("List Cloud Coated", gui)->gameObject();
+    RectTransform* wandering = b.centred("Cloud Move Random", gui, {0, 1100}, {420, 320});
+    b.image(wandering->gameObject(), Color{0.9f, 0.92f, 0.98f, 0.97f});
+
+    // The head of the screen: moves or time left, score, level, score to reach.
+    GameObject* banner = &b.edge("Banner UP", gui, 1, 0, 170)->gameObject();
+    b.image(*banner, panelColour);
+    GameObject* targets = &b.edge("Targets", gui, 1, -185, 100)->gameObject();
+    GameObject* boosters = &b.edge("Boosters", gui, 0, 0, 150)->gameObject();
+    GameObject* shadow = &b.stretched("Shadow Menu", gui)->gameObject();
+    b.image(*shadow, Color{0, 0, 0, 0.6f});
+    shadow->setActive(false);
+
+    // The wandering cloud's picture has woken before the screen, which lets presses through it.
+    UIManager& u = *gui->addComponent<UIManager>();
+    u.limitText = b.labelObject("Limit Text", banner, {0, 1}, {24, -16}, {200, 44}, "Move", 32);
+    u.countLimitLeft = b.labelObject("Count Limit Left", banner, {0, 1}, {24, -62}, {200, 90}, "", 64);
+    u.score = b.labelObject("Score", banner, {0.5f, 1}, {0, -18}, {280, 76}, "0", 56);
+    u.levelText = b.labelObject("Level Text", banner, {1, 1}, {-24, -16}, {200, 44}, "", 32);
+    u.scoreTarget = b.labelObject("Score Target", banner, {0.5f, 1}, {0, -100}, {280, 50}, "", 32);
+
+    b.panelCounter(targets, "Shaded Target", "Shaded", u.shadedTargetText, u.checkShadedFinishObj);
+    b.panelCounter(targets, "Rock Target", "Rock", u.rockTargetText, u.checkRockFinishObj);
+    b.panelCounter(targets, "Lock Target", "Lock", u.lockTargetText, u.checkLockFinishObj);
+    b.panelCounter(targets, "Ice Target", "Ice", u.iceTargetText, u.checkIceFinishObj);
+    b.panelCounter(targets, "Block Target", "Block", u.blockTargetText, u.checkBlockFinishObj);
+    for (size_t i = 0; i < u.countDownTypeText.size(); ++i)
+        b.counter(targets, "Type Target " + std::to_string(i), "Colour " + std::to_string(i + 1),
+                  u.countDownTypeText[i], u.checkTypeFinish[i]);
+    for (size_t i = 0; i < u.cdTreasureText.size(); ++i)
+        b.counter(targets, "Treasure Target " + std::to_string(i), "Treasure " + std::to_string(i + 1),
+                  u.cdTreasureText[i], u.checkTreasure[i]);
+    const std::array<const char*, 5> specials{"Line H", "Line V", "Bomb", "Five", "Six"};
+    for (size_t i = 0; i < specials.size(); ++i)
+        b.counter(targets, std::string("Boom Target ") + std::to_string(i), specials[i], u.countDownBoomText[i],
+                  u.checkBoom[i]);
+
+    // The booster bar, hidden by sliding below the screen; its two bars turn against the camera.
+    b.image(*boosters, panelColour);
+    auto* barAnim = boosters->addComponent<engine::Animator>();
+    barAnim->states["Boosters Move Down"] = Builder::slide({0, 0}, {0, -160}, 0.3);
+    barAnim->states["Boosters Move Up"] = Builder::slide({0, -160}, {0, 0}, 0.3);
+    u.boostersAnim = barAnim;
+    u.hBoosters = &b.centred("hBoosters", boosters, {0, 0}, {680, 120})->gameObject();
+    u.vBoosters = &b.centred("vBoosters", boosters, {0, 0}, {120, 120})->gameObject();
+
+    u.listCloudCoatedObj = covers;
+    b.cloudCover(covers, u, 0, "Cloud 1 Left_Up", {-165, 165}, {-720, 165});
+    b.cloudCover(covers, u, 1, "Cloud 2 Left_Down", {-165, -165}, {-720, -165});
+    b.cloudCover(covers, u, 2, "Cloud 3 Right_Up", {165, 165}, {720, 165});
+    b.cloudCover(covers, u, 3, "Cloud 4 Right_Down", {165, -165}, {720, -165});
+    u.cloudMoveRandomObj = wandering;
+    u.positionCreatCloud1 = scene.find("Position Cloud 1")->getComponent<RectTransform>();
+    u.positionCreatCloud2 = scene.find("Position Cloud 2")->getComponent<RectTransform>();
+    registerCloudTemplates(scene.engine(), u);
+
+    u.shadowMenu = shadow;
+    u.pauseMenu = b.menu(gui, "Pause Menu", "Paused");
+    u.gameOverMenu = b.menu(gui, "Game Over Menu", "Level failed");
+    u.completeMenu = b.menu(gui, "Complete Menu", "Level complete");
+    return gui;
+}
+
+}  // namespace progression

@@ -1,0 +1,270 @@
+#include "progression/UIManager.h"
+
+#include <algorithm>
+
+#include "board/VynGameManager.h"
+#include "board/VynUtils.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "engine/Ui.h"
+#include "presentation/VynAudioPlayer.h"
+#include "rules/VynWinningConditions.h"
+
+using engine::GameObject;
+using engine::Label;
+
+namespace {
+
+void setText(Label* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+GameObject* parentOf(Label* label) {
+    if (!label || !label->transform().parent()) return nullptr;
+    return &label->transform().parent()->gameObject();
+}
+
+// A goal counter: the count left, or the mark and an empty label once it is 0 or less.
+void showCount(Label* label, GameObject* mark, int left) {
+    if (!label) return;
+    if (left <= 0) {
+        label->text.clear();
+        if (mark) mark->setActive(true);
+    } else {
+        label->text = std::to_string(left);
+    }
+}
+
+void showPanelCount(Label* label, GameObject* mark, int left) {
+    if (!label || !mark) return;
+    if (GameObject* parent = parentOf(label)) parent->setActive(true);
+    showCount(label, mark, left);
+}
+
+bool isUnder(const GameObject& object, const GameObject& holder) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->gameObject() == &holder) return true;
+    return false;
+}
+
+// A counter removed from the screen is destroyed, not hidden: the label's parent for a panel
+// counter, the label itself for the others, and its mark with it.
+void removeCounter(engine::Scene& scene, Label*& label, GameObject*& mark, bool wholeParent) {
+    GameObject* holder = wholeParent ? parentOf(label) : (label ? &label->gameObject() : nullptr);
+    if (holder) scene.destroy(holder);
+    if (mark && !(holder && isUnder(*mark, *holder))) scene.destroy(mark);
+    label = nullptr;
+    mark = nullptr;
+}
+
+}  // namespace
+
+VynWinningConditions* UIManager::wc() const { return VynUtils::wc; }
+
+void UIManager::awake() {
+    if (auto* panel = scene().find(VynUtils::gmPanelName)) gm = panel->getComponent<VynGameManager>();
+    if (auto* camera = scene().find("Camera")) cam = camera->getComponent<engine::Camera>();
+    // The covers only hide the board: presses go through them.
+    if (cloudMoveRandomObj) cloudMoveRandomObj->raycastTarget = false;
+    if (boostersAnim) boostersAnim->play("Boosters Move Down");
+    instance = this;
+}
+
+void UIManager::start() {
+    // A loading overlay holds the level until it starts play itself; without one play starts now.
+    if (LoadingBg) {
+        isBusy = true;
+    } else if (gm) {
+        gm->canMove = true;
+        isBusy = false;
+        gm->StartGame();
+    }
+    numBoom.assign(countDownBoomText.size(), 0);
+    startRoutine("startRoutineOfLevel", startRoutineOfLevel());
+}
+
+void UIManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+engine::Routine UIManager::startRoutineOfLevel() {
+    co_await engine::waitSeconds(0.2);
+    setText(levelText, levelLabel(scene().buildIndex()));
+    HideTarget();
+    if (VynWinningConditions* rules = wc(); rules && rules->createCloud)
+        for (int i = 0; i < rules->numberCloudCreate; ++i) EffectCloud();
+}
+
+std::string UIManager::levelLabel(int buildIndex) {
+    // Worlds are numbered as the music chooses their tracks, from 1.
+    const int world = VynAudioPlayer::trackForBuildIndex(buildIndex) + 1;
+    return std::to_string(world) + "-" + std::to_string(buildIndex - 100 * (world - 1));
+}
+
+std::string UIManager::timeLeftText(float secondsLeft) {
+    if (secondsLeft < 0) return {};
+    const int m = static_cast<int>(secondsLeft / 60);
+    const int s = static_cast<int>(secondsLeft - 60.0f * m);
+    return secondsLeft > 59 ? std::to_string(m) + ":" + std::to_string(s) : std::to_string(s);
+}
+
+void UIManager::LimitLeft() {
+    VynWinningConditions* rules = wc();
+    if (!rules || !gm) return;
+    if (rules->isTimerGame) {
+        setText(limitText, "Time");
+        const std::string left = timeLeftText(rules->TimeGiven - rules->timeKeeper);
+        if (!left.empty()) setText(countLimitLeft, left);
+        return;
+    }
+    setText(limitText, "Move");
+    setText(countLimitLeft, std::to_string(rules->allowedMoves - gm->moves));
+}
+
+void UIManager::Score() {
+    if (gm) setText(score, std::to_string(gm->score));
+}
+
+void UIManager::ScoreTarget() {
+    if (VynWinningConditions* rules = wc()) setText(scoreTarget, std::to_string(rules->scoreToReach));
+}
+
+void UIManager::ClearShaded() {
+    if (wc()) showPanelCount(shadedTargetText, checkShadedFinishObj, wc()->shadesLeft);
+}
+void UIManager::ClearRock() {
+    if (wc()) showPanelCount(rockTargetText, checkRockFinishObj, wc()->rockLeft);
+}
+void UIManager::ClearLock() {
+    if (wc()) showPanelCount(lockTargetText, checkLockFinishObj, wc()->lockLeft);
+}
+void UIManager::ClearIce() {
+    if (wc()) showPanelCount(iceTargetText, checkIceFinishObj, wc()->iceLeft);
+}
+void UIManager::ClearBlock() {
+    if (wc()) showPanelCount(blockTargetText, checkBlockFinishObj, wc()->blockLeft);
+}
+
+void UIManager::GetTypeGame() {
+    VynWinningConditions* rules = wc();
+    if (!rules || !gm) return;
+    const size_t n = std::min({rules->numToGet.size(), numType.size(), gm->matchCount.size()});
+    for (size_t i = 0; i < n; ++i) {
+        numType[i] = rules->numToGet[i] - gm->matchCount[i];
+        showCount(countDownTypeText[i], checkTypeFinish[i], numType[i]);
+    }
+}
+
+void UIManager::TreasureGame() {
+    VynWinningConditions* rules = wc();
+    if (!rules) return;
+    for (size_t i = 0; i < rules->treasureLimit.size(); ++i)
+        showCount(cdTreasureText[i], checkTreasure[i], rules->treasureLimit[i] - rules->numTreasure[i]);
+}
+
+void UIManager::BoombTarget() {
+    VynWinningConditions* rules = wc();
+    if (!rules) return;
+    numBoom.resize(countDownBoomText.size(), 0);
+    for (size_t i = 0; i < countDownBoomText.size(); ++i) {
+        const int toGet = i < rules->boomToGet.size() ? rules->boomToGet[i] : 0;
+        const int made = i < rules->numBoom.size() ? rules->numBoom[i] : 0;
+        numBoom[i] = toGet - made;
+        showCount(countDownBoomText[i], i < checkBoom.size() ? checkBoom[i] : nullptr, numBoom[i]);
+    }
+}
+
+void UIManager::HideTarget() {
+    VynWinningConditions* rules = wc();
+    if (!rules) return;
+    engine::Scene& s = scene();
+    if (!rules->isScoreGame && scoreTarget) {
+        s.destroy(&scoreTarget->gameObject());
+        scoreTarget = nullptr;
+    }
+    struct PanelCounter {
+        bool on;
+        Label*& label;
+        GameObject*& mark;
+    };
+    const PanelCounter panels[] = {
+        {rules->clearShaded, shadedTargetText, checkShadedFinishObj}, {rules->clearRock, rockTargetText, checkRockFinishObj},
+        {rules->clearLock, lockTargetText, checkLockFinishObj},       {rules->clearIce, iceTargetText, checkIceFinishObj},
+        {rules->clearBlock, blockTargetText, checkBlockFinishObj},
+    };
+    for (const auto& counter : panels)
+        if (!counter.on) removeCounter(s, counter.label, counter.mark, true);
+    for (size_t i = 0; i < cdTreasureText.size(); ++i) {
+        const int limit = rules->treasureLimit[i];
+        if (!rules->isTreasureGame || limit <= 0)
+            removeCounter(s, cdTreasureText[i], checkTreasure[i], false);
+        else
+            setText(cdTreasureText[i], std::to_string(limit));
+    }
+    for (size_t i = 0; i < countDownTypeText.size(); ++i) {
+        const int toGet = i < rules->numToGet.size() ? rules->numToGet[i] : 0;
+        if (!rules->getTypesGame || toGet <= 0)
+            removeCounter(s, countDownTypeText[i], checkTypeFinish[i], false);
+        else
+            setText(countDownTypeText[i], std::to_string(toGet));
+    }
+    for (size_t i = 0; i < countDownBoomText.size(); ++i) {
+        const int toGet = i < rules->boomToGet.size() ? rules->boomToGet[i] : 0;
+        GameObject* noMark = nullptr;
+        GameObject*& mark = i < checkBoom.size() ? checkBoom[i] : noMark;
+        if (!rules->boomTarget || toGet <= 0) {
+            removeCounter(s, countDownBoomText[i], mark, false);
+        } else {
+            const int made = i < rules->numBoom.size() ? rules->numBoom[i] : 0;
+            setText(countDownBoomText[i], std::to_string(toGet - made));
+        }
+    }
+}
+
+void UIManager::showMenu(GameObject* menu) {
+    if (menu) menu->setActive(true);
+}
+
+void UIManager::CompleteMenu() {
+    menuOpened = Menu::CompleteMenu;
+    if (VynWinningConditions* rules = wc(); rules && gm) stars = rules->starsFor(gm->score);
+    startRoutine("completeMenu", completeMenuRoutine());
+}
+
+engine::Routine UIManager::completeMenuRoutine() {
+    showMenu(shadowMenu);
+    co_await engine::waitSeconds(1.5);
+    showMenu(completeMenu);
+    isBusy = true;
+}
+
+void UIManager::GameOverMenu() {
+    menuOpened = Menu::GameOverMenu;
+    startRoutine("gameOverMenu", gameOverMenuRoutine());
+}
+
+engine::Routine UIManager::gameOverMenuRoutine() {
+    showMenu(shadowMenu);
+    if (boostersAnim) boostersAnim->play("Boosters Move Down");
+    co_await engine::waitSeconds(0.7 + 1.2);
+    showMenu(gameOverMenu);
+    if (gm) gm->canMove = false;
+    isBusy = true;
+}
+
+void UIManager::EffectCloud() {
+    const int r = engine().random().range(0, 8);
+    const size_t which = static_cast<size_t>(r % 4);
+    engine::RectTransform* spawn = r <= 3 ? positionCreatCloud1 : positionCreatCloud2;
+    if (which >= Cloud.size() || !spawn) return;
+    GameObject* cloud = engine().templates().instantiate(Cloud[which], scene());
+    if (!cloud) return;
+    GameObject* allCloud = scene().find("All Cloud");
+    for (GameObject* tagged : scene().findAllWithTag("Cloud"))
+        if (allCloud) tagged->transform().setParent(&allCloud->transform(), false);
+    if (auto* rect = cloud->getComponent<engine::RectTransform>()) rect->anchoredPosition = spawn->anchoredPosition;
+}

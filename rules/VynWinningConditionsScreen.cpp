@@ -1,0 +1,139 @@
+// Fitting the board to the screen: the aspect class of the screen sets the camera size.
+#include <array>
+#include <iomanip>
+#include <sstream>
+#include <string_view>
+
+#include "board/VynGameManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "progression/UIManager.h"
+#include "rules/VynWinningConditions.h"
+
+namespace {
+
+// r = height / width: the first class whose bound r exceeds applies.
+struct AspectClass {
+    double above;
+    std::string_view logged;
+    float squareCamOr, hexCamOr;
+    std::string_view ratio;
+    float banner, boosters;  // 0: left alone
+};
+constexpr std::array<AspectClass, 13> aspectClasses{{
+    {2.301, "9:21", 43, 42, "9/21", 0, 0},
+    {2.201, "9:20", 41, 39, "9/20", 0, 0},
+    {2.101, "9:19", 39, 37, "9/19", 0, 0},
+    {1.901, "9:18", 37, 36, "9/18", 0, 0},
+    {1.801, "9:17", 35, 33, "9/17", 0, 0},
+    {1.701, "9:16", 33, 32, "9/16", 0, 0},
+    {1.601, "3:5", 31, 32, "3/5", 0, 0},
+    {1.501, "10:16", 32, 33, "10/16", 0, 0},
+    {1.401, "2:3", 32, 32, "2/3", 0.9f, 1.1f},
+    {1.301, "3:4", 33, 33, "3/4", 0.75f, 0.9f},
+    {1.201, "1.201", 33, 33, "3/4", 0.75f, 0.9f},
+    {1.101, "1.101", 33, 35, "3/4", 0.75f, 0.9f},
+    {0.901, "0.901", 33, 35, "3/4", 0.7f, 0.8f},
+}};
+
+// Offsets for a side of 12, 11, 10 and any other.
+using BySide = std::array<float, 4>;
+struct HexClass {
+    std::string_view ratio;
+    BySide base;
+    BySide quarterTall, quarterWide, quarterSquare;
+    BySide eighthTall, eighthWide, eighthSquare;
+};
+constexpr std::array<HexClass, 10> hexClasses{{
+    {"3/4", {3, 2, -1, -1}, {4, 1, -2, -1}, {1, -1, -3, -1}, {5, 2, -2, -4}, {9, 6, 3, 0}, {9, 6, 3, 0}, {11, 9, 5, 1}},
+    {"2/3", {3, 2, 1, 0}, {7, 4, 1, -1}, {4, 1, -2, -4}, {8, 5, 1, -1}, {15, 11, 6, 3}, {15, 11, 6, 3}, {16, 12, 9, 5}},
+    {"10/16", {3, 2, 1, 0}, {9, 6, 3, 0}, {6, 4, 2, 0}, {9, 6, 3, 0}, {17, 13, 9, 5}, {17, 13, 9, 5}, {19, 15, 11, 7}},
+    {"3/5", {5, 2, 1, 0}, {11, 7, 4, 1}, {11, 7, 4, 1}, {11, 7, 4, 1}, {19, 15, 11, 6}, {19, 15, 11, 6}, {22, 17, 13, 8}},
+    {"9/16", {7, 4, 1, 0}, {14, 10, 6, 3}, {10, 6, 3, 0}, {14, 10, 6, 3}, {24, 19, 14, 9}, {24, 19, 14, 9}, {26, 21, 16, 11}},
+    {"9/17", {8, 4, 1, 0}, {15, 11, 7, 3}, {11, 7, 3, 0}, {15, 11, 7, 4}, {25, 20, 15, 10}, {25, 20, 15, 10}, {28, 23, 18, 12}},
+    {"9/18", {7, 4, 1, 0}, {15, 11, 7, 3}, {11, 7, 3, 0}, {15, 11, 7, 3}, {25, 20, 15, 10}, {25, 20, 15, 10}, {28, 23, 18, 12}},
+    {"9/19", {9, 5, 1, 0}, {16, 12, 8, 4}, {12, 7, 3, 0}, {16, 12, 8, 4}, {29, 23, 17, 12}, {29, 23, 17, 12}, {30, 25, 20, 14}},
+    {"9/20", {9, 5, 1, 0}, {16, 12, 8, 4}, {12, 7, 3, 0}, {16, 12, 8, 4}, {29, 23, 17, 12}, {29, 23, 17, 12}, {30, 25, 20, 14}},
+    {"9/21", {9, 4, 1, 0}, {18, 13, 8, 3}, {13, 8, 3, 0}, {18, 13, 8, 3}, {30, 23, 17, 11}, {30, 23, 17, 11}, {32, 26, 20, 14}},
+}};
+
+float bySide(const BySide& offsets, int side) {
+    switch (side) {
+        case 12: return offsets[0];
+        case 11: return offsets[1];
+        case 10: return offsets[2];
+        default: return offsets[3];
+    }
+}
+
+// The first of the tests, in order, that the board passes gives its offset; none gives 0.
+float firstMatch(int width, int height, std::initializer_list<std::pair<int, float>> bySideTested) {
+    for (const auto& [side, offset] : bySideTested)
+        if (height == side || width == side) return offset;
+    return 0;
+}
+
+void scaleRect(engine::Scene& scene, std::string_view name, float s) {
+    if (s <= 0) return;
+    if (engine::GameObject* o = scene.find(name))
+        if (o->getComponent<engine::RectTransform>()) o->transform().localScale = {s, s, 1};
+}
+
+
+}  // namespace
+
+engine::Routine VynWinningConditions::CheckScreen() {
+    co_await engine::waitSeconds(0.3);
+    engine::Engine& e = engine();
+    const float r = static_cast<float>(e.screenHeight()) / static_cast<float>(e.screenWidth());
+    std::ostringstream text;
+    text << "Aspect Ratio:" << std::setprecision(7) << r;
+    e.log().info(text.str());
+    for (const AspectClass& c : aspectClasses) {
+        if (!(static_cast<double>(r) > c.above)) continue;
+        e.log().info(c.logged);
+        scaleRect(scene(), "Banner UP", c.banner);
+        scaleRect(scene(), "Boosters", c.boosters);
+        if (gm() && gm()->boardType == VynBoardType::Hexagon)
+            SetCameraHexagon(c.hexCamOr, std::string(c.ratio));
+        else
+            SetCameraSquare(c.squareCamOr);
+        break;
+    }
+}
+
+void VynWinningConditions::SetCameraSquare(float camOr) {
+    VynGameManager* g = gm();
+    engine::Camera* cam = camera();
+    if (!g || !cam) return;
+    const int w = g->boardWidth, h = g->boardHeight;
+    float size = camOr + firstMatch(w, w, {{12, 10.5f}, {11, 7}, {10, 3.5f}});
+    // Height is tested before width at each side: a 10 × 12 board gets the room of a 12.
+    if (hasQuarterTurn()) size = camOr + firstMatch(w, h, {{12, 10.7f}, {11, 7.5f}, {10, 3.5f}});
+    if (hasEighthTurn()) size = camOr + firstMatch(w, h, {{12, 28}, {11, 23}, {10, 18}, {9, 13}});
+    cam->orthographicSize = size;
+}
+
+void VynWinningConditions::SetCameraHexagon(float camOr, const std::string& ratio) {
+    VynGameManager* g = gm();
+    engine::Camera* cam = camera();
+    if (!g || !cam) return;
+    for (const HexClass& c : hexClasses) {
+        if (c.ratio != ratio) continue;
+        const int w = g->boardWidth, h = g->boardHeight;
+        const int longer = std::max(w, h);
+        const auto byShape = [&](const BySide& tall, const BySide& wide, const BySide& square) {
+            if (h > w) return bySide(tall, longer);
+            if (w > h) return bySide(wide, longer);
+            return bySide(square, longer);
+        };
+        float size = camOr + bySide(c.base, w);
+        if (hasQuarterTurn()) size = camOr + byShape(c.quarterTall, c.quarterWide, c.quarterSquare);
+        if (hasEighthTurn()) size = camOr + byShape(c.eighthTall, c.eighthWide, c.eighthSquare);
+        cam->orthographicSize = size;
+        return;
+    }
+}
