@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "content/LevelReader.h"
-#include "content/PlaceholderArt.h"
+#include "content/Art.h"
 
 namespace content {
 
@@ -246,13 +246,13 @@ bool readKinds(Reading& rd, const json* section, const KindList<Data, Class>& k,
     return true;
 }
 
-// Reads the skin lists shared by both definition classes; a list left out (or refused) gets
-// stand-ins, so later checks do not report it again.
+// Reads the skin lists shared by both definition classes; a list left out (or refused) gets the
+// generated art of the kind, so later checks do not report it again.
 template <class Fields>
-void readSkins(ObjectReader& r, Fields& f, const std::vector<std::string>& placeholders) {
+void readSkins(ObjectReader& r, Fields& f, const std::vector<std::string>& square, const std::vector<std::string>& hex) {
     r.enumeration("skinListToUse", f.skinListToUse, skinListNames);
-    if (!r.textList("skinSquare", f.skinSquare)) f.skinSquare = placeholders;
-    if (!r.textList("skinHex", f.skinHex)) f.skinHex = placeholders;
+    if (!r.textList("skinSquare", f.skinSquare)) f.skinSquare = square;
+    if (!r.textList("skinHex", f.skinHex)) f.skinHex = hex;
 }
 
 void readPieceBase(ObjectReader& r, PieceKindData& d) {
@@ -263,7 +263,8 @@ void readPieceBase(ObjectReader& r, PieceKindData& d) {
     r.boolean("landslideEffect", f.landslideEffect);
     r.boolean("ignoreReset", f.ignoreReset);
     r.integer("scorePerPiece", f.scorePerPiece, -1000000, 1000000);
-    readSkins(r, f, placeholder::pieceSkins(f.isSpecial));
+    const auto skins = art::pieceSkins(d.className, f.isSpecial);
+    readSkins(r, f, skins, skins);
 }
 
 void readPanelBase(ObjectReader& r, PanelKindData& d) {
@@ -273,7 +274,7 @@ void readPanelBase(ObjectReader& r, PanelKindData& d) {
     r.boolean("hasDefaultPanel", f.hasDefaultPanel);
     r.boolean("hasNoSkin", f.hasNoSkin);
     r.integer("defaultStrength", f.defaultStrength, 0, maxStrength);
-    readSkins(r, f, placeholder::panelSkins(d.className));
+    readSkins(r, f, art::panelSkins(d.className, false), art::panelSkins(d.className, true));
 }
 
 bool isPanelClass(std::string_view name) { return findPanelClass(name) != nullptr; }

@@ -7,10 +7,11 @@
 #include "presentation/VynComboPopUp.h"
 #include "kinds/effects/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
+#include "presentation/TextShadow.h"
 #include "presentation/VynVisualManager.h"
 #include "content/KindCatalog.h"
 #include "content/Art.h"
-#include "content/PlaceholderArt.h"
+#include "content/Sound.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -57,27 +58,58 @@ std::vector<Definition*> addKinds(engine::GameObject& holder, const std::vector<
 }
 
 void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, engine::Transform& parent) {
-    vm.defaultSquareBackPanel = placeholder::squareTile;
-    vm.defaultAltSquareBackPanel = placeholder::altSquareTile;
-    vm.defaultHexBackPanel = placeholder::hexTile;
-    vm.defaultAltHexBackPanel = placeholder::hexTile;
-    vm.scoreHUD = placeholder::scorePopUp;
-    vm.swipeIndicatorObj = placeholder::swipeMarker;
-    vm.swipeLineObj = placeholder::swipeLine;
+    vm.defaultSquareBackPanel = art::squareTile;
+    vm.defaultAltSquareBackPanel = art::altSquareTile;
+    vm.defaultHexBackPanel = art::hexTile;
+    vm.defaultAltHexBackPanel = art::altHexTile;
+    vm.displayScoreHUD = true;
+    vm.scoreHUD = art::scorePopUp;
+    vm.swipeIndicatorObj = art::swipeMarker;
+    vm.swipeLineObj = art::swipeLine;
+    // The combo pop-up in the middle of the board, golden, over a darker copy of itself.
     engine::GameObject* combo = scene.createObject("ComboText", &parent);
+    combo->transform().localPosition = {0, 0, -20};
     auto* text = combo->addComponent<engine::TextRenderer>();
-    text->fontSize = 1.5f;
+    text->fontSize = 2.2f;
+    text->color = engine::Color::rgba8(255, 214, 80);
+    text->sortingOrder = 31;
     combo->addComponent<VynComboPopUp>()->combotxt = text;
+    engine::GameObject* back = scene.createObject("ComboShadow", &combo->transform());
+    back->transform().localPosition = {0.09f, -0.09f, 0};
+    auto* shadow = back->addComponent<engine::TextRenderer>();
+    shadow->fontSize = text->fontSize;
+    shadow->color = engine::Color::rgba8(90, 30, 10, 220);
+    shadow->sortingOrder = 30;
+    back->addComponent<TextShadow>();
     vm.comboTxtObject = combo;
 }
 
-void setUpAnimations(VynDefaultAnimations& anims) {
-    for (std::string* id : {&anims.PieceDestroyEffect, &anims.noMoreMoves, &anims.horizontalAnim, &anims.verticalAnim,
-                            &anims.topRBottomLAnim, &anims.topLBottomRAnim, &anims.starAnim, &anims.rainbowAnim,
-                            &anims.bombAnim, &anims.rockAnim, &anims.blockAnim, &anims.lockAnim, &anims.iceAnim,
-                            &anims.shadedAnim, &anims.convertingAnim, &anims.treasureCollectedAnim,
-                            &anims.circleZoomAnim})
-        *id = placeholder::effect;
+// The rounded panel behind the tiles, a little larger than the board.
+void setUpBoardFrame(engine::Scene& scene, engine::Transform& parent, const VynGameManagerSettings& s) {
+    const bool hex = s.boardType == VynBoardType::Hexagon;
+    const float width = (hex ? static_cast<float>(s.boardWidth) * 0.865f + 0.135f : static_cast<float>(s.boardWidth)) * s.size;
+    const float height = (hex ? static_cast<float>(s.boardHeight) + 0.5f : static_cast<float>(s.boardHeight)) * s.size;
+    engine::GameObject* frame = scene.createObject("BoardFrame", &parent);
+    frame->transform().localPosition = {0, 0, 90};
+    auto* sprite = frame->addComponent<engine::SpriteRenderer>();
+    sprite->sprite = art::boardFrameSprite;
+    sprite->size = {width + 0.35f * s.size, height + 0.35f * s.size};
+    sprite->sortingOrder = -10;
+}
+
+void setUpAnimations(VynDefaultAnimations& a) {
+    const std::pair<std::string*, const char*> fields[] = {
+        {&a.PieceDestroyEffect, "PieceDestroyEffect"}, {&a.noMoreMoves, "noMoreMoves"},
+        {&a.horizontalAnim, "horizontalAnim"},         {&a.verticalAnim, "verticalAnim"},
+        {&a.topRBottomLAnim, "topRBottomLAnim"},       {&a.topLBottomRAnim, "topLBottomRAnim"},
+        {&a.starAnim, "starAnim"},                     {&a.rainbowAnim, "rainbowAnim"},
+        {&a.bombAnim, "bombAnim"},                     {&a.rockAnim, "rockAnim"},
+        {&a.blockAnim, "blockAnim"},                   {&a.lockAnim, "lockAnim"},
+        {&a.iceAnim, "iceAnim"},                       {&a.shadedAnim, "shadedAnim"},
+        {&a.convertingAnim, "convertingAnim"},         {&a.treasureCollectedAnim, "treasureCollectedAnim"},
+        {&a.circleZoomAnim, "circleZoomAnim"},
+    };
+    for (const auto& [id, field] : fields) *id = art::effectTemplate(field);
 }
 
 // One background per world behind the board, stretched over the camera's view; the level keeps its
@@ -102,18 +134,26 @@ void setUpBackground(engine::Scene& scene) {
     }
 }
 
+// The effects on the manager's own source; the music on a looping source of its own. A scene plays
+// only its own world's track, so only that one is made.
 void setUpAudio(engine::GameObject& audioManager) {
     auto* player = audioManager.addComponent<VynAudioPlayer>();
     player->player = audioManager.addComponent<engine::AudioSource>();
-    int index = 0;
-    for (const auto& [name, field] : VynAudioPlayer::effects())
-        (player->*field).audioClip = placeholder::effectClip(name, index++);
+    for (const auto& [name, field] : VynAudioPlayer::effects()) (player->*field).audioClip = sound::effect(name);
+    engine::GameObject* music = audioManager.scene().createObject("Music", &audioManager.transform());
+    auto* source = music->addComponent<engine::AudioSource>();
+    source->loop = true;
+    source->volume = 0.6f;
+    player->bgmPlayer = source;
+    const int world = VynAudioPlayer::trackForBuildIndex(audioManager.scene().buildIndex());
+    player->bgm.assign(art::worldCount, nullptr);
+    player->bgm[static_cast<size_t>(world)] = sound::music(world);
 }
 
 }  // namespace
 
 void loadLevelScene(engine::Scene& scene, const LevelData& level) {
-    placeholder::registerArt(scene.engine(), panelClassNames());
+    art::registerArt(scene.engine(), panelClassNames());
     engine::Scene::Batch batch(scene);
 
     engine::GameObject* cameraObject = scene.createObject("Camera");
@@ -142,6 +182,7 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level) {
     static_cast<VynWinningConditionsSettings&>(*gmPanel->addComponent<VynWinningConditions>()) = level.winningConditions;
 
     setUpVisuals(*gmPanel->addComponent<VynVisualManager>(), scene, gmPanel->transform());
+    setUpBoardFrame(scene, gmPanel->transform(), level.gameManager);
     setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
 
     setUpBackground(scene);

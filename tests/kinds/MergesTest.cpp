@@ -138,10 +138,11 @@ TEST(Merges, EachMergeOfTheTableOnBothBoards) {
         EXPECT_EQ(scene.picture(c.unit), c.when);
         for (const auto& [type, n] : c.effects) EXPECT_EQ(scene.effects(type), n) << VynDefaultAnimations::typeName(type);
         EXPECT_EQ(scene.highestPowerCount(), c.mostPowers);
-        if (c.powersEndAt < 0)
+        if (c.powersEndAt < 0) {
             EXPECT_TRUE(scene.powerCounts.empty());
-        else
+        } else {
             EXPECT_NEAR(scene.powersEndedAt(), c.powersEndAt, 3.0 / 60);
+        }
     }
 }
 
@@ -202,7 +203,9 @@ TEST(Merges, TheLineStormFiresTheConvertedPiecesOneByOne) {
                 EXPECT_GE(fired[i] - fired[i - 1], 0.5 - 1e-6);
                 EXPECT_LE(fired[i] - fired[i - 1], 1.5 + 2.5 / 60);
             }
-            EXPECT_NEAR(scene.powersEndedAt(), fired.back() + 2, 2.5 / 60);
+            // The last one is followed by its pause too, then the 2-second release.
+            EXPECT_GE(scene.powersEndedAt(), fired.back() + 2.5 - 1e-6);
+            EXPECT_LE(scene.powersEndedAt(), fired.back() + 3.5 + 2.5 / 60);
         }
     }
 }
@@ -258,8 +261,9 @@ TEST(Merges, TheColourBombClearsTwoColours) {
         }
         EXPECT_NE(second, -1);
         EXPECT_NE(second, 1);
-        for (const auto& [at, colour] : colourAt)
+        for (const auto& [at, colour] : colourAt) {
             if (colour == second && !blasted.count(at)) EXPECT_GE(scene.destroyedAt(at.first, at.second), 0);
+        }
         EXPECT_NEAR(scene.destroyedAt(4, 5), 4.0, 2.5 / 60);  // the five
         EXPECT_EQ(scene.effects(A::Special5), 1);
         EXPECT_NEAR(scene.powersEndedAt(), 6.0, 3.0 / 60);

@@ -22,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Ui.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "progression/UIManager.h"
 #include "rules/VynWinningConditions.h"
@@ -86,6 +87,7 @@ public:
         engine.scenes().load(buildIndex);
         backend.step();  // the load takes effect
         backend.step();  // the scene starts: play begins
+        backend.advance(0.5);  // the screen has arranged its counters and the camera is fitted
         engine::GameObject* panel = engine.activeScene().find("GameManagerPanel");
         gm = panel ? panel->getComponent<VynGameManager>() : nullptr;
         wc = panel ? panel->getComponent<VynWinningConditions>() : nullptr;

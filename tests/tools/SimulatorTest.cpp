@@ -8,7 +8,8 @@
 
 namespace {
 
-const std::filesystem::path squareLevel = std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels/square-6x6.json";
+const std::filesystem::path source = CHAINFALL_SOURCE_DIR;
+const std::filesystem::path squareLevel = source / "levels/square-6x6.json";
 
 struct Run {
     int code;
@@ -74,6 +75,68 @@ TEST(SimulatorTest, BadLinesAndBadLevelsStopWithExitCodeTwo) {
     EXPECT_EQ(refused.code, 2);
     EXPECT_NE(refused.errors.find("VynGameManager.boardWidth"), std::string::npos) << refused.errors;
     std::filesystem::remove(bad);
+}
+
+// Every tenth of a second, for `seconds`.
+std::string watch(double seconds) {
+    std::string script;
+    for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) script += "wait 0.1\ndump\n";
+    return script;
+}
+
+bool hasPiece(const nlohmann::json& dump, int x, int y) { return !cell(dump, x, y)["piece"].is_null(); }
+
+// A rock over the middle column of a 3 x 3 board; the bottom row is a ready chain.
+TEST(SimulatorTest, ColumnsFallAndTheCellUnderARockIsFilledFromTheSide) {
+    const auto run = simulate(source / "tests/fixtures/rock-slide-3x3.json", "swipe 0 0 1 0 2 0\n" + watch(4));
+    ASSERT_EQ(run.code, 0) << run.errors;
+    bool sawFall = false, middleEmptied = false;
+    for (const auto& d : run.dumps) {
+        for (const auto& c : d["board"]["cells"]) sawFall |= c["falling"].get<bool>();
+        middleEmptied |= !hasPiece(d, 1, 1);
+        EXPECT_FALSE(hasPiece(d, 1, 2)) << "the rock holds no piece";
+    }
+    EXPECT_TRUE(sawFall);
+    EXPECT_TRUE(middleEmptied) << "the middle column fell";
+    const auto& settled = run.dumps.back();
+    for (const auto& c : settled["board"]["cells"])
+        if (c["panel"] == "VynBasicPanel") EXPECT_FALSE(c["piece"].is_null()) << "cell " << c["x"] << "," << c["y"];
+    for (const auto& c : settled["board"]["cells"]) EXPECT_FALSE(c["falling"].get<bool>());
+}
+
+TEST(SimulatorTest, AnIdlePlayerIsShownAChainAfterFiveSeconds) {
+    const auto run = simulate(squareLevel, "wait 4.5\ndump\nwait 1\ndump\n");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    EXPECT_TRUE(run.dumps[0]["hint"].empty());
+    const auto& hint = run.dumps[1]["hint"];
+    ASSERT_GE(hint.size(), 3u);
+    const auto colour = cell(run.dumps[1], hint[0][0], hint[0][1])["colour"];
+    for (const auto& at : hint) EXPECT_EQ(cell(run.dumps[1], at[0], at[1])["colour"], colour);
+}
+
+// Two colours in a checkerboard, swiped across edges only: no move exists.
+TEST(SimulatorTest, ABoardWithNoMoveIsAnnouncedAndReshuffled) {
+    const auto run = simulate(source / "tests/fixtures/no-moves-3x3.json", "dump\n" + watch(3));
+    ASSERT_EQ(run.code, 0) << run.errors;
+    auto colours = [](const nlohmann::json& d) {
+        std::vector<int> out;
+        for (const auto& c : d["board"]["cells"]) out.push_back(c["colour"]);
+        return out;
+    };
+    const auto before = colours(run.dumps.front());
+    bool announced = false;
+    double announcedAt = -1, reshuffledAt = -1;
+    for (const auto& d : run.dumps) {
+        for (const auto& e : d["effects"])
+            if (e == "NOMOREMOVES" && !announced) {
+                announced = true;
+                announcedAt = d["t"];
+            }
+        if (reshuffledAt < 0 && colours(d) != before) reshuffledAt = d["t"];
+    }
+    ASSERT_TRUE(announced);
+    ASSERT_GT(reshuffledAt, 0) << "the board was never reshuffled";
+    EXPECT_GE(reshuffledAt - announcedAt, 1.9) << "the reshuffle waits after the announcement";
 }
 
 }  // namespace

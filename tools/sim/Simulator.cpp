@@ -8,6 +8,7 @@
 #include "kinds/effects/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
 #include "board/VynGamePiece.h"
+#include "board/VynPieceTracker.h"
 #include "content/KindCatalog.h"
 #include "content/LevelScene.h"
 #include "progression/UIManager.h"
@@ -15,6 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Tween.h"
 #include "engine/backend/sdl/Renderer.h"
 
 namespace tools {
@@ -146,6 +148,12 @@ nlohmann::json Simulator::dump() {
             c["delayed"] = cell.isBeingDelayed;
             cells.push_back(std::move(c));
         });
+        // The hinted chain, once its pulse shows.
+        json hint = json::array();
+        for (const auto& handle : gm->suggestedPieces)
+            if (auto visual = handle.lock(); visual && engine_.tweens().isTweening(*visual))
+                if (auto* tracker = visual->getComponent<VynPieceTracker>()) hint.push_back({tracker->x(), tracker->y()});
+        state["hint"] = std::move(hint);
         state["board"] = {{"width", gm->boardWidth}, {"height", gm->boardHeight}, {"cells", std::move(cells)}};
         state["currentGravity"] = gravityName(gm->currentGravity);
         if (const VynWinningConditions* wc = gm->wc) {

@@ -1,0 +1,153 @@
+// The board changes a level schedules: spreads after a move, shaded panels placed at the start,
+// timed creations, and the random cell they all pick.
+#include <gtest/gtest.h>
+
+#include "RulesLevel.h"
+
+namespace {
+
+using nlohmann::json;
+using rulestest::cells;
+using rulestest::RulesLevel;
+using rulestest::squareLevel;
+
+const std::vector<std::string> chainRows{"222...", "......", "......", "......", "111..."};
+const std::vector<ArrayRef> bottomThree{{0, 0}, {1, 0}, {2, 0}};
+const std::vector<ArrayRef> topThree{{0, 4}, {1, 4}, {2, 4}};
+
+json layout(const std::vector<std::string>& panels, const std::vector<std::string>& strengths = {}) {
+    json l = {{"colorArray", cells(chainRows)}, {"panelArray", cells(panels)}};
+    if (!strengths.empty()) l["pStrength"] = cells(strengths);
+    return {{"VynBoardLayout", l}};
+}
+
+void move(RulesLevel& level, const std::vector<ArrayRef>& chain) {
+    ASSERT_TRUE(level.settle());
+    level.swipe(chain);
+    ASSERT_TRUE(level.settle());
+    level.backend.advance(0.1);  // the per-move changes run on the next fixed step after the settle
+}
+
+// A frost panel of strength 2 at (1, 1), beside the bottom chain and far from the top one.
+TEST(Spread, GrowsOnlyAfterAMoveThatWoreNoneOfItsKindDown) {
+    const json rules = {{"iceConvertRandom", true}, {"numIceConvert", 1}, {"strengIce", 1}};
+    const json board = layout({"......", "......", "......", ".2....", "......"}, {"......", "......", "......", ".2....", "......"});
+    {
+        RulesLevel level;
+        ASSERT_TRUE(level.load(squareLevel(6, 5, rules, board)));
+        move(level, topThree);
+        EXPECT_EQ(level.panelsOf("VynFrostPanel"), 2) << "a move that touches no frost lets it spread";
+        EXPECT_EQ(level.wc->iceLeft, 2 + 2);
+    }
+    {
+        RulesLevel level;
+        ASSERT_TRUE(level.load(squareLevel(6, 5, rules, board)));
+        move(level, bottomThree);
+        EXPECT_EQ(level.panelsOf("VynFrostPanel"), 1) << "breaking a layer prevents that move's spread";
+        EXPECT_EQ(level.wc->iceLeft, 1);
+    }
+}
+
+TEST(Spread, NeitherSpreadNorTimedCreationBringsBackAClearedKind) {
+    RulesLevel level;
+    ASSERT_TRUE(level.load(squareLevel(
+        6, 5, {{"iceConvertRandom", true}, {"isPannelCreateForTime", true}, {"timeCreateIce", 1}, {"numCreateIce", 2}},
+        layout({"......", "......", "......", "......", "......"}))));
+    move(level, topThree);
+    level.backend.advance(4);
+    EXPECT_EQ(level.panelsOf("VynFrostPanel"), 0);
+}
+
+// Blocks hold no piece: a spread of blocks takes the piece of its cell; a spread of locks keeps it.
+TEST(Spread, ReplacesTheCellsPanelAndOnlyABlockTakesItsPiece) {
+    for (const auto& [flag, panel, kind, keepsPiece] :
+         {std::tuple{"blockConvertRandom", '5', "VynBlockPanel", false}, {"lockConvertRandom", '3', "VynLockedPanel", true}}) {
+        SCOPED_TRACE(kind);
+        RulesLevel level;
+        const std::string far{'.', '.', '.', '.', '.', panel};
+        // Every other cell is shaded: the spread replaces whatever panel it lands on.
+        ASSERT_TRUE(level.load(squareLevel(6, 5, {{flag, true}, {"numBlockConvert", 3}, {"numLockConvert", 3}},
+                                           layout({"111111", "111111", far, "111111", "111111"}))));
+        move(level, topThree);
+        EXPECT_EQ(level.panelsOf(kind), 4);
+        level.gm->forEachCell([&](const VynBoard& c) {
+            if (c.panel->pnd && content::panelClassName(*c.panel->pnd) == kind && c.arrayRef != ArrayRef{5, 2})
+                EXPECT_EQ(c.isFilled(), keepsPiece) << c.arrayRef[0] << "," << c.arrayRef[1];
+        });
+    }
+}
+
+TEST(Spread, ShadedPanelsArePlacedOnceWhenPlayStarts) {
+    RulesLevel level;
+    ASSERT_TRUE(level.load(squareLevel(6, 5, {{"shadedConvertRandom", true}, {"numShaded", 3}, {"strengShaded", 2}})));
+    EXPECT_EQ(level.panelsOf("VynShadedPanel"), 3);
+    EXPECT_EQ(level.wc->shadesLeft, 3 * 3);
+    move(level, level.aChainOfThree());
+    EXPECT_EQ(level.panelsOf("VynShadedPanel") >= 2, true);
+    EXPECT_LE(level.panelsOf("VynShadedPanel"), 3) << "placement mode does not spread after moves";
+}
+
+TEST(Spread, RecolouringKeepsPiecesPlain) {
+    RulesLevel level;
+    ASSERT_TRUE(level.load(squareLevel(6, 5, {{"pieceConvertRandom", true}, {"numPieceConvert", 4}})));
+    level.gm->forEachCell([](VynBoard& c) { c.piece()->slotNum = 0; });
+    move(level, level.aChainOfThree());
+    int recoloured = 0;
+    level.gm->forEachCell([&](const VynBoard& c) {
+        EXPECT_EQ(content::pieceClassName(*c.pd()), "VynNormalPiece");
+        recoloured += c.piece()->slotNum != 0;
+    });
+    EXPECT_GT(recoloured, 0);
+}
+
+// Counted seconds: the tick that counts 5 creates locks; the one that counts 10 frost, then locks.
+TEST(TimedCreation, ThickensEachKindStillOnTheBoardAtItsPeriod) {
+    RulesLevel level;
+    ASSERT_TRUE(level.load(squareLevel(6, 5,
+                                       {{"isPannelCreateForTime", true},
+                                        {"timeCreateIce", 10},
+                                        {"numCreateIce", 1},
+                                        {"timeCreateLock", 5},
+                                        {"numCreateLock", 1},
+                                        {"strengLockCreate", 2}},
+                                       layout({"2.....", "......", "......", "......", ".....3"}))));
+    ASSERT_TRUE(level.settle());
+    const auto after = [&](int counted) {
+        while (level.wc->timeKeeperCreatePanel < counted) level.backend.step();
+    };
+    after(4);
+    EXPECT_EQ(level.panelsOf("VynLockedPanel"), 1);
+    after(5);
+    EXPECT_EQ(level.panelsOf("VynLockedPanel"), 2);
+    EXPECT_EQ(level.panelsOf("VynFrostPanel"), 1);
+    EXPECT_EQ(level.wc->lockLeft, 1 + 2) << "a created panel needs strengLockCreate hits";
+    after(10);
+    EXPECT_EQ(level.panelsOf("VynFrostPanel"), 2);
+    EXPECT_EQ(level.panelsOf("VynLockedPanel"), 3);
+}
+
+// With no plain piece, or no piece that is not special, no cell can be chosen and nothing changes.
+TEST(RandomCell, EndsWhenNoCellHoldsAPlainPiece) {
+    struct Case {
+        const char* name;
+        json secondKind;
+        bool found;
+    };
+    for (const Case& c : {Case{"AllSpecial", {{"class", "VynBombPiece"}, {"isSpecial", true}}, false},
+                          Case{"AllRainbow", {{"class", "VynRainbowPiece"}, {"isSpecial", false}}, true}}) {
+        SCOPED_TRACE(c.name);
+        RulesLevel level;
+        json extra = {{"pieceTypes", {{{"class", "VynNormalPiece"}}, c.secondKind}},
+                      {"VynBoardLayout", {{"pieceArray", cells({"1111", "1111", "1111", "1111"})}}}};
+        ASSERT_TRUE(level.load(squareLevel(4, 4, {{"pieceConvertRandom", true}, {"iceConvertRandom", true}}, extra)));
+        VynBoard* cell = level.wc->getRandomBoard();
+        EXPECT_EQ(cell != nullptr, c.found);
+        level.wc->PieceConvert();
+        level.wc->ConvertPannelHandling(level.gm->panelTypes[rulestest::Frost], 1);
+        level.wc->randomSpecialABoard();
+        EXPECT_EQ(level.piecesOf("VynNormalPiece"), c.found ? 2 : 0) << "a recolouring makes a plain piece";
+        EXPECT_EQ(level.panelsOf("VynFrostPanel"), c.found ? 1 : 0);
+    }
+}
+
+}  // namespace
