@@ -215,6 +215,8 @@ void VynGameManager::playerMadeAMove() {
     notifyBoardHasChanged();
     isCheckMove = true;
     if (wc && wc->isMaxMovesGame && wc->allowedMoves - moves <= 10 && audioScript) audioScript->movesOff.play();
+    // The last allowed move ends input now: the level rules' end check comes up to a second later.
+    if (wc && wc->isMaxMovesGame && moves >= wc->allowedMoves) canMove = false;
 }
 
 void VynGameManager::notifyBoardHasChanged() {

@@ -311,11 +311,11 @@ void registerBoard(engine::Engine& engine) {
         });
     if (!templates.has(swipeLine))
         templates.add(swipeLine, [chainColours](engine::GameObject& o) {
-            // As wide as a sixth of a cell; the line's length is set when it is stretched.
+            // Nearly a third of a cell wide; the line's length is set when it is stretched.
             const float cell = VynUtils::gm ? VynUtils::gm->size : 1.0f;
             auto* r = o.addComponent<engine::SpriteRenderer>();
             r->sprite = swipeLine;
-            r->size = {0.17f * cell, std::max(1.0f, 0.2f * cell)};
+            r->size = {0.3f * cell, std::max(1.0f, 0.35f * cell)};
             auto* tint = o.addComponent<SwipeTint>();
             tint->palette = chainColours;
             tint->alpha = 0.85f;

@@ -183,6 +183,21 @@ Setup puffs(Color colour, int count, float size) {
 }
 
 // How far a beam reaches, in cells: across the board being played.
+// One still dot that shrinks and fades where it was set off.
+Setup flash(Color colour, float fromSize, float toSize) {
+    return [=](ParticleBurst& b) {
+        b.sprite = "fx.dot";
+        b.count = 1;
+        b.duration = 0;
+        b.startLifetime = 0.35f;
+        b.startColor = withAlpha(colour, 0.9f);
+        b.endColor = withAlpha(colour, 0);
+        b.startSize = fromSize;
+        b.endSize = toSize;
+        b.speedMin = b.speedMax = 0;
+    };
+}
+
 float beamReach() {
     VynGameManager* gm = VynUtils::gm;
     return gm ? static_cast<float>(std::max(gm->boardWidth, gm->boardHeight)) + 1 : 12;
@@ -219,7 +234,16 @@ std::vector<Effect> effects() {
     const Color white{1, 1, 1, 1}, gold = Color::rgba8(255, 210, 90), ice = Color::rgba8(190, 235, 255);
     std::vector<Effect> list = {
         {"PieceDestroyEffect",
-         {sparks(white, 10, 2.6f, true), ringWave(withAlpha(white, 0.8f), 0.5f, 1.4f, 0.3f),
+         {[white](ParticleBurst& b) {
+              // A flash of the piece's colour where it was.
+              flash(white, 1.3f, 0.4f)(b);
+              b.cellPalette.assign(palette().begin(), palette().end());
+          },
+          [white](ParticleBurst& b) {
+              sparks(white, 12, 4, true)(b);
+              b.startSize = 0.45f;
+          },
+          ringWave(withAlpha(white, 0.85f), 0.6f, 1.6f, 0.3f),
           [](ParticleBurst& b) {
               b.sprite = "fx.dot";
               b.count = 5;
@@ -246,16 +270,7 @@ std::vector<Effect> effects() {
           puffs(Color{0.8f, 0.78f, 0.85f, 0.55f}, 6, 0.6f)}},
         {"bombAnim",
          {ringWave(white, 0.5f, 7, 0.7f), ringWave(withAlpha(gold, 0.8f), 0.3f, 4.5f, 0.6f),
-          [white](ParticleBurst& b) {
-              b.sprite = "fx.dot";
-              b.count = 1;
-              b.startLifetime = 0.35f;
-              b.startColor = withAlpha(white, 0.9f);
-              b.endColor = withAlpha(white, 0);
-              b.startSize = 3.5f;
-              b.endSize = 0.5f;
-              b.speedMin = b.speedMax = 0;
-          },
+          flash(white, 3.5f, 0.5f),
           sparks(gold, 30, 8, false)}},
         {"rockAnim", {debris("fx.chunk", white, 8, 0.24f), puffs(Color{0.7f, 0.68f, 0.64f, 0.5f}, 4, 0.4f)}},
         {"blockAnim", {debris("fx.splinter", white, 10, 0.22f), puffs(Color{0.75f, 0.6f, 0.45f, 0.45f}, 3, 0.4f)}},

@@ -187,7 +187,9 @@ std::string id(const std::string& kind, int k) { return "piece." + kind + "." + 
 
 }  // namespace
 
-float colourShape(int colour, Vec2 p) {
+namespace {
+
+float baseShape(int colour, Vec2 p) {
     switch (colour) {
         case 0: return circle(p, 0.86f);
         case 1: return rhombus(p, {0.8f, 0.96f});
@@ -204,6 +206,14 @@ float colourShape(int colour, Vec2 p) {
             return d;
         }
     }
+}
+
+}  // namespace
+
+float colourShape(int colour, Vec2 p) {
+    // Drawn a little larger than ±0.9, leaving room for the shadow.
+    constexpr float grow = 1.07f;
+    return baseShape(colour, p * (1 / grow)) * grow;
 }
 
 const std::array<Color, colourCount>& palette() {

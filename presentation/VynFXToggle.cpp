@@ -78,5 +78,5 @@ void VynFXTracker::awake() {
 }
 
 void VynFXTracker::onPointerClick() {
-    if (!isScriptBroken) myMaster->slaveClick(IamA);
+    if (!isScriptBroken && myMaster) myMaster->slaveClick(IamA);
 }

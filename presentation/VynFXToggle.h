@@ -20,7 +20,9 @@ public:
     VynAudioPlayer* ap = nullptr;
     bool isScriptBroken = false;
 
-    void awake() override { initMe(); }
+    // When it first comes into play: a menu may be built hidden, and the game manager knows its
+    // audio player once the scene has started.
+    void start() override { initMe(); }
     void initMe();
     void setDefaultOptions();
     // A tap on the button `IamA`: swaps it for its partner and flips that switch.

@@ -24,10 +24,15 @@ namespace progression {
 namespace {
 
 constexpr float referenceHeight = 1280;
-const Color panelColour{0.07f, 0.08f, 0.16f, 0.85f};
-const Color counterColour{0.16f, 0.18f, 0.32f, 0.9f};
-const Color markColour{0.35f, 0.85f, 0.45f, 1};
-const Color cloudColour{0.93f, 0.95f, 1.0f, 0.96f};
+// The generated look (content/ArtUi.cpp): white pictures tinted by these colours.
+const Color panelColour{0.36f, 0.32f, 0.78f, 0.96f};
+const Color counterColour{0.42f, 0.4f, 0.86f, 0.95f};
+const Color markColour{1, 1, 1, 1};
+const Color cloudColour{1, 1, 1, 0.97f};
+constexpr const char* panelSprite = "ui.panel";
+constexpr const char* tileSprite = "ui.tile";
+constexpr const char* markSprite = "ui.check";
+constexpr const char* cloudSprite = "ui.cloud";
 
 struct Builder {
     engine::Scene& scene;
@@ -68,19 +73,23 @@ struct Builder {
                        const std::string& text, float fontSize) {
         return label(rect(name, parent, anchor, position, size)->gameObject(), text, fontSize);
     }
-    void image(GameObject& o, Color colour) { o.addComponent<engine::Image>()->color = colour; }
+    void image(GameObject& o, Color colour, const char* sprite = "") {
+        auto* i = o.addComponent<engine::Image>();
+        i->color = colour;
+        i->sprite = sprite;
+    }
 
     // The mark shown once a goal is met, at the counter's top right, hidden at first.
     GameObject* mark(GameObject& counter) {
         RectTransform* rt = rect("Check", &counter, {1, 1}, {6, 6}, {30, 30});
-        image(rt->gameObject(), markColour);
+        image(rt->gameObject(), markColour, markSprite);
         rt->gameObject().setActive(false);
         return &rt->gameObject();
     }
     // A counter: a tile with its caption below the number.
     GameObject& counterTile(const std::string& name, GameObject* parent, const std::string& caption) {
         GameObject& tile = centred(name, parent, {0, 0}, {92, 100})->gameObject();
-        image(tile, counterColour);
+        image(tile, counterColour, tileSprite);
         labelObject("Caption", &tile, {0.5f, 0}, {0, 4}, {88, 26}, caption, 18);
         return tile;
     }
@@ -103,7 +112,7 @@ struct Builder {
 
     GameObject* menu(GameObject* gui, const std::string& name, const std::string& title) {
         GameObject& panel = centred(name, gui, {0, 60}, {560, 420})->gameObject();
-        image(panel, panelColour);
+        image(panel, panelColour, panelSprite);
         labelObject("Title", &panel, {0.5f, 1}, {0, -40}, {520, 90}, title, 56);
         panel.setActive(false);
         return &panel;
@@ -123,7 +132,7 @@ struct Builder {
     void cloudCover(GameObject* group, UIManager& ui, size_t i, const std::string& name, Vec2 in, Vec2 out) {
         RectTransform* rt = centred(name, group, out, {330, 330});
         GameObject& o = rt->gameObject();
-        image(o, cloudColour);
+        image(o, cloudColour, cloudSprite);
         auto* anim = o.addComponent<engine::Animator>();
         const CloudCoated::States states = CloudCoated::statesFor(name);
         anim->states[std::string(states.in)] = slide(out, in, 0.5);
@@ -143,7 +152,9 @@ void registerCloudTemplates(engine::Engine& engine, UIManager& ui) {
             o.setTag("Cloud");
             auto* rt = o.addComponent<RectTransform>();
             rt->sizeDelta = size;
-            o.addComponent<engine::Image>()->color = Color{1, 1, 1, 0.8f};
+            auto* picture = o.addComponent<engine::Image>();
+            picture->color = Color{1, 1, 1, 0.8f};
+            picture->sprite = cloudSprite;
             o.addComponent<Cloud>();
         });
     }
@@ -163,11 +174,11 @@ GameObject* buildLevelScreen(engine::Scene& scene) {
     b.centred("Position Cloud 2", gui, {560, 0}, {10, 10});
     GameObject* covers = &b.stretched("List Cloud Coated", gui)->gameObject();
     RectTransform* wandering = b.centred("Cloud Move Random", gui, {0, 1100}, {420, 320});
-    b.image(wandering->gameObject(), Color{0.9f, 0.92f, 0.98f, 0.97f});
+    b.image(wandering->gameObject(), Color{0.9f, 0.92f, 0.98f, 0.97f}, cloudSprite);
 
     // The head of the screen: moves or time left, score, level, score to reach.
     GameObject* banner = &b.edge("Banner UP", gui, 1, 0, 170)->gameObject();
-    b.image(*banner, panelColour);
+    b.image(*banner, panelColour, panelSprite);
     GameObject* targets = &b.edge("Targets", gui, 1, -185, 100)->gameObject();
     GameObject* boosters = &b.edge("Boosters", gui, 0, 0, 150)->gameObject();
     GameObject* shadow = &b.stretched("Shadow Menu", gui)->gameObject();
@@ -199,7 +210,7 @@ GameObject* buildLevelScreen(engine::Scene& scene) {
                   u.checkBoom[i]);
 
     // The booster bar, hidden by sliding below the screen; its two bars turn against the camera.
-    b.image(*boosters, panelColour);
+    b.image(*boosters, panelColour, panelSprite);
     auto* barAnim = boosters->addComponent<engine::Animator>();
     barAnim->states["Boosters Move Down"] = Builder::slide({0, 0}, {0, -160}, 0.3);
     barAnim->states["Boosters Move Up"] = Builder::slide({0, -160}, {0, 0}, 0.3);

@@ -122,7 +122,8 @@ void UIManager::LimitLeft() {
         return;
     }
     setText(limitText, "Move");
-    setText(countLimitLeft, std::to_string(rules->allowedMoves - gm->moves));
+    // The finale spends moves in whole specials, which can take the count below 0.
+    setText(countLimitLeft, std::to_string(std::max(0, rules->allowedMoves - gm->moves)));
 }
 
 void UIManager::Score() {
@@ -223,6 +224,25 @@ void UIManager::HideTarget() {
             setText(countDownBoomText[i], std::to_string(toGet - made));
         }
     }
+    arrangeCounters();
+}
+
+void UIManager::arrangeCounters() {
+    // The counters kept stand side by side, centred, in the order of the goals.
+    std::vector<engine::RectTransform*> kept;
+    const auto keep = [&kept](GameObject* counter) {
+        if (auto* rect = counter ? counter->getComponent<engine::RectTransform>() : nullptr) kept.push_back(rect);
+    };
+    for (Label* panel : {shadedTargetText, rockTargetText, lockTargetText, iceTargetText, blockTargetText}) keep(parentOf(panel));
+    const auto keepLabels = [&keep](const auto& labels) {
+        for (Label* l : labels) keep(l ? &l->gameObject() : nullptr);
+    };
+    keepLabels(countDownTypeText);
+    keepLabels(cdTreasureText);
+    keepLabels(countDownBoomText);
+    constexpr float spacing = 100;
+    for (size_t i = 0; i < kept.size(); ++i)
+        kept[i]->anchoredPosition = {(static_cast<float>(i) - (static_cast<float>(kept.size()) - 1) / 2) * spacing, 0};
 }
 
 void UIManager::showMenu(GameObject* menu) {

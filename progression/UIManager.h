@@ -107,5 +107,6 @@ private:
     engine::Routine completeMenuRoutine();
     engine::Routine gameOverMenuRoutine();
     void HideTarget();
+    void arrangeCounters();
     static void showMenu(engine::GameObject* menu);
 };

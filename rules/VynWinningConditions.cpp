@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "presentation/VynAudioPlayer.h"
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
 #include "board/VynGamePiece.h"
-#include "kinds/pieces/VynNormalPiece.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynSwipeManager.h"
 #include "board/VynUtils.h"
@@ -20,6 +18,8 @@
 #include "kinds/panels/VynLockedPanel.h"
 #include "kinds/panels/VynRockPanel.h"
 #include "kinds/panels/VynShadedPanel.h"
+#include "kinds/pieces/VynNormalPiece.h"
+#include "presentation/VynAudioPlayer.h"
 #include "progression/UIManager.h"
 
 VynGameManager* VynWinningConditions::gm() const { return VynUtils::gm; }
@@ -95,6 +95,8 @@ engine::Routine VynWinningConditions::timer() {
         if (isGameOver) co_return;
         UIManager* screen = ui();
         if (!screen || !screen->isBusy) timeKeeper += 1;
+        // Out of time: no new swipe, or swipes could hold the board unsettled past the end check.
+        if (isTimerGame && TimeGiven <= timeKeeper) g->canMove = false;
         if (!VynSwipeManager::isSwiping && g->checkedPossibleMove && !(screen && screen->isPause)) {
             timeKeeperCreatePanel += 1;
             if (isPannelCreateForTime) {
@@ -248,6 +250,8 @@ engine::Routine VynWinningConditions::gameOver() {
     if (UIManager* screen = ui()) screen->isProcessing = true;
     if (g->audioScript) g->audioScript->gameOverSoundFx.play();
     g->canMove = false;
+    // A chain being drawn goes too: a lost level keeps its state, so its release would still count.
+    if (VynSwipeManager::isSwiping) VynSwipeManager::voidCurrentSwipe();
     isGameOver = true;
     co_await engine::waitSeconds(0.5);
     if (collectedAll)

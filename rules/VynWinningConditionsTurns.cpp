@@ -15,12 +15,15 @@ namespace {
 using G = VynGravity;
 using Cycle = std::initializer_list<std::pair<G, G>>;
 
-// One step of a gravity cycle: the first mapping that matches the current gravity; a gravity outside
-// the cycle stays.
-G step(G current, Cycle cycle) {
+// One step of a gravity cycle: the first mapping that matches the current gravity; false for a
+// gravity outside the cycle, which stays.
+bool step(G& gravity, Cycle cycle) {
     for (const auto& [from, to] : cycle)
-        if (current == from) return to;
-    return current;
+        if (gravity == from) {
+            gravity = to;
+            return true;
+        }
+    return false;
 }
 
 // The camera's angle about its viewing axis, 0 to 360.
@@ -75,14 +78,12 @@ void VynWinningConditions::HandlingGravity() {
     // At most one of the marked rules changes gravity per move.
     bool changed = false;
     const auto marked = [&](bool on, Cycle cycle) {
-        if (!on || changed) return;
-        gravity = step(gravity, cycle);
-        changed = true;
+        if (on && !changed) changed = step(gravity, cycle);
     };
     marked(gravityRotateLeft, {{G::DOWN, G::LEFT}, {G::LEFT, G::UP}, {G::UP, G::RIGHT}, {G::RIGHT, G::DOWN}});
     marked(gravityRotateRight, {{G::DOWN, G::RIGHT}, {G::LEFT, G::DOWN}, {G::RIGHT, G::UP}, {G::UP, G::LEFT}});
-    if (gravityLeftRight) gravity = step(gravity, {{G::LEFT, G::RIGHT}, {G::RIGHT, G::LEFT}});
-    if (gravityUpDown) gravity = step(gravity, {{G::UP, G::DOWN}, {G::DOWN, G::UP}});
+    if (gravityLeftRight) step(gravity, {{G::LEFT, G::RIGHT}, {G::RIGHT, G::LEFT}});
+    if (gravityUpDown) step(gravity, {{G::UP, G::DOWN}, {G::DOWN, G::UP}});
     marked(gravityLeftRightDown, {{G::RIGHT, G::LEFT}, {G::LEFT, G::DOWN}, {G::DOWN, G::RIGHT}});
     marked(gravityLeftRightUp, {{G::RIGHT, G::LEFT}, {G::LEFT, G::UP}, {G::UP, G::RIGHT}});
     marked(gravityUpDownLeft, {{G::UP, G::DOWN}, {G::DOWN, G::LEFT}, {G::LEFT, G::UP}});

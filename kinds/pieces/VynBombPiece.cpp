@@ -38,7 +38,8 @@ void VynBombPiece::doBombPower(ArrayRef arrayRef, int radius) {
     if (!gm()->iBoard(arrayRef)) return;
     showEffect(VynanimType::BOMB, arrayRef);
     playSound(PowerSound::Bomb);
-    for (VynBoard* cell : gm()->getBoardsFromDistance(arrayRef, radius)) gm()->destroyInTime(*cell, 0.1f, scorePerPiece);
+    for (VynBoard* cell : gm()->getBoardsFromDistance(arrayRef, radius))
+        gm()->destroyInTime(*cell, 0.1f, scorePerPiece);
 }
 
 void VynBombPiece::doPowerMergeX(ArrayRef arrayRef, int radius, VynGamePiece& target, VynGamePiece& refPiece) {

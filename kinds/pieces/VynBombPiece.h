@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "board/VynPieceDefinition.h"
 #include "engine/Routine.h"
 

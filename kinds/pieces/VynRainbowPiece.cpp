@@ -13,4 +13,4 @@ bool VynRainbowPiece::useAsFirstSwipe(VynGamePiece&, bool) {
     return true;
 }
 
-void VynRainbowPiece::onSwipeAdded(VynGamePiece&, bool) {}
+void VynRainbowPiece::onSwipeAdded(VynGamePiece&, bool) { VynSwipeManager::allowAnyColorOnce(); }

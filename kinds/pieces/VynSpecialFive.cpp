@@ -52,8 +52,8 @@ bool VynSpecialFive::powerMerge(const std::vector<VynBoard*>& chain, VynGamePiec
     const VynBoard* last = chain.empty() ? nullptr : chain.back();
     if (isPlain(target) && last && (target.master == last || refPiece.master == last)) {
         VynSwipeManager::swipeColor = target.slotNum;
-        if (!isACheck)
-            if (auto five = recordOf(refPiece)) startRoutine(specialFiveColored(std::move(five), target.slotNum, 2, true));
+        if (auto five = isACheck ? nullptr : recordOf(refPiece))
+            startRoutine(specialFiveColored(std::move(five), target.slotNum, 2, true));
         return true;
     }
     const bool line = isLineKind(target.pd), bomb = dynamic_cast<VynBombPiece*>(target.pd) != nullptr,

@@ -81,9 +81,11 @@ TEST(LevelScene, EverySampleLevelPlaysWithVisualsAndCollidersInView) {
             SCOPED_TRACE("cell [" + std::to_string(cell.x()) + ", " + std::to_string(cell.y()) + "]");
             ASSERT_TRUE(cell.panel);
             ASSERT_NE(cell.panel->pnd, nullptr);
-            // The cell's kind is the one the level file names at its index.
-            const int kind = load.level->layout.panelArray[static_cast<size_t>(
-                (gm->boardHeight - 1 - cell.y()) * gm->boardWidth + cell.x())];
+            // The cell's kinds are the ones the level file names at its index.
+            const size_t index = static_cast<size_t>((gm->boardHeight - 1 - cell.y()) * gm->boardWidth + cell.x());
+            const int kind = load.level->layout.panelArray[index];
+            const auto& pieceArray = load.level->layout.pieceArray;
+            const int pieceKind = pieceArray.empty() ? 0 : pieceArray[index];
             EXPECT_EQ(content::panelClassName(*cell.panel->pnd), load.level->panelTypes[static_cast<size_t>(kind)].className);
             if (!cell.panel->pnd->hasStartingPiece) {
                 EXPECT_FALSE(cell.isFilled());
@@ -94,7 +96,8 @@ TEST(LevelScene, EverySampleLevelPlaysWithVisualsAndCollidersInView) {
                 EXPECT_NE(piece->getComponent<engine::BoxCollider>(), nullptr);
                 ASSERT_NE(piece->getComponent<VynPieceTracker>(), nullptr);
                 EXPECT_EQ(piece->getComponent<VynPieceTracker>()->arrayRef, cell.arrayRef);
-                EXPECT_EQ(content::pieceClassName(*cell.pd()), "VynNormalPiece");
+                EXPECT_EQ(content::pieceClassName(*cell.pd()),
+                          load.level->pieceTypes[static_cast<size_t>(pieceKind)].className);
             }
             engine::GameObject* receiver = pressReceiver(*cell.panel);
             ASSERT_NE(receiver, nullptr);

@@ -72,7 +72,8 @@ TEST(Merges, EachMergeOfTheTableOnBothBoards) {
     const std::vector<ArrayRef> pair = {{3, 4}, {3, 3}};
     // Hexagon boards: (2, 3) and the centre (2, 2) below it, in an even column.
     const std::vector<ArrayRef> hexPair = {{2, 3}, {2, 2}};
-    const Picture crossOfRowsThreeAndFour = {"...2...", "...1...", "2100012", "2100012", "...0...", "...1...", "...2..."};
+    const Picture crossOfRowsThreeAndFour = {"...2...", "...1...", "2100012", "2100012",
+                                             "...0...", "...1...", "...2..."};
     const Case cases[] = {
         // The cross at the centre, and each line piece's own line at its own cell.
         {"horizontal then vertical", square, king, {{3, 4, 'h', 1}, {3, 3, 'v', 1}}, pair, 0.1,
@@ -136,7 +137,8 @@ TEST(Merges, EachMergeOfTheTableOnBothBoards) {
         scene.play(c.chain, 6);
         ASSERT_TRUE(scene.accepted);
         EXPECT_EQ(scene.picture(c.unit), c.when);
-        for (const auto& [type, n] : c.effects) EXPECT_EQ(scene.effects(type), n) << VynDefaultAnimations::typeName(type);
+        for (const auto& [type, n] : c.effects)
+            EXPECT_EQ(scene.effects(type), n) << VynDefaultAnimations::typeName(type);
         EXPECT_EQ(scene.highestPowerCount(), c.mostPowers);
         if (c.powersEndAt < 0) {
             EXPECT_TRUE(scene.powerCounts.empty());
@@ -262,12 +264,45 @@ TEST(Merges, TheColourBombClearsTwoColours) {
         EXPECT_NE(second, -1);
         EXPECT_NE(second, 1);
         for (const auto& [at, colour] : colourAt) {
-            if (colour == second && !blasted.count(at)) EXPECT_GE(scene.destroyedAt(at.first, at.second), 0);
+            if (colour == second && !blasted.count(at)) {
+                EXPECT_GE(scene.destroyedAt(at.first, at.second), 0);
+            }
         }
         EXPECT_NEAR(scene.destroyedAt(4, 5), 4.0, 2.5 / 60);  // the five
         EXPECT_EQ(scene.effects(A::Special5), 1);
+        // The first clear is silent; the second sounds when it is announced.
+        const auto fiveSounds = scene.soundTimes("matchFiveSoundFx");
+        ASSERT_EQ(fiveSounds.size(), 1u);
+        EXPECT_NEAR(fiveSounds[0], 2.0, 2.5 / 60);
         EXPECT_NEAR(scene.powersEndedAt(), 6.0, 3.0 / 60);
     }
+}
+
+// The second colour is drawn among the colours in play other than the first, each alike.
+TEST(Merges, TheColourBombsSecondColourIsAnyOtherOne) {
+    std::set<int> seconds;
+    for (int seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        PieceScene scene;
+        scene.level.engine.random().setSeed(seed);
+        Board board;
+        board.colours = 3;
+        board.width = board.height = 5;
+        scene.build(board);
+        scene.level.gm->forEachCell([](VynBoard& c) { c.piece()->slotNum = (c.x() + 2 * c.y()) % 3; });
+        scene.put(2, 0, scene.five, 0);
+        scene.put(2, 1, scene.bomb, 1);
+        scene.start();
+        scene.play({{2, 0}, {2, 1}}, 4.2);
+        std::set<int> cleared;
+        scene.level.gm->forEachCell([&](const VynBoard& c) {
+            if (c.pd() == scene.level.normal && c.piece()->slotNum != 1) cleared.insert(c.piece()->slotNum);
+        });
+        // What is left of the plain pieces after 4.2 s: one colour only, the one not drawn.
+        ASSERT_EQ(cleared.size(), 1u);
+        seconds.insert(*cleared.begin() == 0 ? 2 : 0);
+    }
+    EXPECT_EQ(seconds, (std::set<int>{0, 2}));
 }
 
 // With a single colour in play there is no second colour to draw: the second clear is skipped and
@@ -318,6 +353,29 @@ TEST(Merges, AFiveSetOffByAnotherPowerClearsAColourInPlay) {
         colours.insert(*cleared.begin());
     }
     EXPECT_GT(colours.size(), 1u);
+}
+
+// A board with no chain of three but a special five beside plain pieces has a move: the hint search
+// finds the five's merge with its neighbour instead of reshuffling the board.
+TEST(Merges, TheHintFindsAFiveBesideAPlainPiece) {
+    for (bool withFive : {false, true}) {
+        SCOPED_TRACE(withFive ? "with a five" : "without");
+        PieceScene scene;
+        Board board;
+        board.mode = VynsquareMode::CrossType;
+        board.width = board.height = 4;
+        scene.build(board);
+        // No two neighbours share a colour.
+        scene.level.gm->forEachCell([](VynBoard& c) { c.piece()->slotNum = (c.x() + 2 * c.y()) % 4; });
+        if (withFive) scene.put(0, 0, scene.five, 0);
+        scene.level.startPlay();
+        EXPECT_EQ(scene.level.gm->isCheckingPossibleMoves, !withFive);  // still checking: a reshuffle is due
+        if (!withFive) continue;
+        std::vector<engine::GameObject*> hinted;
+        for (const auto& h : scene.level.gm->suggestedPieces) hinted.push_back(h.lock().get());
+        ASSERT_EQ(hinted.size(), 2u);
+        EXPECT_NE(std::find(hinted.begin(), hinted.end(), scene.level.cell(0, 0).piece()->thisPiece), hinted.end());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A test level with every piece kind, played through the pointer, whose effects, destructions,
 // sounds and running powers are written down with their game times.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -86,7 +87,6 @@ public:
             rules->setEnabled(false);
             if (more) more(l);
         });
-        VynUtils::wc = rules;
     }
 
     // Colours, top row first (see BoardScene::paint).
@@ -148,7 +148,8 @@ public:
             for (int x = 0; x < gm.boardWidth; ++x) {
                 const double t = destroyedAt(x, y);
                 const int k = static_cast<int>(std::floor(t / unit + 0.25));
-                row += t < 0 ? '.' : k < 10 ? static_cast<char>('0' + k) : k < 36 ? static_cast<char>('a' + k - 10) : '#';
+                const char when = k < 10 ? static_cast<char>('0' + k) : k < 36 ? static_cast<char>('a' + k - 10) : '#';
+                row += t < 0 ? '.' : when;
             }
             rows.push_back(row);
         }
@@ -182,11 +183,6 @@ public:
     double powersEndedAt() const {
         if (powerCounts.empty() || powerCounts.back().second != 0) return -1;
         return powerCounts.back().first;
-    }
-    int pieceCount(const VynPieceDefinition* kind) const {
-        int n = 0;
-        level.gm->forEachCell([&](const VynBoard& c) { n += c.isFilled() && c.pd() == kind; });
-        return n;
     }
 
 private:

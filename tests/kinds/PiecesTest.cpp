@@ -64,7 +64,8 @@ TEST(Pieces, ALongChainLeavesTheSpecialOfItsLengthOnItsLastCell) {
         }
         // The claim hits the panel, as the destruction of the last piece would.
         EXPECT_EQ(end.panel->durability, 1);
-        for (size_t i = 0; i + 1 < chain.size(); ++i) EXPECT_FALSE(scene.level.cell(chain[i][0], chain[i][1]).isFilled());
+        for (size_t i = 0; i + 1 < chain.size(); ++i)
+            EXPECT_FALSE(scene.level.cell(chain[i][0], chain[i][1]).isFilled());
     }
 }
 
@@ -89,7 +90,7 @@ TEST(Pieces, WhoMayJoinAChain) {
         {"a six after a rainbow", "RS....", 2, 2, false, true},
         {"a five takes a plain piece of any colour", "F2....", 2, 2, true, false},
         {"then the chain keeps that colour", "F223..", 4, 3, true, false},
-        {"a five and a bomb end the chain", "Fb2...", 3, 2, true, false},
+        {"a five and a bomb end the chain", "1Fb1..", 4, 3, true, false},
         {"a five and a six do not merge", "FS....", 2, 2, false, true},
         {"a five and a rainbow do not merge", "FR....", 2, 2, false, true},
         {"line pieces of any colours merge", "hv....", 2, 2, true, false},
@@ -111,7 +112,8 @@ TEST(Pieces, WhoMayJoinAChain) {
                                                                {'S', scene.six},     {'F', scene.five},
                                                                {'h', scene.horizontal}, {'v', scene.vertical},
                                                                {'b', scene.bomb}};
-            if (auto it = kinds.find(k); it != kinds.end()) scene.put(x, 1, it->second, std::islower(static_cast<unsigned char>(k)) ? 1 : 0);
+            const bool coloured = std::islower(static_cast<unsigned char>(k));
+            if (auto it = kinds.find(k); it != kinds.end()) scene.put(x, 1, it->second, coloured ? 1 : 0);
         }
         scene.start();
         std::vector<ArrayRef> path;

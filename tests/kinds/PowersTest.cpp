@@ -92,9 +92,8 @@ TEST(Powers, LinesClearOutwardOneCellPerTenthOfASecond) {
         EXPECT_EQ(scene.soundTimes("arrowSoundFx").size(), 1u);
         // Two plain pieces and the line piece score as a chain; every other cell with the line's score.
         int cleared = 0;
-        for (const std::string& row : c.when) cleared += static_cast<int>(std::count_if(row.begin(), row.end(), [](char k) {
-                                                        return k != '.';
-                                                    }));
+        for (const std::string& row : c.when)
+            cleared += static_cast<int>(std::count_if(row.begin(), row.end(), [](char k) { return k != '.'; }));
         EXPECT_EQ(scene.level.gm->score, 2 * 10 + 7 + (cleared - 3) * 7);
     }
 }
@@ -144,7 +143,8 @@ TEST(Powers, BombBlastsItsRingByTheDistanceRule) {
     };
     const Case cases[] = {
         {"king moves", VynBoardType::Square, VynsquareMode::Box9x9Type, {".....", ".111.", ".101.", ".101.", "..0.."}},
-        {"orthogonal steps", VynBoardType::Square, VynsquareMode::CrossType, {".....", "..1..", ".101.", "..0..", "..0.."}},
+        {"orthogonal steps", VynBoardType::Square, VynsquareMode::CrossType,
+         {".....", "..1..", ".101.", "..0..", "..0.."}},
         // (2, 2) is in an even column: its diagonal neighbours are in rows 2 and 3.
         {"hexagon", VynBoardType::Hexagon, VynsquareMode::Box9x9Type, {".....", ".111.", ".101.", "..0..", "..0.."}},
     };

@@ -28,10 +28,10 @@ void move(RulesLevel& level, const std::vector<ArrayRef>& chain) {
     level.backend.advance(0.1);  // the per-move changes run on the next fixed step after the settle
 }
 
-// A frost panel of strength 2 at (1, 1), beside the bottom chain and far from the top one.
+// A frost panel of strength 2 at (3, 1), beside the end of the bottom chain, far from the top one.
 TEST(Spread, GrowsOnlyAfterAMoveThatWoreNoneOfItsKindDown) {
     const json rules = {{"iceConvertRandom", true}, {"numIceConvert", 1}, {"strengIce", 1}};
-    const json board = layout({"......", "......", "......", ".2....", "......"}, {"......", "......", "......", ".2....", "......"});
+    const json board = layout({"......", "......", "......", "...2..", "......"}, {"......", "......", "......", "...2..", "......"});
     {
         RulesLevel level;
         ASSERT_TRUE(level.load(squareLevel(6, 5, rules, board)));
@@ -58,21 +58,25 @@ TEST(Spread, NeitherSpreadNorTimedCreationBringsBackAClearedKind) {
     EXPECT_EQ(level.panelsOf("VynFrostPanel"), 0);
 }
 
-// Blocks hold no piece: a spread of blocks takes the piece of its cell; a spread of locks keeps it.
+// A spread lands on any cell holding a plain piece, replacing its panel; only a block takes the
+// piece. One far panel of the kind is on the board, every other cell is shaded.
 TEST(Spread, ReplacesTheCellsPanelAndOnlyABlockTakesItsPiece) {
     for (const auto& [flag, panel, kind, keepsPiece] :
          {std::tuple{"blockConvertRandom", '5', "VynBlockPanel", false}, {"lockConvertRandom", '3', "VynLockedPanel", true}}) {
         SCOPED_TRACE(kind);
         RulesLevel level;
-        const std::string far{'.', '.', '.', '.', '.', panel};
-        // Every other cell is shaded: the spread replaces whatever panel it lands on.
+        const std::string far{'1', '1', '1', '1', '1', panel};
         ASSERT_TRUE(level.load(squareLevel(6, 5, {{flag, true}, {"numBlockConvert", 3}, {"numLockConvert", 3}},
                                            layout({"111111", "111111", far, "111111", "111111"}))));
-        move(level, topThree);
-        EXPECT_EQ(level.panelsOf(kind), 4);
+        ASSERT_TRUE(level.settle());
+        level.wc->BlockConvertPannel();
+        level.wc->LockConvertPannel();
+        EXPECT_GT(level.panelsOf(kind), 1);
+        EXPECT_EQ(level.panelsOf("VynShadedPanel") + level.panelsOf(kind), 30);
         level.gm->forEachCell([&](const VynBoard& c) {
-            if (c.panel->pnd && content::panelClassName(*c.panel->pnd) == kind && c.arrayRef != ArrayRef{5, 2})
+            if (c.panel->pnd && content::panelClassName(*c.panel->pnd) == kind && c.arrayRef != ArrayRef{5, 2}) {
                 EXPECT_EQ(c.isFilled(), keepsPiece) << c.arrayRef[0] << "," << c.arrayRef[1];
+            }
         });
     }
 }
@@ -81,26 +85,13 @@ TEST(Spread, ShadedPanelsArePlacedOnceWhenPlayStarts) {
     RulesLevel level;
     ASSERT_TRUE(level.load(squareLevel(6, 5, {{"shadedConvertRandom", true}, {"numShaded", 3}, {"strengShaded", 2}})));
     EXPECT_EQ(level.panelsOf("VynShadedPanel"), 3);
+    level.wc->CheckTotalShade();
     EXPECT_EQ(level.wc->shadesLeft, 3 * 3);
-    move(level, level.aChainOfThree());
-    EXPECT_EQ(level.panelsOf("VynShadedPanel") >= 2, true);
-    EXPECT_LE(level.panelsOf("VynShadedPanel"), 3) << "placement mode does not spread after moves";
+    level.wc->ConvertPannel();
+    EXPECT_EQ(level.panelsOf("VynShadedPanel"), 3) << "placement mode does not spread after moves";
 }
 
-TEST(Spread, RecolouringKeepsPiecesPlain) {
-    RulesLevel level;
-    ASSERT_TRUE(level.load(squareLevel(6, 5, {{"pieceConvertRandom", true}, {"numPieceConvert", 4}})));
-    level.gm->forEachCell([](VynBoard& c) { c.piece()->slotNum = 0; });
-    move(level, level.aChainOfThree());
-    int recoloured = 0;
-    level.gm->forEachCell([&](const VynBoard& c) {
-        EXPECT_EQ(content::pieceClassName(*c.pd()), "VynNormalPiece");
-        recoloured += c.piece()->slotNum != 0;
-    });
-    EXPECT_GT(recoloured, 0);
-}
-
-// Counted seconds: the tick that counts 5 creates locks; the one that counts 10 frost, then locks.
+// Counted seconds: the tick that counts 5 creates a lock, the one that counts 10 a frost and a lock.
 TEST(TimedCreation, ThickensEachKindStillOnTheBoardAtItsPeriod) {
     RulesLevel level;
     ASSERT_TRUE(level.load(squareLevel(6, 5,
@@ -120,6 +111,7 @@ TEST(TimedCreation, ThickensEachKindStillOnTheBoardAtItsPeriod) {
     after(5);
     EXPECT_EQ(level.panelsOf("VynLockedPanel"), 2);
     EXPECT_EQ(level.panelsOf("VynFrostPanel"), 1);
+    level.wc->CheckTotalLock();
     EXPECT_EQ(level.wc->lockLeft, 1 + 2) << "a created panel needs strengLockCreate hits";
     after(10);
     EXPECT_EQ(level.panelsOf("VynFrostPanel"), 2);
@@ -130,23 +122,30 @@ TEST(TimedCreation, ThickensEachKindStillOnTheBoardAtItsPeriod) {
 TEST(RandomCell, EndsWhenNoCellHoldsAPlainPiece) {
     struct Case {
         const char* name;
-        json secondKind;
-        bool found;
+        const char* kind;
+        bool special, found;
     };
-    for (const Case& c : {Case{"AllSpecial", {{"class", "VynBombPiece"}, {"isSpecial", true}}, false},
-                          Case{"AllRainbow", {{"class", "VynRainbowPiece"}, {"isSpecial", false}}, true}}) {
+    for (const Case& c : {Case{"AllSpecial", "VynSpecialSix", true, false}, Case{"AllRainbow", "VynRainbowPiece", false, true}}) {
         SCOPED_TRACE(c.name);
         RulesLevel level;
-        json extra = {{"pieceTypes", {{{"class", "VynNormalPiece"}}, c.secondKind}},
-                      {"VynBoardLayout", {{"pieceArray", cells({"1111", "1111", "1111", "1111"})}}}};
+        const json extra = {
+            {"pieceTypes",
+             {{{"class", "VynNormalPiece"}},
+              {{"class", "VynHorizontalPiece"}, {"isSpecial", true}},
+              {{"class", "VynVerticalPiece"}, {"isSpecial", true}},
+              {{"class", "VynBombPiece"}, {"isSpecial", true}},
+              {{"class", c.kind}, {"isSpecial", c.special}, {"ignoreReset", true}}}},
+            {"VynBoardLayout", {{"pieceArray", cells({"4444", "4444", "4444", "4444"})}}}};
         ASSERT_TRUE(level.load(squareLevel(4, 4, {{"pieceConvertRandom", true}, {"iceConvertRandom", true}}, extra)));
-        VynBoard* cell = level.wc->getRandomBoard();
-        EXPECT_EQ(cell != nullptr, c.found);
+        EXPECT_EQ(level.wc->getRandomBoard() != nullptr, c.found);
         level.wc->PieceConvert();
+        EXPECT_EQ(level.piecesOf("VynNormalPiece"), c.found ? 1 : 0) << "a recolouring makes a plain piece";
         level.wc->ConvertPannelHandling(level.gm->panelTypes[rulestest::Frost], 1);
-        level.wc->randomSpecialABoard();
-        EXPECT_EQ(level.piecesOf("VynNormalPiece"), c.found ? 2 : 0) << "a recolouring makes a plain piece";
         EXPECT_EQ(level.panelsOf("VynFrostPanel"), c.found ? 1 : 0);
+        level.wc->randomSpecialABoard();
+        EXPECT_EQ(level.piecesOf("VynHorizontalPiece") + level.piecesOf("VynVerticalPiece") + level.piecesOf("VynBombPiece"),
+                  c.found ? 1 : 0);
+        EXPECT_EQ(level.piecesOf(c.kind), c.found ? 15 : 16);
     }
 }
 

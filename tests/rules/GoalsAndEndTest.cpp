@@ -36,6 +36,8 @@ struct GoalCase {
     std::function<void(RulesLevel&)> aim;  // sets what depends on the colours drawn
     std::vector<ArrayRef> winning, losing;
 };
+void PrintTo(const GoalCase& c, std::ostream* os) { *os << c.name; }
+
 
 class EachGoalKind : public testing::TestWithParam<GoalCase> {
 protected:
@@ -132,6 +134,7 @@ TEST(EndOfLevel, WaitsForTheBoardToSettleAfterTheLastMove) {
     level.swipe(bottomThree);
     while (level.gm->moves == 0) level.backend.step();
     ASSERT_TRUE(level.moving());
+    EXPECT_FALSE(level.gm->canMove) << "no move after the last allowed one, even before the end check";
     for (int i = 0; i < 3 && level.moving(); ++i) {
         level.wc->CheckEndGame();
         EXPECT_FALSE(level.wc->isGameOver);
@@ -159,6 +162,33 @@ TEST(EndOfLevel, TimedLevelIsWonInTimeAndLostWhenTheTimeRunsOut) {
         EXPECT_EQ(level.ui->menuOpened, Menu::GameOverMenu);
         EXPECT_EQ(level.wc->timeKeeper, 20);
         EXPECT_EQ(level.ui->countLimitLeft->text, "0");
+    }
+}
+
+// When the time is up no chain starts, and one being drawn is dropped rather than counted later.
+TEST(EndOfLevel, NoChainCountsOnceTheTimeIsUp) {
+    {
+        RulesLevel level;
+        ASSERT_TRUE(level.load(squareLevel(6, 5, {{"isTimerGame", true}, {"TimeGiven", 100}}, withRows())));
+        ASSERT_TRUE(level.settle());
+        level.swipe(bottomThree);
+        while (level.gm->moves == 0) level.backend.step();
+        level.wc->TimeGiven = level.wc->timeKeeper + 1;
+        while (level.wc->timeKeeper < level.wc->TimeGiven) level.backend.step();
+        EXPECT_FALSE(level.wc->isGameOver) << "the end check comes later";
+        EXPECT_FALSE(level.gm->canMove);
+    }
+    {
+        RulesLevel level;
+        ASSERT_TRUE(level.load(squareLevel(6, 5, {{"isTimerGame", true}, {"TimeGiven", 3}}, withRows())));
+        level.backend.press(level.pressPoint(0, 0));
+        level.backend.slide(level.pressPoint(1, 0));
+        level.backend.slide(level.pressPoint(2, 0));
+        level.backend.advance(4);
+        level.backend.release();
+        ASSERT_TRUE(level.playToTheEnd());
+        EXPECT_EQ(level.gm->moves, 0);
+        EXPECT_EQ(level.ui->menuOpened, Menu::GameOverMenu);
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/LevelFile.h"
 #include "RulesLevel.h"
+#include "content/LevelFile.h"
 
 namespace {
 
@@ -57,6 +57,8 @@ struct Refused {
     json extra;  // merged over the level
     std::string expected;
 };
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+
 
 class LevelRulesRefused : public testing::TestWithParam<Refused> {};
 

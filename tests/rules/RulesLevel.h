@@ -2,7 +2,10 @@
 // A level scene assembled from level-file text, as the game assembles it, driven headless.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "content/KindCatalog.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -77,8 +81,9 @@ public:
 
     explicit RulesLevel(uint64_t seed = 11) { engine.random().setSeed(seed); }
 
-    // Loads the level and starts play; false (with the loader's problems reported) when it is refused.
-    bool load(const nlohmann::json& level, int buildIndex = 1) {
+    // Loads the level, starts play and runs `seconds` (by then the screen has arranged its counters
+    // and the camera is fitted); false (with the loader's problems reported) when it is refused.
+    bool load(const nlohmann::json& level, int buildIndex = 1, double seconds = 0.5) {
         const content::LevelLoad loaded = content::parseLevel(level.dump(), "test.json");
         for (const auto& p : loaded.problems) ADD_FAILURE() << p;
         if (!loaded.ok()) return false;
@@ -87,12 +92,21 @@ public:
         engine.scenes().load(buildIndex);
         backend.step();  // the load takes effect
         backend.step();  // the scene starts: play begins
-        backend.advance(0.5);  // the screen has arranged its counters and the camera is fitted
+        backend.advance(seconds);
         engine::GameObject* panel = engine.activeScene().find("GameManagerPanel");
         gm = panel ? panel->getComponent<VynGameManager>() : nullptr;
         wc = panel ? panel->getComponent<VynWinningConditions>() : nullptr;
         ui = gm ? gm->ui : nullptr;
         return gm && wc && ui;
+    }
+
+    // A sample level of levels/.
+    bool loadSample(const std::string& name, double seconds = 0.5) {
+        std::ifstream in(std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels" / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json level = nlohmann::json::parse(text.str(), nullptr, true, true);
+        return load(level, 1, seconds);
     }
 
     VynBoard& cell(int x, int y) { return *gm->iBoard(x, y); }

@@ -99,8 +99,11 @@ TEST(SimulatorTest, ColumnsFallAndTheCellUnderARockIsFilledFromTheSide) {
     EXPECT_TRUE(sawFall);
     EXPECT_TRUE(middleEmptied) << "the middle column fell";
     const auto& settled = run.dumps.back();
-    for (const auto& c : settled["board"]["cells"])
-        if (c["panel"] == "VynBasicPanel") EXPECT_FALSE(c["piece"].is_null()) << "cell " << c["x"] << "," << c["y"];
+    for (const auto& c : settled["board"]["cells"]) {
+        if (c["panel"] == "VynBasicPanel") {
+            EXPECT_FALSE(c["piece"].is_null()) << "cell " << c["x"] << "," << c["y"];
+        }
+    }
     for (const auto& c : settled["board"]["cells"]) EXPECT_FALSE(c["falling"].get<bool>());
 }
 

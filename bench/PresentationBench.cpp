@@ -1,0 +1,116 @@
+// What the player's device pays for the look of the game: a frame of a busy 12 × 12 board (game
+// logic plus drawing with the software renderer), the start-up until the first frame is drawn, and
+// the peak memory of the process (reported as the counter maxRSS_MB on every benchmark).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <memory>
+#include <vector>
+
+#include "board/VynBoard.h"
+#include "board/VynGameManager.h"
+#include "board/VynGamePiece.h"
+#include "board/VynSwipeManager.h"
+#include "board/VynUtils.h"
+#include "content/LevelFile.h"
+#include "content/LevelScene.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/Renderer.h"
+#include "kinds/effects/VynDefaultAnimations.h"
+
+namespace {
+
+// Twelve by twelve, six colours, with ground to wear away and frost scattered over it.
+constexpr const char* busyLevel = R"({
+  "VynGameManager": { "boardWidth": 12, "boardHeight": 12, "NumOfActiveType": 6, "newPieceMode": "FallByGravity",
+                      "usingSpawnery": true },
+  "pieceTypes": [ { "class": "VynNormalPiece", "scorePerPiece": 10 } ],
+  "panelTypes": [ { "class": "VynBasicPanel", "hasNoSkin": true },
+                  { "class": "VynShadedPanel", "defaultStrength": 3 },
+                  { "class": "VynFrostPanel", "isInFront": true, "defaultStrength": 2 } ],
+  "VynBoardLayout": { "randomOnStart": true,
+                      "randomPanelLimit": [ { "name": "plain", "randomLimit": 0 }, { "name": "shaded", "randomLimit": 40 },
+                                            { "name": "frost", "randomLimit": 12 } ] }
+})";
+
+void reportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["maxRSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A level scene drawn by a software renderer of its own, kept from frame to frame as a window's is.
+struct Screen {
+    engine::Engine engine;
+    engine::HeadlessBackend backend{engine};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<engine::Renderer> renderer;
+
+    Screen(int width, int height) {
+        engine.setScreenSize(width, height);
+        auto loaded = content::parseLevel(busyLevel, "busy.json");
+        content::registerLevelScene(engine.scenes(), "Busy", 1, std::make_shared<const content::LevelData>(*loaded.level));
+        engine.scenes().load(1);
+        backend.step(2);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<engine::Renderer>(sdl);
+    }
+    ~Screen() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void draw() { renderer->draw(engine); }
+};
+
+// Keeps the board busy: a chain whenever the board offers one, and now and then a power's effect.
+void playOneFrame(Screen& s, int frame) {
+    VynGameManager* gm = VynUtils::gm;
+    if (gm && frame % 20 == 0 && !VynSwipeManager::isSwiping) {
+        const std::vector<VynBoard*> chain = gm->findSuggestionMove();
+        if (!chain.empty() && chain.front()->piece() && chain.front()->piece()->thisPiece) {
+            s.backend.press(chain.back()->piece()->thisPiece->transform().position());
+            for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it)
+                if ((*it)->piece() && (*it)->piece()->thisPiece) s.backend.slide((*it)->piece()->thisPiece->transform().position());
+            s.backend.release();
+        }
+    }
+    if (gm && gm->animScript && frame % 45 == 0) {
+        const VynanimType powers[] = {VynanimType::BOMB, VynanimType::ARROWVH, VynanimType::Special5, VynanimType::ICEHIT};
+        gm->animScript->doAnim(powers[(frame / 45) % 4], (frame / 7) % gm->boardWidth, (frame / 11) % gm->boardHeight);
+    }
+    s.backend.step();
+    s.draw();
+}
+
+// First, while nothing is cached yet: a fresh engine, the art, the level, its sound and music, and
+// the first frame drawn.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Screen s(540, 960);
+        s.draw();
+        benchmark::DoNotOptimize(s.surface->pixels);
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FrameOfABusyBoard(benchmark::State& state) {
+    Screen s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int frame = 0;
+    for (int i = 0; i < 120; ++i) playOneFrame(s, frame++);  // past the first paint of every picture
+    for (auto _ : state) playOneFrame(s, frame++);
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_FrameOfABusyBoard)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
