@@ -1,13 +1,16 @@
-// The game client: plays a level in a portrait window with the mouse or a finger. Until the menus
-// exist it opens the first sample level, or the level file named on the command line.
+// The game client: plays levels in a portrait window with the mouse or a finger. Until the level
+// select exists it plays the sample levels of levels/playlist.txt in order, or the one level file
+// named on the command line.
 #include <SDL.h>  // on the platforms that need it, SDL supplies the real entry point around main
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/LevelScene.h"
 #include "engine/Engine.h"
@@ -19,8 +22,9 @@
 
 namespace {
 
-constexpr const char* firstLevel = "levels/square-6x6.json";
-constexpr int levelBuildIndex = 1;  // level 1 of world 1
+constexpr const char* levelsFolder = "levels";
+constexpr const char* playlistName = "playlist.txt";
+constexpr int firstBuildIndex = 1;  // level 1 of world 1
 
 struct Arguments {
     int frames = 0;  // 0: until the window closes
@@ -78,15 +82,51 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
     return true;
 }
 
-// The first sample level, from the working folder or from beside the build folder.
-std::filesystem::path findFirstLevel() {
-    if (std::filesystem::exists(firstLevel)) return firstLevel;
+// The sample levels, from the working folder or from beside the build folder.
+std::filesystem::path findLevelsFolder() {
+    if (std::filesystem::exists(levelsFolder)) return levelsFolder;
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / ".." / firstLevel;
+        const std::filesystem::path beside = std::filesystem::path(base) / ".." / levelsFolder;
         SDL_free(base);
         if (std::filesystem::exists(beside)) return beside;
     }
-    return firstLevel;
+    return levelsFolder;
+}
+
+// The level files of the playlist, in its order; false, with the reason, when it cannot be read.
+bool readPlaylist(const std::filesystem::path& folder, std::vector<std::filesystem::path>& levels, std::string& why) {
+    const std::filesystem::path list = folder / playlistName;
+    std::ifstream in(list);
+    if (!in) {
+        why = "cannot read " + list.string();
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const size_t last = line.find_last_not_of(" \t\r");
+        const std::filesystem::path name = line.substr(first, last - first + 1);
+        // Only files of the levels folder itself.
+        if (name.has_parent_path() || name.is_absolute()) {
+            why = list.string() + ": " + name.string() + " is not a file name of the levels folder";
+            return false;
+        }
+        levels.push_back(folder / name);
+    }
+    if (levels.empty()) why = list.string() + " lists no level";
+    return !levels.empty();
+}
+
+// Registers the levels as build indexes 1, 2, …; false, with the loader's messages, when one is refused.
+bool registerLevels(engine::SceneManager& scenes, const std::vector<std::filesystem::path>& levels) {
+    bool ok = true;
+    int buildIndex = firstBuildIndex;
+    for (const auto& level : levels) {
+        const auto loaded = content::registerLevelFile(scenes, level, level.stem().string(), buildIndex++);
+        for (const auto& problem : loaded.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+        ok = ok && loaded.ok();
+    }
+    return ok;
 }
 
 // The player's settings on disk, in the platform's folder for them; in memory when there is none.
@@ -111,12 +151,14 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine.log().setEcho(true);
     useStoredSettings(engine);
-    const std::filesystem::path level = args.level.empty() ? findFirstLevel() : std::filesystem::path(args.level);
-    const auto loaded = content::registerLevelFile(engine.scenes(), level, level.stem().string(), levelBuildIndex);
-    if (!loaded.ok()) {
-        for (const auto& problem : loaded.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    std::vector<std::filesystem::path> levels;
+    if (!args.level.empty()) {
+        levels.push_back(args.level);
+    } else if (!readPlaylist(findLevelsFolder(), levels, why)) {
+        std::fprintf(stderr, "chainfall: %s\n", why.c_str());
         return 2;
     }
+    if (!registerLevels(engine.scenes(), levels)) return 2;
 
     engine::SdlBackend backend(engine);
     engine::SdlBackend::Options window;
@@ -129,7 +171,7 @@ int main(int argc, char** argv) {
         engine.log().error("chainfall: SDL cannot start: " + error);
         return 1;
     }
-    engine.scenes().load(levelBuildIndex);
+    engine.scenes().load(firstBuildIndex);
     backend.run(args.frames);
 
     if (!args.shot.empty()) {

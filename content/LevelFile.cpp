@@ -426,13 +426,13 @@ void readLayout(Reading& rd, const json* section) {
 }
 
 // The colours of plain pieces are skin indexes, so the skin list a plain kind shows on this board
-// needs one skin per colour in play.
+// needs one skin per colour in play. Treasures take their skins in turn, whatever their number.
 void checkPieceSkins(Reading& rd) {
     if (!rd.coloursValid || !rd.pieceKindsValid) return;
     const auto& gm = rd.level.gameManager;
     for (size_t i = 0; i < rd.level.pieceTypes.size(); ++i) {
         const auto& f = rd.level.pieceTypes[i].fields;
-        if (f.isSpecial) continue;
+        if (f.isSpecial || rd.level.pieceTypes[i].className == "VynTreasurePiece") continue;
         const bool hex = f.skinListToUse == SkinList::HexList ||
                          (f.skinListToUse == SkinList::Auto && gm.boardType == VynBoardType::Hexagon);
         const auto& list = hex ? f.skinHex : f.skinSquare;

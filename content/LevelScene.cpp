@@ -186,7 +186,7 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level) {
     setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
 
     setUpBackground(scene);
-    progression::buildLevelScreen(scene);
+    progression::buildLevelScreen(scene, level.winningConditions.isTimerGame);
     setUpAudio(*scene.createObject("AudioManager"));
 }
 

@@ -86,7 +86,9 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
-void Image::awake() { makeRaycastTarget(gameObject()); }
+void Image::awake() {
+    if (raycastTarget) makeRaycastTarget(gameObject());
+}
 
 void Button::awake() { makeRaycastTarget(gameObject()); }
 

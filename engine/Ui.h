@@ -70,6 +70,7 @@ class Image : public Component {
 public:
     std::string sprite;  // a name in the sprite library; empty draws a plain rectangle of `color`
     Color color{1, 1, 1, 1};
+    bool raycastTarget = true;  // false: a picture on a button that lets its presses through
     void awake() override;
 };
 

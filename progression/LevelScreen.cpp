@@ -9,7 +9,9 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "progression/LoseMenu.h"
 #include "progression/UIManager.h"
+#include "progression/WinMenu.h"
 #include "rules/Cloud.h"
 #include "rules/CloudCoated.h"
 
@@ -33,6 +35,12 @@ constexpr const char* panelSprite = "ui.panel";
 constexpr const char* tileSprite = "ui.tile";
 constexpr const char* markSprite = "ui.check";
 constexpr const char* cloudSprite = "ui.cloud";
+const Color buttonColour{0.98f, 0.72f, 0.25f, 1};
+constexpr const char* buttonSprite = "ui.button";
+constexpr const char* starSprite = "ui.star";
+constexpr const char* emptyStarSprite = "ui.star.empty";
+constexpr const char* nextIcon = "ui.icon.next";
+constexpr const char* retryIcon = "ui.icon.retry";
 
 struct Builder {
     engine::Scene& scene;
@@ -111,11 +119,44 @@ struct Builder {
     }
 
     GameObject* menu(GameObject* gui, const std::string& name, const std::string& title) {
-        GameObject& panel = centred(name, gui, {0, 60}, {560, 420})->gameObject();
+        GameObject& panel = centred(name, gui, {0, 60}, {560, 560})->gameObject();
         image(panel, panelColour, panelSprite);
         labelObject("Title", &panel, {0.5f, 1}, {0, -40}, {520, 90}, title, 56);
         panel.setActive(false);
         return &panel;
+    }
+    // A pill with an icon at the menu's foot.
+    engine::Button* button(const std::string& name, GameObject* menu, float x, const char* icon) {
+        GameObject& face = rect(name, menu, {0.5f, 0}, {x, 36}, {200, 96})->gameObject();
+        image(face, buttonColour, buttonSprite);
+        GameObject& picture = centred("Icon", &face, {0, 4}, {56, 56})->gameObject();
+        image(picture, markColour, icon);
+        picture.getComponent<engine::Image>()->raycastTarget = false;
+        return face.addComponent<engine::Button>();
+    }
+
+    // Stars over their empty places, the score and the longest combo, and the way to the next level.
+    void winContents(GameObject* menu) {
+        auto& win = *menu->addComponent<WinMenu>();
+        constexpr std::array<Vec2, 3> places{{{-140, -170}, {0, -150}, {140, -170}}};
+        for (size_t i = 0; i < places.size(); ++i) {
+            GameObject& place = rect("Star Place " + std::to_string(i + 1), menu, {0.5f, 1}, places[i], {120, 120})->gameObject();
+            image(place, markColour, emptyStarSprite);
+            GameObject& star = centred("Star", &place, {0, 0}, {120, 120})->gameObject();
+            image(star, markColour, starSprite);
+            win.star[i] = &star;
+        }
+        labelObject("Score Caption", menu, {0.5f, 1}, {-100, -300}, {200, 40}, "Score", 30);
+        win.scoreWin = labelObject("Score Win", menu, {0.5f, 1}, {-100, -340}, {200, 50}, "", 44);
+        labelObject("Combo Caption", menu, {0.5f, 1}, {100, -300}, {200, 40}, "Best combo", 30);
+        win.maxComboText = labelObject("Max Combo Text", menu, {0.5f, 1}, {100, -340}, {200, 50}, "", 44);
+        button("Next Button", menu, 0, nextIcon)->addListener([&win] { win.Next_Button(); });
+    }
+
+    void loseContents(GameObject* menu, bool timed) {
+        auto& lose = *menu->addComponent<LoseMenu>();
+        labelObject("Reason", menu, {0.5f, 1}, {0, -170}, {520, 60}, timed ? "Out of time" : "Out of moves", 40);
+        button("Retry Button", menu, 0, retryIcon)->addListener([&lose] { lose.Restry_Button(); });
     }
 
     // A state that moves a rectangle from one anchored position to another.
@@ -162,7 +203,7 @@ void registerCloudTemplates(engine::Engine& engine, UIManager& ui) {
 
 }  // namespace
 
-GameObject* buildLevelScreen(engine::Scene& scene) {
+GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     engine::Scene::Batch batch(scene);
     Builder b{scene};
     GameObject* gui = scene.createObject("GUI");
@@ -231,7 +272,9 @@ GameObject* buildLevelScreen(engine::Scene& scene) {
     u.shadowMenu = shadow;
     u.pauseMenu = b.menu(gui, "Pause Menu", "Paused");
     u.gameOverMenu = b.menu(gui, "Game Over Menu", "Level failed");
+    b.loseContents(u.gameOverMenu, timedLevel);
     u.completeMenu = b.menu(gui, "Complete Menu", "Level complete");
+    b.winContents(u.completeMenu);
     return gui;
 }
 

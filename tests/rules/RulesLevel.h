@@ -142,7 +142,10 @@ public:
         return any;
     }
     // Runs until the board has settled and been examined; false when it still moves after `seconds`.
+    // A chain released just now is taken at the next update tick: until then the board still reads
+    // as settled.
     bool settle(double seconds = 30) {
+        backend.advance(gm->gameUpdateSpeed + 0.05);
         for (double t = 0; t < seconds; t += 0.1) {
             backend.advance(0.1);
             if (gm->checkedPossibleMove && !moving()) return true;

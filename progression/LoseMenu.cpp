@@ -1,0 +1,33 @@
+#include "progression/LoseMenu.h"
+
+#include "board/VynGameManager.h"
+#include "board/VynUtils.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "presentation/VynAudioPlayer.h"
+#include "progression/UIManager.h"
+
+void LoseMenu::awake() {
+    if (auto* panel = scene().find(VynUtils::gmPanelName)) gm = panel->getComponent<VynGameManager>();
+}
+
+void LoseMenu::onEnable() {
+    if (gm) gm->canMove = false;
+    if (UIManager* ui = UIManager::instance) {
+        ui->isBusy = true;
+        if (ui->shadowMenu) ui->shadowMenu->setActive(true);
+    }
+    if (auto* audio = scene().find("AudioManager")) {
+        if (auto* player = audio->getComponent<VynAudioPlayer>()) {
+            if (player->bgmPlayer) player->bgmPlayer->pause();
+            player->LoseGame.play();
+        }
+    }
+}
+
+void LoseMenu::Restry_Button() {
+    engine::SceneManager& scenes = engine().scenes();
+    scenes.load(scenes.activeBuildIndex());
+}
