@@ -55,11 +55,14 @@ void paintFrame(Canvas& c) {
     });
 }
 
+// The ring hugs the piece: the marker is drawn larger than a cell, and neighbouring rings must
+// leave a gap where the chain's line shows between them (on hexagon boards as well).
 void paintMarker(Canvas& c) {
     c.keepRound();
-    c.fill([](Vec2 p) { return circle(p, 0.8f); }, Color{1, 1, 1, 0.18f});
-    c.glow([](Vec2 p) { return ring(p, 0.8f, 0.05f); }, Color{1, 1, 1, 0.6f}, 0.12f);
-    c.fill([](Vec2 p) { return ring(p, 0.8f, 0.055f); }, Color{1, 1, 1, 1});
+    constexpr float r = 0.7f;
+    c.fill([](Vec2 p) { return circle(p, r); }, Color{1, 1, 1, 0.18f});
+    c.glow([](Vec2 p) { return ring(p, r, 0.05f); }, Color{1, 1, 1, 0.6f}, 0.08f);
+    c.fill([](Vec2 p) { return ring(p, r, 0.055f); }, Color{1, 1, 1, 1});
 }
 
 // The line is painted at its shown length: a rounded bar along y with a bright core.

@@ -182,7 +182,6 @@ Setup puffs(Color colour, int count, float size) {
     };
 }
 
-// How far a beam reaches, in cells: across the board being played.
 // One still dot that shrinks and fades where it was set off.
 Setup flash(Color colour, float fromSize, float toSize) {
     return [=](ParticleBurst& b) {
@@ -198,12 +197,14 @@ Setup flash(Color colour, float fromSize, float toSize) {
     };
 }
 
+// How far a beam reaches each way, in cells, where it cannot measure the board it plays on.
 float beamReach() {
     VynGameManager* gm = VynUtils::gm;
     return gm ? static_cast<float>(std::max(gm->boardWidth, gm->boardHeight)) + 1 : 12;
 }
 
-// A beam across the board at `angle` degrees, with sparks flying off it.
+// A beam across the board at `angle` degrees, with sparks flying off it; it stops at the board's
+// edges, so that it does not run over the screen around the board.
 std::vector<Setup> beam(float angle, Color colour) {
     return {[=](ParticleBurst& b) {
                 b.sprite = "fx.beam";
@@ -219,6 +220,7 @@ std::vector<Setup> beam(float angle, Color colour) {
                 b.angle = angle;
                 b.spread = 0;
                 b.alignToDirection = true;
+                b.acrossBoard = true;
             },
             [=](ParticleBurst& b) {
                 const float reach = beamReach();
@@ -227,6 +229,7 @@ std::vector<Setup> beam(float angle, Color colour) {
                 b.radius = reach;
                 b.angle = angle;
                 b.spread = 50;
+                b.acrossBoard = true;
             }};
 }
 

@@ -46,6 +46,41 @@ const engine::Color* cellColour(const std::vector<engine::Color>& palette, engin
     return found;
 }
 
+// The stretch of the line through `origin` along `axis` that lies over the board, in cells from
+// `origin`; false without a board or when the line misses it.
+bool boardChord(engine::Vec3 origin, engine::Vec2 axis, float& from, float& to) {
+    VynGameManager* gm = VynUtils::gm;
+    if (!gm || !(gm->size > 0)) return false;
+    bool any = false;
+    engine::Vec2 lo{}, hi{};
+    gm->forEachCell([&](VynBoard& cell) {
+        const engine::Vec2 p{cell.position.x, cell.position.y};
+        lo = any ? engine::Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)} : p;
+        hi = any ? engine::Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)} : p;
+        any = true;
+    });
+    if (!any) return false;
+    const float half = 0.5f * gm->size;
+    from = -1e9f;
+    to = 1e9f;
+    const float o[2] = {origin.x, origin.y}, d[2] = {axis.x, axis.y};
+    const float min[2] = {lo.x - half, lo.y - half}, max[2] = {hi.x + half, hi.y + half};
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(d[k]) < 1e-6f) {
+            if (o[k] < min[k] || o[k] > max[k]) return false;
+            continue;
+        }
+        float a = (min[k] - o[k]) / d[k], b = (max[k] - o[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        from = std::max(from, a);
+        to = std::min(to, b);
+    }
+    if (!(to > from)) return false;
+    from /= gm->size;
+    to /= gm->size;
+    return true;
+}
+
 }  // namespace
 
 void ParticleBurst::awake() { build(); }
@@ -72,6 +107,10 @@ void ParticleBurst::onEnable() {
         tint_ = {c->r, c->g, c->b, startColor.a};
         fade_ = {c->r, c->g, c->b, endColor.a};
     }
+    const engine::Vec2 axis{std::cos(angle * degrees), std::sin(angle * degrees)};
+    float from = -radius, to = radius;
+    width_ = width;
+    if (acrossBoard && boardChord(transform().position(), axis, from, to)) width_ = to - from;
     const uint32_t id = static_cast<uint32_t>(gameObject().id());
     const float n = static_cast<float>(std::max<size_t>(particles_.size(), 1));
     for (size_t i = 0; i < particles_.size(); ++i) {
@@ -83,11 +122,14 @@ void ParticleBurst::onEnable() {
         const float a = (angle + (step - (spread >= 360 ? 0.0f : 0.5f)) * spread) * degrees;
         p.direction = {std::cos(a), std::sin(a)};
         switch (shape) {
-            case Shape::Point: p.start = p.direction * (radius * rnd(1)); break;
+            case Shape::Point:
+                p.start = p.direction * (radius * rnd(1));
+                // A particle that spans the board is centred on the board's stretch, not on the cell.
+                if (acrossBoard) p.start = p.start + axis * (0.5f * (from + to));
+                break;
             case Shape::Ring: p.start = p.direction * radius; break;
             case Shape::Line: {
-                const float along = (rnd(1) * 2 - 1) * radius;
-                p.start = {std::cos(angle * degrees) * along, std::sin(angle * degrees) * along};
+                p.start = axis * engine::lerp(from, to, rnd(1));
                 // Sparks of a line fly off to either side of it.
                 const float side = (rnd(2) < 0.5f ? 1.0f : -1.0f) * (90 + (rnd(3) - 0.5f) * spread) * degrees +
                                    angle * degrees;
@@ -123,6 +165,6 @@ void ParticleBurst::place(Particle& p, float age) {
     t.localPosition = {at.x * cell_, at.y * cell_, 0};
     t.localEuler.z = p.startTurn + p.turn * age;
     const float s = engine::lerp(startSize, endSize, u) * cell_;
-    r->size = {width > 0 ? width * cell_ : s * aspect, s};
+    r->size = {width_ > 0 ? width_ * cell_ : s * aspect, s};
     r->color = mix(tint_, fade_, u);
 }

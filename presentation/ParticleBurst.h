@@ -36,6 +36,9 @@ public:
     float spread = 360; // degrees of the emission cone around `angle`
     float spin = 0;     // degrees per second, in a random sense
     bool alignToDirection = false;  // each particle turned along its direction of flight
+    // A Line, and the width of the particles, reach across the board along `angle` through the cell
+    // the burst plays on, in place of `radius` and `width` (which stay for a scene without a board).
+    bool acrossBoard = false;
     int sortingOrder = 1;
     // When set, the start colour takes the hue of the piece colour at the cell the burst plays on.
     std::vector<engine::Color> cellPalette;
@@ -57,6 +60,7 @@ private:
     void place(Particle& p, float age);
     std::vector<Particle> particles_;
     engine::Color tint_{1, 1, 1, 1}, fade_{1, 1, 1, 0};
+    float width_ = 0;  // this play's particle width, in cells
     float cell_ = 1;
     float time_ = 0;
     uint32_t plays_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ struct BadCase {
     const char* patch;  // merged into the base level
     std::string expected;
 };
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 class BadLevel : public testing::TestWithParam<BadCase> {};
 

@@ -38,34 +38,54 @@ TEST(Pieces, ALongChainLeavesTheSpecialOfItsLengthOnItsLastCell) {
         {"m = 4: m + 1 leaves nothing", 4, snake, 5, None},
         {"m = 4: m + 2 ending downward", 4, snake, 6, Vertical},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PieceScene scene;
-        VynPanelDefinition* shaded = nullptr;
-        Board board;
-        board.width = board.height = 5;
-        board.minSwipeMatch = c.minSwipeMatch;
-        scene.build(board, [&](BoardScene& l) { shaded = boardtest::addPanelKind<VynShadedPanel>(*l.panelManager); });
-        scene.paint({"11111", "11111", "11111", "11111", "11111"});
-        const std::vector<ArrayRef> chain(c.path.begin(), c.path.begin() + c.length);
-        const ArrayRef last = chain.back();
-        scene.level.setPanel(last[0], last[1], shaded, 2);
-        scene.start();
-        scene.play(chain, 0.1);
+    // Both paths are chains of neighbours on a hexagon board too, where a row is a zigzag.
+    for (VynBoardType type : {VynBoardType::Square, VynBoardType::Hexagon}) {
+        for (const Case& c : cases) {
+            const bool hexagon = type == VynBoardType::Hexagon;
+            SCOPED_TRACE(std::string(c.name) + (hexagon ? ", hexagon" : ", square"));
+            PieceScene scene;
+            VynPanelDefinition* shaded = nullptr;
+            Board board;
+            board.type = type;
+            board.width = board.height = 5;
+            board.minSwipeMatch = c.minSwipeMatch;
+            scene.build(board, [&](BoardScene& l) { shaded = boardtest::addPanelKind<VynShadedPanel>(*l.panelManager); });
+            scene.paint({"11111", "11111", "11111", "11111", "11111"});
+            const std::vector<ArrayRef> chain(c.path.begin(), c.path.begin() + c.length);
+            const ArrayRef last = chain.back();
+            scene.level.setPanel(last[0], last[1], shaded, 2);
+            scene.start();
+            scene.play(chain, 0.1);
 
-        ASSERT_TRUE(scene.accepted);
-        const VynPieceDefinition* expected[] = {nullptr,    scene.horizontal, scene.vertical,
-                                                scene.bomb, scene.five,       scene.six};
-        VynBoard& end = scene.level.cell(last[0], last[1]);
-        EXPECT_EQ(end.pd(), expected[c.made]);
-        // Line pieces and bombs keep the chain's colour; the five and the six take colour 0.
-        if (c.made != None) {
-            EXPECT_EQ(end.piece()->slotNum, c.made >= Five ? 0 : 1);
+            ASSERT_TRUE(scene.accepted);
+            const VynPieceDefinition* expected[] = {nullptr,    scene.horizontal, scene.vertical,
+                                                    scene.bomb, scene.five,       scene.six};
+            VynBoard& end = scene.level.cell(last[0], last[1]);
+            EXPECT_EQ(end.pd(), expected[c.made]);
+            // Line pieces and bombs keep the chain's colour; the five and the six take colour 0.
+            if (c.made != None) {
+                EXPECT_EQ(end.piece()->slotNum, c.made >= Five ? 0 : 1);
+            }
+            // The claim hits the panel, as the destruction of the last piece would.
+            EXPECT_EQ(end.panel->durability, 1);
+            for (size_t i = 0; i + 1 < chain.size(); ++i)
+                EXPECT_FALSE(scene.level.cell(chain[i][0], chain[i][1]).isFilled());
+            if (c.made == None) continue;
+
+            // The special it left fires when destroyed, showing its power's effect at its cell.
+            const VynanimType firedEffect[] = {VynanimType::GLOBALDESTROY,
+                                               hexagon ? VynanimType::ARROWTLBR : VynanimType::ARROWH,
+                                               VynanimType::ARROWV,
+                                               VynanimType::BOMB,
+                                               VynanimType::Special5,
+                                               VynanimType::Special6};
+            scene.seen.clear();
+            scene.level.gm->destroyInTime(last, 0, 0);
+            scene.run(0.2);
+            EXPECT_EQ(scene.effectsAt(firedEffect[c.made], last[0], last[1]), 1);
+            // A blast holds nothing; every other power holds the level end for its 2 seconds.
+            EXPECT_EQ(piecekinds::runningPowers(), c.made == Bomb ? 0 : 1);
         }
-        // The claim hits the panel, as the destruction of the last piece would.
-        EXPECT_EQ(end.panel->durability, 1);
-        for (size_t i = 0; i + 1 < chain.size(); ++i)
-            EXPECT_FALSE(scene.level.cell(chain[i][0], chain[i][1]).isFilled());
     }
 }
 
@@ -93,6 +113,9 @@ TEST(Pieces, WhoMayJoinAChain) {
         {"a five and a bomb end the chain", "1Fb1..", 4, 3, true, false},
         {"a five and a six do not merge", "FS....", 2, 2, false, true},
         {"a five and a rainbow do not merge", "FR....", 2, 2, false, true},
+        {"a five and a treasure do not merge", "FT....", 2, 1, false, false},
+        {"a six and a bomb do not merge", "Sb....", 2, 2, false, true},
+        {"two sixes do not merge", "SS....", 2, 2, false, true},
         {"line pieces of any colours merge", "hv....", 2, 2, true, false},
         {"a line piece and a plain piece do not", "h2....", 2, 1, false, false},
         {"two plain pieces are too short", "11....", 2, 2, false, true},

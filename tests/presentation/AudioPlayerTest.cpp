@@ -33,6 +33,30 @@ TEST(AudioPlayer, TheStoredSwitchesStartEffectsAndMusicOnOrOff) {
     }
 }
 
+TEST(AudioPlayer, AnEffectSoundsOncePerCoolDownWhileOthersOverlap) {
+    LevelFixture level;
+    level.load();
+    VynAudioPlayer& ap = level.audio();
+    for (int i = 0; i < 10; ++i) ap.DropSoundFx.play();  // ten pieces landing in one frame
+    ap.matchSoundFx.play();
+    EXPECT_EQ(level.played("DropSoundFx"), 1);
+    EXPECT_EQ(level.played("matchSoundFx"), 1);
+    level.backend.advance(0.05);
+    ap.DropSoundFx.play();
+    EXPECT_EQ(level.played("DropSoundFx"), 1);
+    level.backend.advance(0.07);
+    ap.DropSoundFx.play();
+    EXPECT_EQ(level.played("DropSoundFx"), 2);
+    // Switched off mid-level: new effects are silent at once, and come back when switched on.
+    level.backend.advance(0.2);
+    ap.toggleFX();
+    ap.DropSoundFx.play();
+    EXPECT_EQ(level.played("DropSoundFx"), 2);
+    ap.toggleFX();
+    ap.DropSoundFx.play();
+    EXPECT_EQ(level.played("DropSoundFx"), 3);
+}
+
 TEST(AudioPlayer, EachWorldHasItsOwnTrack) {
     const std::pair<int, int> tracks[] = {{0, 0},     {1, 0},      {100, 0},    {101, 1},   {200, 1}, {201, 2},
                                           {250, 2},   {1400, 13},  {1401, 14},  {2000, 14}};

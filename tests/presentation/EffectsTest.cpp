@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "LevelFixture.h"
@@ -94,6 +96,44 @@ TEST(Effects, TheDestroyFlashTakesTheColourOfThePieceAtItsCell) {
     EXPECT_FLOAT_EQ(flash->color.r, expected.r);
     EXPECT_FLOAT_EQ(flash->color.g, expected.g);
     EXPECT_FLOAT_EQ(flash->color.b, expected.b);
+}
+
+TEST(Effects, LineBeamsReachAcrossTheBoardAndStopAtItsEdges) {
+    for (const char* board : {"Square", "Hexagon"}) {
+        LevelFixture level;
+        level.load(std::string(R"({"VynGameManager": {"boardType": ")") + board + R"(", "boardWidth": 7, "boardHeight": 9}})");
+        VynGameManager& gm = level.gm();
+        const float half = 0.5f * gm.size;
+        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        gm.forEachCell([&](VynBoard& c) {
+            lo = {std::min(lo.x, c.position.x - half), std::min(lo.y, c.position.y - half)};
+            hi = {std::max(hi.x, c.position.x + half), std::max(hi.y, c.position.y + half)};
+        });
+        auto onEdge = [&](engine::Vec2 p) {
+            const float eps = 1e-3f * gm.size;
+            const bool inside = p.x > lo.x - eps && p.x < hi.x + eps && p.y > lo.y - eps && p.y < hi.y + eps;
+            const bool edge = std::fabs(p.x - lo.x) < eps || std::fabs(p.x - hi.x) < eps || std::fabs(p.y - lo.y) < eps ||
+                              std::fabs(p.y - hi.y) < eps;
+            return inside && edge;
+        };
+        for (const char* field : {"horizontalAnim", "verticalAnim", "topRBottomLAnim", "topLBottomRAnim"})
+            for (VynBoard* cell : {gm.iBoard(0, 0), gm.iBoard(6, 8), gm.iBoard(3, 4)}) {
+                SCOPED_TRACE(std::string(board) + " " + field + " at [" + std::to_string(cell->arrayRef[0]) + ", " +
+                             std::to_string(cell->arrayRef[1]) + "]");
+                engine::GameObject* copy =
+                    VynUtils::spawnVisual(VynUtils::particlePoolName, content::art::effectTemplate(field), cell->position);
+                level.backend.advance(0.05);
+                // The beam is the first burst's one particle, turned along its line.
+                engine::Transform& beam = *copy->transform().children().front()->children().front();
+                const float length = beam.gameObject().getComponent<engine::SpriteRenderer>()->size.x;
+                const float turn = beam.localEuler.z * 3.14159265f / 180;
+                const engine::Vec2 axis{std::cos(turn) * 0.5f * length, std::sin(turn) * 0.5f * length};
+                const engine::Vec2 centre{beam.position().x, beam.position().y};
+                EXPECT_TRUE(onEdge(centre + axis)) << (centre + axis).x << ", " << (centre + axis).y;
+                EXPECT_TRUE(onEdge(centre - axis)) << (centre - axis).x << ", " << (centre - axis).y;
+                level.scene().destroy(copy);
+            }
+    }
 }
 
 TEST(Effects, ChainMarkersAndLinesTakeTheChainsColour) {

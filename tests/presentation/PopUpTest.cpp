@@ -65,6 +65,27 @@ TEST(PopUps, TheComboGrowsHalfAgainThenSettlesAndHides) {
     }
 }
 
+TEST(PopUps, CombosInQuickSuccessionShowTheLastNumberFromTheStart) {
+    LevelFixture level;
+    level.load();
+    VynComboPopUp& combo = *level.gm().comboScript;
+    const engine::Vec3 grown = combo.newSize;
+    combo.executeCombo(4);
+    level.backend.advance(0.7);  // shrinking back from its full size
+    combo.executeCombo(5);
+    level.backend.advance(0.1);
+    combo.executeCombo(6);
+    EXPECT_EQ(combo.combotxt->text, "Combo\nx6");
+    EXPECT_EQ(combo.transform().localScale, (engine::Vec3{0, 0, 0}));
+    // Grown to its full size half a second after the last combo, hidden 1.5 s after it.
+    level.backend.advance(0.48);
+    EXPECT_NEAR(combo.transform().localScale.x, grown.x, 0.05 * grown.x);
+    level.backend.advance(0.9);
+    EXPECT_GT(combo.transform().localScale.x, 0);
+    level.backend.advance(0.2);
+    EXPECT_EQ(combo.transform().localScale, (engine::Vec3{0, 0, 0}));
+}
+
 TEST(PopUps, TheNoMoreMovesBannerDoublesItsWidthAndHeight) {
     LevelFixture level;
     level.load();
