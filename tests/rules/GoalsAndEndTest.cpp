@@ -8,6 +8,8 @@
 #include "engine/Audio.h"
 #include "engine/Render.h"
 #include "engine/Templates.h"
+#include "kinds/pieces/VynHorizontalPiece.h"
+#include "kinds/pieces/VynNormalPiece.h"
 
 namespace {
 
@@ -340,6 +342,30 @@ TEST(TreasureGoal, IsCollectedOnceTheTreasureRestsOnItsGoalCell) {
     EXPECT_TRUE(level.wc->treasureList.empty());
     ASSERT_TRUE(level.playToTheEnd());
     EXPECT_EQ(level.ui->menuOpened, Menu::CompleteMenu);
+}
+
+// A special that cannot be chained would hold a treasure above it until some power happened to hit
+// it; in the sample level the line pieces join chains of their colour.
+TEST(TreasureGoal, TheSampleLevelsLinePieceUnderATreasureGoesWithAChainOfItsColour) {
+    RulesLevel level;
+    ASSERT_TRUE(level.loadSample("rules-goal-treasures-6x7.json"));
+    ASSERT_TRUE(level.settle());
+    const auto isTreasure = [&](int x, int y) {
+        const VynBoard& c = level.cell(x, y);
+        return c.pd() && content::pieceClassName(*c.pd()) == "VynTreasurePiece";
+    };
+    ASSERT_TRUE(isTreasure(1, 6));
+    const int colour = level.cell(1, 5).piece()->slotNum;
+    auto* plain = level.gm->pieceManager->getComponent<VynNormalPiece>();
+    auto* line = level.gm->pieceManager->getComponent<VynHorizontalPiece>();
+    ASSERT_TRUE(plain && line);
+    level.cell(0, 5).convertToSpecialNoDestroy(plain, colour);
+    level.cell(2, 5).convertToSpecialNoDestroy(plain, colour);
+    level.cell(1, 5).convertToSpecialNoDestroy(line, colour);
+    level.swipe({{0, 5}, {1, 5}, {2, 5}});
+    ASSERT_TRUE(level.settle());
+    EXPECT_EQ(level.gm->moves, 1);
+    EXPECT_FALSE(isTreasure(1, 6)) << "the treasure came down";
 }
 
 TEST(TreasureGoal, ChanceToSpawnIsOneInTheTruncatedInverse) {

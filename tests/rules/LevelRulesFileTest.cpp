@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 json::object(),
                 "VynWinningConditions.maxScaleCloud: is below minScaleCloud"},
         Refused{"NoLeftoverSpecialForAMove", {{"movesPerSpecial", 0}}, json::object(), "movesPerSpecial: must be from 1"},
+        Refused{"NoLeftoverSpecialForASecond", {{"secondsPerSpecial", 0}}, json::object(), "secondsPerSpecial: must be above 0"},
         Refused{"NoTimeBetweenChecks", {{"checkSpeed", 0}}, json::object(), "checkSpeed: must be above 0"},
         Refused{"MisspelledField",
                 {{"allowedMove", 3}},
