@@ -57,7 +57,7 @@ std::vector<Definition*> addKinds(engine::GameObject& holder, const std::vector<
     return out;
 }
 
-void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, engine::Transform& parent) {
+void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Transform& board) {
     vm.defaultSquareBackPanel = art::squareTile;
     vm.defaultAltSquareBackPanel = art::altSquareTile;
     vm.defaultHexBackPanel = art::hexTile;
@@ -66,9 +66,10 @@ void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, engine::Transform&
     vm.scoreHUD = art::scorePopUp;
     vm.swipeIndicatorObj = art::swipeMarker;
     vm.swipeLineObj = art::swipeLine;
-    // The combo pop-up in the middle of the board, golden, over a darker copy of itself.
-    engine::GameObject* combo = scene.createObject("ComboText", &parent);
-    combo->transform().localPosition = {0, 0, -20};
+    // The combo pop-up in the middle of the board, golden, over a darker copy of itself; not a child
+    // of the board, so that the board's clip leaves it whole.
+    engine::GameObject* combo = scene.createObject("ComboText");
+    combo->transform().localPosition = board.position() + engine::Vec3{0, 0, -20};
     auto* text = combo->addComponent<engine::TextRenderer>();
     text->fontSize = 2.2f;
     text->color = engine::Color::rgba8(255, 214, 80);
@@ -95,6 +96,8 @@ void setUpBoardFrame(engine::Scene& scene, engine::Transform& parent, const VynG
     sprite->sprite = art::boardFrameSprite;
     sprite->size = {width + 0.35f * s.size, height + 0.35f * s.size};
     sprite->sortingOrder = -10;
+    // New pieces come in from behind the frame's edge.
+    parent.gameObject().addComponent<engine::ClipArea>()->size = sprite->size;
 }
 
 void setUpAnimations(VynDefaultAnimations& a) {
@@ -113,10 +116,10 @@ void setUpAnimations(VynDefaultAnimations& a) {
 }
 
 // One background per world behind the board, stretched over the camera's view; the level keeps its
-// world's.
-void setUpBackground(engine::Scene& scene) {
-    engine::GameObject* holder = scene.createObject("BackGround");
-    holder->transform().localPosition = {0, 0, 50};
+// world's. It hangs on the camera, so that it still fills the view when the camera turns.
+void setUpBackground(engine::Scene& scene, engine::Transform& camera) {
+    engine::GameObject* holder = scene.createObject("BackGround", &camera);
+    holder->transform().localPosition = {0, 0, 60};
     auto* chooser = holder->addComponent<BackGround>();
     for (int world = 0; world < art::worldCount; ++world) {
         engine::GameObject* bg = scene.createObject("Background " + std::to_string(world + 1), &holder->transform());
@@ -185,7 +188,7 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level) {
     setUpBoardFrame(scene, gmPanel->transform(), level.gameManager);
     setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
 
-    setUpBackground(scene);
+    setUpBackground(scene, cameraObject->transform());
     progression::buildLevelScreen(scene, level.winningConditions.isTimerGame);
     setUpAudio(*scene.createObject("AudioManager"));
 }

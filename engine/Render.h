@@ -26,4 +26,12 @@ public:
     bool bold = true;
 };
 
+// Hides the world pictures and texts of the object's children outside a rectangle `size` world
+// units across, centred on the object (with a turned camera, outside the rectangle's screen bounds):
+// what lets pieces slide into a board from behind its edge.
+class ClipArea : public Component {
+public:
+    Vec2 size{1, 1};
+};
+
 }  // namespace engine

@@ -136,6 +136,31 @@ TEST_F(SdlRenderTest, SpritesArePlacedScaledAndTurnedThroughTheRolledCamera) {
     EXPECT_TRUE(eng.log().contains("no sprite named \"no.such.sprite\""));
 }
 
+TEST_F(SdlRenderTest, AClipAreaHidesItsChildrenOutsideItAndNothingElse) {
+    // A board 4 × 4 units at the origin, scaled by 0.5 from its holder: pixels 80 to 120 each way.
+    auto* holder = eng.activeScene().createObject("Holder");
+    holder->transform().localScale = {0.5f, 0.5f, 1};
+    auto* board = eng.activeScene().createObject("Board", &holder->transform());
+    board->addComponent<ClipArea>()->size = {4, 4};
+    // A piece coming in over the board's top edge (pixels 60 to 100 high), and a child of it wholly
+    // above (around pixel 40).
+    auto* piece = sprite("Piece", red, {0, 2, 0}, {2, 4}, &board->transform());
+    sprite("Marker", green, {0, 4, 0}, {2, 2}, &piece->transform());
+    // Outside the board's tree: drawn whole.
+    sprite("Effect", blue, {3, 3, 0}, {1, 1});
+
+    Bitmap b = shot();
+    EXPECT_TRUE(near(b, 100, 90, red)) << "the part over the board";
+    EXPECT_TRUE(near(b, 100, 70, background)) << "the part above the board";
+    EXPECT_TRUE(near(b, 100, 40, background)) << "the piece's child, above the board";
+    EXPECT_TRUE(near(b, 160, 40, blue));
+
+    board->getComponent<ClipArea>()->setEnabled(false);
+    b = shot();
+    EXPECT_TRUE(near(b, 100, 70, red)) << "a disabled area clips nothing";
+    EXPECT_TRUE(near(b, 100, 40, green));
+}
+
 TEST(SdlRenderOrder, SortingOrderThenDepthThenCreationDecidesWhatIsOnTop) {
     struct Case {
         const char* what;

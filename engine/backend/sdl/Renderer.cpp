@@ -103,6 +103,7 @@ struct WorldItem {
     uint64_t id;
     SpriteRenderer* sprite;  // one of the two is set
     TextRenderer* text;
+    const ClipArea* clip;  // the nearest above the object, if any
 };
 
 struct Font {
@@ -146,10 +147,12 @@ struct Renderer::Impl {
 
     explicit Impl(SDL_Renderer* target) : sdl(target) {
         ttf = TTF_Init() == 0;
-        white = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        // Not 1 × 1: a clipped, stretched copy of a single pixel keeps no source pixel and draws nothing.
+        constexpr int whiteSide = 64;
+        white = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, whiteSide, whiteSide);
         if (white) {
-            const uint32_t pixel = 0xFFFFFFFF;
-            SDL_UpdateTexture(white, nullptr, &pixel, 4);
+            const std::vector<uint32_t> pixels(whiteSide * whiteSide, 0xFFFFFFFF);
+            SDL_UpdateTexture(white, nullptr, pixels.data(), whiteSide * 4);
             SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
         }
     }
@@ -261,18 +264,43 @@ struct Renderer::Impl {
         return c.x + r >= 0 && c.y + r >= 0 && c.x - r <= engine->screenWidth() && c.y - r <= engine->screenHeight();
     }
 
+    static const ClipArea* clipAbove(const GameObject& o) {
+        for (const Transform* t = o.transform().parent(); t; t = t->parent())
+            if (auto* area = t->gameObject().getComponent<ClipArea>(); area && area->enabled()) return area;
+        return nullptr;
+    }
+
+    // The screen box of a clip area: its four corners through the camera.
+    std::optional<SDL_Rect> screenClip(const Camera& camera, const ClipArea* area) const {
+        if (!area) return std::nullopt;
+        const Transform& t = area->transform();
+        const Vec3 scale = t.lossyScale(), centre = t.position();
+        const float hw = 0.5f * area->size.x * std::fabs(scale.x), hh = 0.5f * area->size.y * std::fabs(scale.y);
+        const float turn = t.rotationZ() * 3.14159265f / 180;
+        const float c = std::cos(turn), sn = std::sin(turn);
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const float dx : {-hw, hw})
+            for (const float dy : {-hh, hh}) {
+                const Vec2 p = camera.worldToScreen({centre.x + dx * c - dy * sn, centre.y + dx * sn + dy * c, centre.z});
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+        return intersect(std::nullopt, {x0, y0, x1 - x0, y1 - y0});
+    }
+
     void collectWorld() {
         items.clear();
         for (Scene* scene : {&engine->persistentScene(), &engine->activeScene()})
             for (auto& o : scene->objects()) {
                 if (!o->activeInHierarchy()) continue;
+                const ClipArea* clip = nullptr;
                 for (auto& c : o->components()) {
                     if (!c->enabled()) continue;
                     const float z = o->transform().position().z;
-                    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-                        items.push_back({s->sortingOrder, z, o->id(), s, nullptr});
-                    else if (auto* t = dynamic_cast<TextRenderer*>(c.get()))
-                        items.push_back({t->sortingOrder, z, o->id(), nullptr, t});
+                    auto* s = dynamic_cast<SpriteRenderer*>(c.get());
+                    auto* t = s ? nullptr : dynamic_cast<TextRenderer*>(c.get());
+                    if (!s && !t) continue;
+                    if (!clip) clip = clipAbove(*o);
+                    items.push_back({s ? s->sortingOrder : t->sortingOrder, z, o->id(), s, t, clip});
                 }
             }
         // Stable: the components of one object keep their order.
@@ -409,12 +437,18 @@ struct Renderer::Impl {
         SDL_RenderClear(sdl);
         if (camera) {
             collectWorld();
+            const ClipArea* clipping = nullptr;
             for (const auto& item : items) {
+                if (item.clip != clipping) {
+                    setClip(screenClip(*camera, item.clip));
+                    clipping = item.clip;
+                }
                 if (item.sprite)
                     drawSprite(*camera, *item.sprite);
                 else
                     drawText(*camera, *item.text);
             }
+            setClip(std::nullopt);
         }
         drawUi();
         if (frame % sweepEvery == 0) {
