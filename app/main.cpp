@@ -117,16 +117,16 @@ bool readPlaylist(const std::filesystem::path& folder, std::vector<std::filesyst
     return !levels.empty();
 }
 
-// Registers the levels as build indexes 1, 2, …; false, with the loader's messages, when one is refused.
-bool registerLevels(engine::SceneManager& scenes, const std::vector<std::filesystem::path>& levels) {
-    bool ok = true;
+// Registers the levels that load as build indexes 1, 2, …, and reports the others with the loader's
+// messages; how many were registered.
+int registerLevels(engine::SceneManager& scenes, const std::vector<std::filesystem::path>& levels) {
     int buildIndex = firstBuildIndex;
     for (const auto& level : levels) {
-        const auto loaded = content::registerLevelFile(scenes, level, level.stem().string(), buildIndex++);
+        const auto loaded = content::registerLevelFile(scenes, level, level.stem().string(), buildIndex);
         for (const auto& problem : loaded.problems) std::fprintf(stderr, "%s\n", problem.c_str());
-        ok = ok && loaded.ok();
+        if (loaded.ok()) ++buildIndex;
     }
-    return ok;
+    return buildIndex - firstBuildIndex;
 }
 
 // The player's settings on disk, in the platform's folder for them; in memory when there is none.
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chainfall: %s\n", why.c_str());
         return 2;
     }
-    if (!registerLevels(engine.scenes(), levels)) return 2;
+    if (registerLevels(engine.scenes(), levels) == 0) return 2;
 
     engine::SdlBackend backend(engine);
     engine::SdlBackend::Options window;
