@@ -258,8 +258,7 @@ void UIManager::CompleteMenu() {
 engine::Routine UIManager::completeMenuRoutine() {
     showMenu(shadowMenu);
     co_await engine::waitSeconds(1.5);
-    showMenu(completeMenu);
-    isBusy = true;
+    showMenu(completeMenu);  // its WinMenu holds the level
 }
 
 void UIManager::GameOverMenu() {
@@ -271,9 +270,7 @@ engine::Routine UIManager::gameOverMenuRoutine() {
     showMenu(shadowMenu);
     if (boostersAnim) boostersAnim->play("Boosters Move Down");
     co_await engine::waitSeconds(0.7 + 1.2);
-    showMenu(gameOverMenu);
-    if (gm) gm->canMove = false;
-    isBusy = true;
+    showMenu(gameOverMenu);  // its LoseMenu stops play and holds the level
 }
 
 void UIManager::EffectCloud() {
