@@ -155,7 +155,8 @@ void setUpAudio(engine::GameObject& audioManager) {
 
 }  // namespace
 
-void loadLevelScene(engine::Scene& scene, const LevelData& level) {
+void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSceneOptions& options) {
+    (void)options;  // the loading overlay comes with the progression screens
     art::registerArt(scene.engine(), panelClassNames());
     engine::Scene::Batch batch(scene);
 
@@ -194,8 +195,9 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level) {
 }
 
 void registerLevelScene(engine::SceneManager& scenes, std::string name, int buildIndex,
-                        std::shared_ptr<const LevelData> level) {
-    scenes.add(std::move(name), buildIndex, [level = std::move(level)](engine::Scene& scene) { loadLevelScene(scene, *level); });
+                        std::shared_ptr<const LevelData> level, LevelSceneOptions options) {
+    scenes.add(std::move(name), buildIndex,
+               [level = std::move(level), options](engine::Scene& scene) { loadLevelScene(scene, *level, options); });
 }
 
 LevelLoad registerLevelFile(engine::SceneManager& scenes, const std::filesystem::path& path, std::string name,

@@ -52,6 +52,13 @@ void Engine::setScreenSize(int width, int height) {
     screenHeight_ = height > 0 ? height : 1;
 }
 
+bool Engine::openUrl(const std::string& url) {
+    urlsAskedFor_.push_back(url);
+    if (urlOpener_ && urlOpener_(url)) return true;
+    log_.info("cannot open " + url + ": no browser answered");
+    return false;
+}
+
 Scene& Engine::activeScene() { return scenes_->active(); }
 
 Camera* Engine::mainCamera() {

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -54,6 +57,17 @@ public:
     // The main camera: the object named "Camera" (or any object with a Camera) of the active scene.
     Camera* mainCamera();
 
+    // The application asks to end (the back key on the main panel); backends stop their loop.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Opens a web address in the system's browser through the backend's opener. Without one, or
+    // when it fails, nothing opens and a log line says so; every address asked for is remembered.
+    using UrlOpener = std::function<bool(const std::string&)>;
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    bool openUrl(const std::string& url);
+    const std::vector<std::string>& urlsAskedFor() const { return urlsAskedFor_; }
+
     // One whole frame: starts, fixed steps, input, updates, routines, tweens, audio, destruction,
     // pending scene loads. A backend calls it once per frame with the real time that passed.
     void frame(double realDelta);
@@ -71,6 +85,9 @@ private:
     std::unique_ptr<Sprites> sprites_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<SceneManager> scenes_;
+    UrlOpener urlOpener_;
+    std::vector<std::string> urlsAskedFor_;
+    bool quitRequested_ = false;
     int screenWidth_ = 540, screenHeight_ = 960;
     Engine* previous_ = nullptr;
 };

@@ -59,6 +59,7 @@ bool SdlBackend::open(const Options& options, std::string* error) {
     quit_ = false;
     openWindow(options);
     openAudio();
+    engine_.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     updateScreenSize();
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
@@ -259,6 +260,7 @@ bool SdlBackend::runFrame() {
     const double delta = static_cast<double>(frameStart_ - lastCounter_) / SDL_GetPerformanceFrequency();
     lastCounter_ = frameStart_;
     engine_.frame(delta);
+    if (engine_.quitRequested()) return false;
     queueAudio();
     if (renderer_) {
         renderer_->draw(engine_);
