@@ -55,7 +55,7 @@ struct Screen {
     Screen(int width, int height) {
         engine.setScreenSize(width, height);
         auto loaded = content::parseLevel(busyLevel, "busy.json");
-        content::registerLevelScene(engine.scenes(), "Busy", 1, std::make_shared<const content::LevelData>(*loaded.level));
+        content::registerLevelScene(engine.scenes(), "Busy", 1, std::make_shared<const content::LevelData>(*loaded.level), content::playAtOnce);
         engine.scenes().load(1);
         backend.step(2);
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

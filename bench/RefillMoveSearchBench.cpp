@@ -31,7 +31,7 @@ struct Level {
                                  (falling ? "FallByGravity" : "Appear") + R"("}})";
         const content::LevelLoad load = content::parseLevel(text, "bench");
         if (!load.ok()) return;
-        content::loadLevelScene(engine.activeScene(), *load.level);
+        content::loadLevelScene(engine.activeScene(), *load.level, content::playAtOnce);
         gm = VynUtils::gm;
     }
     // Runs the scene's start (visuals, then play starts).

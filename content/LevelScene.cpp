@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Sprites.h"
 #include "progression/LevelScreen.h"
+#include "progression/LoadingOverlay.h"
 #include "rules/BackGround.h"
 #include "rules/BgAutoSize.h"
 #include "rules/VynWinningConditions.h"
@@ -156,7 +157,6 @@ void setUpAudio(engine::GameObject& audioManager) {
 }  // namespace
 
 void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSceneOptions& options) {
-    (void)options;  // the loading overlay comes with the progression screens
     art::registerArt(scene.engine(), panelClassNames());
     engine::Scene::Batch batch(scene);
 
@@ -190,7 +190,8 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
 
     setUpBackground(scene, cameraObject->transform());
-    progression::buildLevelScreen(scene, level.winningConditions.isTimerGame);
+    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame);
+    if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
     setUpAudio(*scene.createObject("AudioManager"));
 }
 
@@ -201,9 +202,10 @@ void registerLevelScene(engine::SceneManager& scenes, std::string name, int buil
 }
 
 LevelLoad registerLevelFile(engine::SceneManager& scenes, const std::filesystem::path& path, std::string name,
-                            int buildIndex) {
+                            int buildIndex, LevelSceneOptions options) {
     LevelLoad load = loadLevelFile(path);
-    if (load.level) registerLevelScene(scenes, std::move(name), buildIndex, std::make_shared<const LevelData>(*load.level));
+    if (load.level)
+        registerLevelScene(scenes, std::move(name), buildIndex, std::make_shared<const LevelData>(*load.level), options);
     return load;
 }
 

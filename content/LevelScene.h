@@ -18,6 +18,8 @@ struct LevelSceneOptions {
     // The loading overlay that holds play for a few seconds with a tutorial card or a tip.
     bool loadingOverlay = true;
 };
+// A level that plays as soon as its scene starts: for tools and tests of the level itself.
+inline constexpr LevelSceneOptions playAtOnce{.loadingOverlay = false};
 
 // Assembles a level scene from checked level data: "Camera", the two objects carrying the piece and
 // panel kinds, "GameManagerPanel" (game manager, layout, visual manager, default animations),
@@ -30,6 +32,6 @@ void registerLevelScene(engine::SceneManager& scenes, std::string name, int buil
                         std::shared_ptr<const LevelData> level, LevelSceneOptions options = {});
 // Reads and checks a level file now and, when it loads, registers it; the problems otherwise.
 LevelLoad registerLevelFile(engine::SceneManager& scenes, const std::filesystem::path& path, std::string name,
-                            int buildIndex);
+                            int buildIndex, LevelSceneOptions options = {});
 
 }  // namespace content

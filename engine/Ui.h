@@ -64,6 +64,8 @@ public:
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // Breaks lines at the rectangle's width; otherwise only at newlines.
+    bool wordWrap = false;
 };
 
 class Image : public Component {
@@ -93,6 +95,8 @@ private:
 class Toggle : public Component {
 public:
     bool interactable = true;
+    // Shown exactly while the toggle is on (its check mark or knob).
+    GameObject* graphic = nullptr;
     std::vector<std::function<void(bool)>> onValueChanged;
     bool isOn() const { return isOn_; }
     // Sets the value; listeners hear of a change unless `notify` is false.

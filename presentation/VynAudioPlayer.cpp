@@ -92,6 +92,17 @@ void VynAudioPlayer::loadBGM() {
     if (enableMusic && bgmPlayer->clip && !(ui && ui->isBusy)) bgmPlayer->play();
 }
 
+void VynAudioPlayer::setMusic(bool on) {
+    if (!bgmPlayer) return;
+    enableMusic = on;
+    if (!on) {
+        if (bgmPlayer->isPlaying()) bgmPlayer->pause();
+        return;
+    }
+    if (!bgmPlayer->clip) loadBGM();
+    if (bgmPlayer->clip && !bgmPlayer->isPlaying()) bgmPlayer->play();
+}
+
 void VynAudioPlayer::toggleBGM() {
     if (!bgmPlayer) return;
     if (bgmPlayer->clip && bgmPlayer->isPlaying()) {

@@ -43,6 +43,9 @@ public:
     // Pauses playing music, or (re)starts it; the choice lasts for the scene and is not stored.
     void toggleBGM();
     void toggleFX() { enableSoundFX = !enableSoundFX; }
+    // Music on or off as a stored switch says, whatever the source is doing now: a flip of a track
+    // that has not started yet would otherwise start it against the switch.
+    void setMusic(bool on);
     // Puts the scene's world track on the music source and plays it unless a screen holds the level.
     void loadBGM();
 

@@ -10,7 +10,9 @@
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "progression/LoseMenu.h"
+#include "progression/PauseMenu.h"
 #include "progression/UIManager.h"
+#include "progression/UiBuilder.h"
 #include "progression/WinMenu.h"
 #include "rules/Cloud.h"
 #include "rules/CloudCoated.h"
@@ -27,66 +29,29 @@ namespace {
 
 constexpr float referenceHeight = 1280;
 // The generated look (content/ArtUi.cpp): white pictures tinted by these colours.
-const Color panelColour{0.36f, 0.32f, 0.78f, 0.96f};
+using look::buttonColour;
+using look::buttonSprite;
+using look::panelColour;
+using look::panelSprite;
+using look::tileSprite;
 const Color counterColour{0.42f, 0.4f, 0.86f, 0.95f};
 const Color markColour{1, 1, 1, 1};
 const Color cloudColour{1, 1, 1, 0.97f};
-constexpr const char* panelSprite = "ui.panel";
-constexpr const char* tileSprite = "ui.tile";
 constexpr const char* markSprite = "ui.check";
 constexpr const char* cloudSprite = "ui.cloud";
-const Color buttonColour{0.98f, 0.72f, 0.25f, 1};
-constexpr const char* buttonSprite = "ui.button";
 constexpr const char* starSprite = "ui.star";
 constexpr const char* emptyStarSprite = "ui.star.empty";
 constexpr const char* nextIcon = "ui.icon.next";
 constexpr const char* retryIcon = "ui.icon.retry";
+constexpr const char* homeIcon = "ui.icon.home";
+constexpr const char* playIcon = "ui.icon.play";
+constexpr const char* pauseIcon = "ui.icon.pause";
+constexpr const char* closeIcon = "ui.icon.close";
+constexpr const char* coinIcon = "ui.icon.coin";
+const Color switchOffColour{0.55f, 0.55f, 0.62f, 1};
+const Color offMarkColour{0.92f, 0.25f, 0.3f, 1};
 
-struct Builder {
-    engine::Scene& scene;
-
-    RectTransform* rect(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-        GameObject* o = scene.createObject(name, parent ? &parent->transform() : nullptr);
-        auto* rt = o->addComponent<RectTransform>();
-        rt->setAnchors(anchor, anchor);
-        rt->pivot = anchor;
-        rt->anchoredPosition = position;
-        rt->sizeDelta = size;
-        return rt;
-    }
-    RectTransform* stretched(const std::string& name, GameObject* parent) {
-        GameObject* o = scene.createObject(name, parent ? &parent->transform() : nullptr);
-        auto* rt = o->addComponent<RectTransform>();
-        rt->stretch();
-        return rt;
-    }
-    // Centred on its parent's centre.
-    RectTransform* centred(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-        return rect(name, parent, {0.5f, 0.5f}, position, size);
-    }
-    // As wide as its parent, along its top (edgeY 1) or bottom (edgeY 0).
-    RectTransform* edge(const std::string& name, GameObject* parent, float edgeY, float offsetY, float height) {
-        RectTransform* rt = rect(name, parent, {0.5f, edgeY}, {0, offsetY}, {0, height});
-        rt->setAnchors({0, edgeY}, {1, edgeY});
-        return rt;
-    }
-    Label* label(GameObject& o, const std::string& text, float fontSize) {
-        auto* l = o.addComponent<Label>();
-        l->text = text;
-        l->fontSize = fontSize;
-        l->bold = true;
-        return l;
-    }
-    Label* labelObject(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                       const std::string& text, float fontSize) {
-        return label(rect(name, parent, anchor, position, size)->gameObject(), text, fontSize);
-    }
-    void image(GameObject& o, Color colour, const char* sprite = "") {
-        auto* i = o.addComponent<engine::Image>();
-        i->color = colour;
-        i->sprite = sprite;
-    }
-
+struct Builder : UiBuilder {
     // The mark shown once a goal is met, at the counter's top right, hidden at first.
     GameObject* mark(GameObject& counter) {
         RectTransform* rt = rect("Check", &counter, {1, 1}, {6, 6}, {30, 30});
@@ -126,13 +91,52 @@ struct Builder {
         return &panel;
     }
     // A pill with an icon at the menu's foot.
-    engine::Button* button(const std::string& name, GameObject* menu, float x, const char* icon) {
-        GameObject& face = rect(name, menu, {0.5f, 0}, {x, 36}, {200, 96})->gameObject();
+    engine::Button* button(const std::string& name, GameObject* menu, float x, const char* sprite, float width = 200) {
+        return iconButton(name, menu, {0.5f, 0}, {x, 36}, {width, 96}, sprite);
+    }
+    // A round switch with its caption: the icon bright when on, greyed and struck through when off.
+    GameObject& switchFace(const std::string& name, GameObject* menu, float x, const std::string& caption) {
+        GameObject& face = rect(name, menu, {0.5f, 1}, {x, -140}, {120, 110})->gameObject();
         image(face, buttonColour, buttonSprite);
-        GameObject& picture = centred("Icon", &face, {0, 4}, {56, 56})->gameObject();
-        image(picture, markColour, icon);
-        picture.getComponent<engine::Image>()->raycastTarget = false;
-        return face.addComponent<engine::Button>();
+        labelObject("Caption", &face, {0.5f, 0}, {0, -34}, {160, 30}, caption, 24);
+        return face;
+    }
+    void onOffIcons(GameObject& face, const char* sprite, GameObject*& on, GameObject*& off) {
+        on = &icon(face, "On", {0, 4}, 60, sprite);
+        off = &icon(face, "Off", {0, 4}, 60, sprite, switchOffColour);
+        icon(*off, "Struck", {0, 0}, 48, closeIcon, offMarkColour);
+        off->setActive(false);
+    }
+
+    void pauseContents(GameObject* menu) {
+        auto& pause = *menu->addComponent<PauseMenu>();
+        GameObject& music = switchFace("Music Button", menu, -160, "Music");
+        onOffIcons(music, "ui.icon.music", pause.soundOn, pause.soundOff);
+        music.addComponent<engine::Button>()->addListener([&pause] { pause.SoundButton(); });
+        GameObject& effects = switchFace("Effects Button", menu, 0, "Sounds");
+        onOffIcons(effects, "ui.icon.sound", pause.musicOn, pause.musicOff);
+        effects.addComponent<engine::Button>()->addListener([&pause] { pause.MusicButton(); });
+        GameObject& vibration = switchFace("Vibrate Toggle", menu, 160, "Vibrate");
+        auto* toggle = vibration.addComponent<engine::Toggle>();
+        toggle->graphic = &icon(vibration, "Check", {0, 4}, 56, markSprite);
+        toggle->onValueChanged.push_back([&pause](bool) { pause.VibrateButton(); });
+        pause.vibrate = toggle;
+
+        // The balance, and the advertisement that adds to it.
+        GameObject& coins = rect("Coins Row", menu, {0.5f, 1}, {0, -310}, {500, 90})->gameObject();
+        icon(coins, "Coin", {-200, 0}, 64, coinIcon);
+        labelObject("Coins Pause Text", &coins, {0.5f, 0.5f}, {-90, 0}, {150, 60}, "", 44)->align = engine::TextAlign::Left;
+        GameObject& ad = rect("Ads Button", &coins, {0.5f, 0.5f}, {130, 0}, {220, 84})->gameObject();
+        image(ad, buttonColour, buttonSprite);
+        pause.image = &icon(ad, "Play", {-60, 2}, 44, playIcon);
+        labelObject("Reward", &ad, {0.5f, 0.5f}, {30, 2}, {120, 50}, "+" + std::to_string(PauseMenu::adReward), 38);
+        ad.addComponent<engine::Button>()->addListener([&pause] { pause.ShowInterAdsReward(); });
+        pause.timeDownText = labelObject("Ads Countdown", &coins, {0.5f, 0}, {130, -34}, {220, 30}, "", 24);
+        pause.timeDownText->gameObject().setActive(false);
+
+        button("Pause Home Button", menu, -175, homeIcon, 160)->addListener([&pause] { pause.MenuButton(); });
+        button("Pause Retry Button", menu, 0, retryIcon, 160)->addListener([&pause] { pause.RestryButton(); });
+        button("Resume Button", menu, 175, playIcon, 160)->addListener([&pause] { pause.ResmumeButton(); });
     }
 
     // Stars over their empty places, the score and the longest combo, and the way to the next level.
@@ -150,13 +154,15 @@ struct Builder {
         win.scoreWin = labelObject("Score Win", menu, {0.5f, 1}, {-100, -340}, {200, 50}, "", 44);
         labelObject("Combo Caption", menu, {0.5f, 1}, {100, -300}, {200, 40}, "Best combo", 30);
         win.maxComboText = labelObject("Max Combo Text", menu, {0.5f, 1}, {100, -340}, {200, 50}, "", 44);
-        button("Next Button", menu, 0, nextIcon)->addListener([&win] { win.Next_Button(); });
+        button("Win Home Button", menu, -130, homeIcon)->addListener([&win] { win.Home_Button(); });
+        button("Next Button", menu, 130, nextIcon)->addListener([&win] { win.Next_Button(); });
     }
 
     void loseContents(GameObject* menu, bool timed) {
         auto& lose = *menu->addComponent<LoseMenu>();
         labelObject("Reason", menu, {0.5f, 1}, {0, -170}, {520, 60}, timed ? "Out of time" : "Out of moves", 40);
-        button("Retry Button", menu, 0, retryIcon)->addListener([&lose] { lose.Restry_Button(); });
+        button("Lose Home Button", menu, -130, homeIcon)->addListener([&lose] { lose.Home_Button(); });
+        button("Retry Button", menu, 130, retryIcon)->addListener([&lose] { lose.Restry_Button(); });
     }
 
     // A state that moves a rectangle from one anchored position to another.
@@ -205,7 +211,7 @@ void registerCloudTemplates(engine::Engine& engine, UIManager& ui) {
 
 GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     engine::Scene::Batch batch(scene);
-    Builder b{scene};
+    Builder b{{scene}};
     GameObject* gui = scene.createObject("GUI");
     gui->addComponent<engine::Canvas>()->referenceHeight = referenceHeight;
     gui->addComponent<RectTransform>()->stretch();
@@ -233,6 +239,10 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     u.score = b.labelObject("Score", banner, {0.5f, 1}, {0, -18}, {280, 76}, "0", 56);
     u.levelText = b.labelObject("Level Text", banner, {1, 1}, {-24, -16}, {200, 44}, "", 32);
     u.scoreTarget = b.labelObject("Score Target", banner, {0.5f, 1}, {0, -100}, {280, 50}, "", 32);
+    GameObject& pause = b.rect("Pause Button", banner, {1, 1}, {-24, -66}, {84, 84})->gameObject();
+    b.image(pause, buttonColour, buttonSprite);
+    b.icon(pause, "Icon", {0, 0}, 48, pauseIcon);
+    pause.addComponent<engine::Button>()->addListener([&u] { u.PauseButton(); });
 
     b.panelCounter(targets, "Shaded Target", "Shaded", u.shadedTargetText, u.checkShadedFinishObj);
     b.panelCounter(targets, "Rock Target", "Rock", u.rockTargetText, u.checkRockFinishObj);
@@ -271,6 +281,7 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
 
     u.shadowMenu = shadow;
     u.pauseMenu = b.menu(gui, "Pause Menu", "Paused");
+    b.pauseContents(u.pauseMenu);
     u.gameOverMenu = b.menu(gui, "Game Over Menu", "Level failed");
     b.loseContents(u.gameOverMenu, timedLevel);
     u.completeMenu = b.menu(gui, "Complete Menu", "Level complete");

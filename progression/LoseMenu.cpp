@@ -31,3 +31,5 @@ void LoseMenu::Restry_Button() {
     engine::SceneManager& scenes = engine().scenes();
     scenes.load(scenes.activeBuildIndex());
 }
+
+void LoseMenu::Home_Button() { engine().scenes().loadAsync("Start"); }

@@ -12,4 +12,5 @@ public:
     void onEnable() override;
     // Plays the level again from the start.
     void Restry_Button();
+    void Home_Button();
 };

@@ -8,10 +8,13 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/SettingsStore.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "presentation/VynAudioPlayer.h"
+#include "progression/GameData.h"
 #include "rules/VynWinningConditions.h"
 
 using engine::GameObject;
@@ -71,6 +74,7 @@ void UIManager::awake() {
     // The covers only hide the board: presses go through them.
     if (cloudMoveRandomObj) cloudMoveRandomObj->raycastTarget = false;
     if (boostersAnim) boostersAnim->play("Boosters Move Down");
+    isVibrate = engine().settings().getInt(keys::VibrateOff) != 1;
     instance = this;
 }
 
@@ -87,6 +91,30 @@ void UIManager::start() {
     startRoutine("startRoutineOfLevel", startRoutineOfLevel());
 }
 
+void UIManager::update() {
+    // The device's back key; read once a frame so that one press is one pause.
+    if (engine().input().keyPressed(engine::Key::Escape)) PauseButton();
+}
+
+void UIManager::PauseButton() {
+    if (isBusy || isProcessing) return;
+    showMenu(shadowMenu);
+    showMenu(pauseMenu);
+    if (boostersAnim) boostersAnim->play("Boosters Move Down");
+    if (gm) gm->canMove = false;
+    isBusy = true;
+    isPause = true;
+}
+
+void UIManager::Help_Button() {
+    if (isBusy || isProcessing) return;
+    if (helpButton) helpButton->setActive(false);
+    timeStartBooster = 0;
+    isClickButtonBoosters = true;
+    if (boostersAnim) boostersAnim->play("Boosters Move Up");
+}
+
+
 void UIManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -97,12 +125,12 @@ engine::Routine UIManager::startRoutineOfLevel() {
     HideTarget();
     if (VynWinningConditions* rules = wc(); rules && rules->createCloud)
         for (int i = 0; i < rules->numberCloudCreate; ++i) EffectCloud();
+    isClickButtonBoosters = false;
+    timeStartBooster = 0;
 }
 
 std::string UIManager::levelLabel(int buildIndex) {
-    // Worlds are numbered as the music chooses their tracks, from 1.
-    const int world = VynAudioPlayer::trackForBuildIndex(buildIndex) + 1;
-    return std::to_string(world) + "-" + std::to_string(buildIndex - 100 * (world - 1));
+    return std::to_string(progress::worldOf(buildIndex)) + "-" + std::to_string(progress::levelInWorld(buildIndex));
 }
 
 std::string UIManager::timeLeftText(float secondsLeft) {

@@ -67,7 +67,14 @@ public:
     engine::GameObject* LoadingBg = nullptr;
     engine::GameObject* hBoosters = nullptr;
     engine::GameObject* vBoosters = nullptr;
+    // Raises the booster bar.
+    engine::GameObject* helpButton = nullptr;
     engine::Animator* boostersAnim = nullptr;
+    // The bar was raised with the help button, and how long ago it was last touched.
+    bool isClickButtonBoosters = false;
+    float timeStartBooster = 0;
+    // Mirror of the stored vibration switch; nothing vibrates on it.
+    bool isVibrate = true;
     VynGameManager* gm = nullptr;
     static inline UIManager* instance = nullptr;
 
@@ -78,6 +85,7 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     void LimitLeft();
@@ -95,6 +103,10 @@ public:
     void GameOverMenu();
     // Adds one drifting cloud.
     void EffectCloud();
+    // Opens the pause menu; refused while a menu is up or the end of the level is being processed.
+    void PauseButton();
+    // Raises the booster bar, under the same refusal.
+    void Help_Button();
 
     // "1-1" … "15-…" for a global level number.
     static std::string levelLabel(int buildIndex);

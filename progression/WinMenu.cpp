@@ -10,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Ui.h"
 #include "presentation/VynAudioPlayer.h"
+#include "progression/GameData.h"
 #include "progression/UIManager.h"
 #include "rules/VynWinningConditions.h"
 
@@ -29,10 +30,18 @@ void WinMenu::onEnable() {
     const int stars = VynUtils::wc ? VynUtils::wc->starsFor(gm->score) : 1;
     if (star[1]) star[1]->setActive(stars >= 2);
     if (star[2]) star[2]->setActive(stars >= 3);
+    SaveLevel(stars);
+}
+
+void WinMenu::SaveLevel(int stars) {
+    const int level = scene().buildIndex();
+    progress::recordStars(engine().settings(), level, stars);
+    progress::unlockAfter(engine().settings(), level);
 }
 
 void WinMenu::Next_Button() {
     engine::SceneManager& scenes = engine().scenes();
-    const int next = scenes.activeBuildIndex() + 1;
-    scenes.loadAsync(scenes.has(next) ? next : 1);
+    scenes.loadAsync(scenes.activeBuildIndex() + 1);
 }
+
+void WinMenu::Home_Button() { engine().scenes().loadAsync("Start"); }

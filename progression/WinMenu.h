@@ -20,6 +20,9 @@ public:
     VynGameManager* gm = nullptr;
 
     void onEnable() override;
-    // The next level; after the last one the first again.
+    // The next build index: the next level, and after the last level the main menu.
     void Next_Button();
+    void Home_Button();
+    // Keeps the best stars of this level and unlocks the next.
+    void SaveLevel(int stars);
 };

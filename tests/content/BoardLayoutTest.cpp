@@ -41,7 +41,7 @@ struct Play {
         engine::Scene& scene = engine.activeScene();
         {
             engine::Scene::Batch batch(scene);
-            content::loadLevelScene(scene, *load.level);
+            content::loadLevelScene(scene, *load.level, content::playAtOnce);
             engine::GameObject* panel = scene.find("GameManagerPanel");
             gm = panel->getComponent<VynGameManager>();
             layout = panel->getComponent<VynBoardLayout>();

@@ -57,7 +57,7 @@ TEST(LevelScene, EverySampleLevelPlaysWithVisualsAndCollidersInView) {
         SCOPED_TRACE(path.filename().string());
         engine::Engine engine;
         engine::HeadlessBackend backend(engine);
-        const content::LevelLoad load = content::registerLevelFile(engine.scenes(), path, path.stem().string(), buildIndex);
+        const content::LevelLoad load = content::registerLevelFile(engine.scenes(), path, path.stem().string(), buildIndex, content::playAtOnce);
         ASSERT_TRUE(load.ok());
         ASSERT_TRUE(engine.scenes().load(buildIndex));
         backend.step(2);
@@ -115,7 +115,7 @@ TEST(LevelScene, ASwipeThroughTheColourGroupIsAMove) {
     // The top row of the square sample starts with a colour group of three: a ready chain.
     engine::Engine engine;
     engine::HeadlessBackend backend(engine);
-    ASSERT_TRUE(content::registerLevelFile(engine.scenes(), levelPath("square-6x6.json"), "square", 1).ok());
+    ASSERT_TRUE(content::registerLevelFile(engine.scenes(), levelPath("square-6x6.json"), "square", 1, content::playAtOnce).ok());
     ASSERT_TRUE(engine.scenes().load("square"));
     backend.step(2);
     VynGameManager* gm = gameManager(engine);
@@ -161,7 +161,7 @@ TEST(LevelScene, EveryKnownKindClassBuildsIntoItsLevel) {
     ASSERT_TRUE(load.ok());
     engine::Engine engine;
     engine::HeadlessBackend backend(engine);
-    content::registerLevelScene(engine.scenes(), "kinds", 1, std::make_shared<const content::LevelData>(*load.level));
+    content::registerLevelScene(engine.scenes(), "kinds", 1, std::make_shared<const content::LevelData>(*load.level), content::playAtOnce);
     ASSERT_TRUE(engine.scenes().load("kinds"));
     backend.step(2);
     VynGameManager* gm = gameManager(engine);

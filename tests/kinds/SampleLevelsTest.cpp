@@ -33,7 +33,7 @@ public:
 
     explicit SampleLevel(const std::string& file) {
         const auto path = std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels" / file;
-        const content::LevelLoad load = content::registerLevelFile(engine.scenes(), path, file, 1);
+        const content::LevelLoad load = content::registerLevelFile(engine.scenes(), path, file, 1, content::playAtOnce);
         EXPECT_TRUE(load.ok());
         engine.scenes().load(1);
         backend.step(2);
@@ -140,7 +140,7 @@ TEST(SampleLevels, ThePlainPieceReadsItsWeights) {
     ASSERT_TRUE(good.ok());
     engine::Engine engine;
     engine::HeadlessBackend backend(engine);
-    content::loadLevelScene(engine.activeScene(), *good.level);
+    content::loadLevelScene(engine.activeScene(), *good.level, content::playAtOnce);
     const auto* normal = engine.activeScene().find("PieceManager")->getComponent<VynNormalPiece>();
     ASSERT_NE(normal, nullptr);
     EXPECT_TRUE(normal->weightedSpawn);

@@ -38,9 +38,13 @@ TEST(Effects, EveryEffectGoesAwayOnceItsLongestBurstHasPlayed) {
             const engine::ObjectHandle handle = copy->handle();
             const float life = copy->getComponent<VynLifespan>()->lifetime();
             EXPECT_GT(life, 0.2f);
-            level.backend.advance(0.1);
-            EXPECT_GT(visibleParticles(*copy), 0);
-            level.backend.advance(life - 0.15);
+            // Bursts spread their births over their duration: something shows before the end.
+            int shown = 0;
+            for (double t = 0; t < life - 0.05; t += 0.05) {
+                level.backend.advance(0.05);
+                shown = std::max(shown, visibleParticles(*copy));
+            }
+            EXPECT_GT(shown, 0);
             EXPECT_TRUE(copy->activeInHierarchy());
             level.backend.advance(0.1);
             engine::Pool& pool = level.scene().pools().get(VynUtils::particlePoolName);

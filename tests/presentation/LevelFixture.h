@@ -29,7 +29,7 @@ struct LevelFixture {
         auto loaded = content::parseLevel(levelJson, "test.json");
         ASSERT_TRUE(loaded.ok()) << (loaded.problems.empty() ? "" : loaded.problems[0]);
         content::registerLevelScene(engine.scenes(), "Level", buildIndex,
-                                    std::make_shared<const content::LevelData>(*loaded.level));
+                                    std::make_shared<const content::LevelData>(*loaded.level), content::playAtOnce);
         engine.scenes().load(buildIndex);
         backend.step(2);  // the load takes effect, then the scene starts
     }

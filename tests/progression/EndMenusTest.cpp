@@ -5,6 +5,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
+#include "engine/SettingsStore.h"
 #include "progression/LoseMenu.h"
 #include "progression/WinMenu.h"
 
@@ -34,11 +35,11 @@ struct EndMenus : ::testing::Test {
     void registerSecondLevel() {
         const auto second = content::parseLevel(rulestest::squareLevel(5, 5, {{"isMaxMovesGame", true}}).dump(), "second.json");
         ASSERT_TRUE(second.ok());
-        content::registerLevelScene(level.engine.scenes(), "second", 2, std::make_shared<const content::LevelData>(*second.level));
+        content::registerLevelScene(level.engine.scenes(), "second", 2, std::make_shared<const content::LevelData>(*second.level), content::playAtOnce);
     }
 };
 
-TEST_F(EndMenus, TheCompleteMenuShowsTheScoreAndEarnedStarsAndLeadsToTheNextLevelThenBackToTheFirst) {
+TEST_F(EndMenus, TheCompleteMenuShowsTheScoreAndStarsStoresThemAndLeadsToTheNextLevel) {
     ASSERT_TRUE(level.loadSample("rules-moves-6x6.json"));
     registerSecondLevel();
     // Four ready chains reach the score.
@@ -61,12 +62,12 @@ TEST_F(EndMenus, TheCompleteMenuShowsTheScoreAndEarnedStarsAndLeadsToTheNextLeve
     EXPECT_TRUE(played("winGame"));
     EXPECT_TRUE(level.ui->isBusy);
 
+    EXPECT_EQ(level.engine.settings().getInt("Level1"), 1);
+    EXPECT_EQ(level.engine.settings().getInt("TotalLevelOpen"), 2);
+
     tap("Next Button");
     level.backend.advance(1);
     EXPECT_EQ(level.engine.scenes().activeBuildIndex(), 2);
-    level.engine.activeScene().find("GUI")->getComponent<UIManager>()->completeMenu->getComponent<WinMenu>()->Next_Button();
-    level.backend.advance(1);
-    EXPECT_EQ(level.engine.scenes().activeBuildIndex(), 1) << "after the last level, the first";
 }
 
 TEST_F(EndMenus, TheGameOverMenuStopsPlayAndItsRetryStartsTheLevelAgain) {

@@ -88,7 +88,7 @@ public:
         for (const auto& p : loaded.problems) ADD_FAILURE() << p;
         if (!loaded.ok()) return false;
         content::registerLevelScene(engine.scenes(), "test", buildIndex,
-                                    std::make_shared<const content::LevelData>(*loaded.level));
+                                    std::make_shared<const content::LevelData>(*loaded.level), content::playAtOnce);
         engine.scenes().load(buildIndex);
         backend.step();  // the load takes effect
         backend.step();  // the scene starts: play begins

@@ -48,7 +48,7 @@ const char* stateName(VynGameState state) {
 Simulator::Simulator(uint64_t seed) : backend_(engine_) { engine_.random().setSeed(seed); }
 
 std::vector<std::string> Simulator::load(const std::filesystem::path& levelFile) {
-    auto loaded = content::registerLevelFile(engine_.scenes(), levelFile, levelFile.stem().string(), levelBuildIndex);
+    auto loaded = content::registerLevelFile(engine_.scenes(), levelFile, levelFile.stem().string(), levelBuildIndex, content::playAtOnce);
     if (!loaded.ok()) return loaded.problems;
     engine_.scenes().load(levelBuildIndex);
     backend_.step();  // the load takes effect at the end of this frame

@@ -132,7 +132,7 @@ struct Renderer::Impl {
     bool ttf = false;
     SDL_Texture* white = nullptr;
     TextureCache<std::tuple<std::string, int, int>> sprites;      // name, width, height
-    TextureCache<std::tuple<std::string, int, bool, int>> texts;  // text, font pixels, bold, align
+    TextureCache<std::tuple<std::string, int, bool, int, int>> texts;  // text, font pixels, bold, align, wrap width
     std::map<std::pair<int, bool>, Font> fonts;                  // font pixels, bold
     void* fontData[2] = {nullptr, nullptr};                       // the font files, regular and bold
     size_t fontBytes[2] = {0, 0};
@@ -218,19 +218,19 @@ struct Renderer::Impl {
         return f;
     }
 
-    // The text rendered white at a font size of `pixels`, lines aligned per `align`.
-    const Texture* text(const std::string& s, int pixels, bool bold, TextAlign align) {
+    // The text rendered white at a font size of `pixels`, lines aligned per `align` and broken at
+    // `wrap` pixels (0: at newlines only).
+    const Texture* text(const std::string& s, int pixels, bool bold, TextAlign align, int wrap) {
         if (!ttf || s.empty()) return nullptr;
         const int a = static_cast<int>(align);
-        if (auto* t = texts.find(std::tuple<std::string_view, int, bool, int>{s, pixels, bold, a}, frame))
+        if (auto* t = texts.find(std::tuple<std::string_view, int, bool, int, int>{s, pixels, bold, a, wrap}, frame))
             return t->texture ? t : nullptr;
         Texture made{nullptr, 0, 0, frame};
         if (TTF_Font* f = font(pixels, bold)) {
             TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                        : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-            // A wrap length of 0 breaks lines at newlines only.
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, 0)) {
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap))) {
                 made.texture = SDL_CreateTextureFromSurface(sdl, surface);
                 made.w = surface->w;
                 made.h = surface->h;
@@ -241,7 +241,7 @@ struct Renderer::Impl {
                 }
             }
         }
-        Texture& t = texts.insert({s, pixels, bold, a}, made);
+        Texture& t = texts.insert({s, pixels, bold, a, wrap}, made);
         return t.texture && t.w > 0 && t.h > 0 ? &t : nullptr;
     }
 
@@ -334,7 +334,7 @@ struct Renderer::Impl {
         const float px = text.fontSize * std::fabs(scale.y) * camera.pixelsPerUnit();
         if (!(px >= 1) || px > screenLimit || scale.x == 0) return;
         const int size = fontPixels(px);
-        const Texture* tex = this->text(text.text, size, text.bold, TextAlign::Center);
+        const Texture* tex = this->text(text.text, size, text.bold, TextAlign::Center, 0);
         if (!tex) return;
         const float k = px / size;
         const float w = tex->w * k * std::fabs(scale.x / scale.y), h = tex->h * k;
@@ -357,13 +357,14 @@ struct Renderer::Impl {
         const float px = label.fontSize * unitPixels;
         if (!(px >= 1) || px > screenLimit) return;
         int size = fontPixels(px);
-        const Texture* tex = text(label.text, size, label.bold, label.align);
+        const int wrap = label.wordWrap ? std::max(1, static_cast<int>(r.w)) : 0;
+        const Texture* tex = text(label.text, size, label.bold, label.align, wrap);
         if (!tex) return;
         const float fit = std::min(r.w / tex->w, r.h / tex->h);
         if (fit < 1) {
             const int smaller = static_cast<int>(std::floor(size * fit));
             if (smaller < minFontPixels) return;
-            if (const Texture* small = text(label.text, smaller, label.bold, label.align)) {
+            if (const Texture* small = text(label.text, smaller, label.bold, label.align, wrap)) {
                 tex = small;
                 size = smaller;
             }

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Label;
+class RectTransform;
+class Scene;
+}  // namespace engine
+
+namespace progression {
+
+// The generated look (content/ArtUi.cpp): white pictures tinted by an image's colour.
+namespace look {
+inline const engine::Color panelColour{0.36f, 0.32f, 0.78f, 0.96f};
+inline const engine::Color buttonColour{0.98f, 0.72f, 0.25f, 1};
+inline const engine::Color white{1, 1, 1, 1};
+inline constexpr const char* panelSprite = "ui.panel";
+inline constexpr const char* buttonSprite = "ui.button";
+inline constexpr const char* tileSprite = "ui.tile";
+}  // namespace look
+
+// Makes the anchored widgets of a screen, in the canvas's reference units.
+struct UiBuilder {
+    engine::Scene& scene;
+
+    // Anchored at `anchor` of its parent, which is also its pivot.
+    engine::RectTransform* rect(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size);
+    engine::RectTransform* stretched(const std::string& name, engine::GameObject* parent);
+    // Centred on its parent's centre.
+    engine::RectTransform* centred(const std::string& name, engine::GameObject* parent, engine::Vec2 position,
+                                   engine::Vec2 size);
+    // As wide as its parent, along its top (edgeY 1) or bottom (edgeY 0).
+    engine::RectTransform* edge(const std::string& name, engine::GameObject* parent, float edgeY, float offsetY,
+                                float height);
+    engine::Label* label(engine::GameObject& o, const std::string& text, float fontSize);
+    engine::Label* labelObject(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                               engine::Vec2 position, engine::Vec2 size, const std::string& text, float fontSize);
+    void image(engine::GameObject& o, engine::Color colour, const char* sprite = "");
+    // A picture on a button: it lets the button's presses through.
+    engine::GameObject& icon(engine::GameObject& parent, const std::string& name, engine::Vec2 position, float size,
+                             const char* sprite, engine::Color colour = look::white);
+    // A pill button with an icon, anchored at `anchor` of its parent.
+    engine::Button* iconButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                               engine::Vec2 position, engine::Vec2 size, const char* sprite);
+};
+
+}  // namespace progression
