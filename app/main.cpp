@@ -1,18 +1,17 @@
-// The game client: plays levels in a portrait window with the mouse or a finger. Until the level
-// select exists it plays the sample levels of levels/playlist.txt in order, or the one level file
-// named on the command line.
+// The game client: opens on the launch screen and plays the whole game in a portrait window with
+// the mouse or a finger; the player's progress lives in their data folder.
 #include <SDL.h>  // on the platforms that need it, SDL supplies the real entry point around main
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "content/LevelScene.h"
+#include "content/GameScenes.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
@@ -22,15 +21,16 @@
 
 namespace {
 
-constexpr const char* levelsFolder = "levels";
-constexpr const char* playlistName = "playlist.txt";
-constexpr int firstBuildIndex = 1;  // level 1 of world 1
+constexpr const char* usage =
+    "usage: chainfall [LEVEL_FILE] [--level-at N FILE]... [--data DIR] [--frames N] [--shot PATH.png] [--size WxH]";
 
 struct Arguments {
     int frames = 0;  // 0: until the window closes
     std::string shot;
     int width = 0, height = 0;  // 0: the window's
-    std::string level;
+    std::string data;
+    std::string level;  // played at once as level 1
+    std::vector<std::pair<int, std::string>> levelAt;
 };
 
 bool parseInt(std::string_view text, int& out) {
@@ -50,12 +50,13 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
             args.level = flag;
             continue;
         }
-        if (flag != "--frames" && flag != "--shot" && flag != "--size") {
+        if (flag != "--frames" && flag != "--shot" && flag != "--size" && flag != "--data" && flag != "--level-at") {
             why = "unknown argument " + std::string(flag);
             return false;
         }
-        if (i + 1 >= argc) {
-            why = std::string(flag) + " needs a value";
+        const int values = flag == "--level-at" ? 2 : 1;
+        if (i + values >= argc) {
+            why = std::string(flag) + (values == 2 ? " needs a level number and a file" : " needs a value");
             return false;
         }
         const std::string_view value = argv[++i];
@@ -63,12 +64,19 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
             why = "--frames wants a positive count, not " + std::string(value);
             return false;
         }
-        if (flag == "--shot") {
-            if (value.empty()) {
-                why = "--shot wants a file name";
+        if ((flag == "--shot" || flag == "--data") && value.empty()) {
+            why = std::string(flag) + " wants a path";
+            return false;
+        }
+        if (flag == "--shot") args.shot = value;
+        if (flag == "--data") args.data = value;
+        if (flag == "--level-at") {
+            int level = 0;
+            if (!parseInt(value, level)) {
+                why = "--level-at wants a level number, not " + std::string(value);
                 return false;
             }
-            args.shot = value;
+            args.levelAt.emplace_back(level, argv[++i]);
         }
         if (flag == "--size") {
             const size_t x = value.find('x');
@@ -82,83 +90,31 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
     return true;
 }
 
-// The sample levels, from the working folder or from beside the build folder.
-std::filesystem::path findLevelsFolder() {
-    if (std::filesystem::exists(levelsFolder)) return levelsFolder;
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / ".." / levelsFolder;
-        SDL_free(base);
-        if (std::filesystem::exists(beside)) return beside;
-    }
-    return levelsFolder;
-}
-
-// The level files of the playlist, in its order; false, with the reason, when it cannot be read.
-bool readPlaylist(const std::filesystem::path& folder, std::vector<std::filesystem::path>& levels, std::string& why) {
-    const std::filesystem::path list = folder / playlistName;
-    std::ifstream in(list);
-    if (!in) {
-        why = "cannot read " + list.string();
-        return false;
-    }
-    for (std::string line; std::getline(in, line);) {
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
-        const size_t last = line.find_last_not_of(" \t\r");
-        const std::filesystem::path name = line.substr(first, last - first + 1);
-        // Only files of the levels folder itself.
-        if (name.has_parent_path() || name.is_absolute()) {
-            why = list.string() + ": " + name.string() + " is not a file name of the levels folder";
-            return false;
-        }
-        levels.push_back(folder / name);
-    }
-    if (levels.empty()) why = list.string() + " lists no level";
-    return !levels.empty();
-}
-
-// Registers the levels that load as build indexes 1, 2, …, and reports the others with the loader's
-// messages; how many were registered.
-int registerLevels(engine::SceneManager& scenes, const std::vector<std::filesystem::path>& levels) {
-    int buildIndex = firstBuildIndex;
-    for (const auto& level : levels) {
-        const auto loaded = content::registerLevelFile(scenes, level, level.stem().string(), buildIndex);
-        for (const auto& problem : loaded.problems) std::fprintf(stderr, "%s\n", problem.c_str());
-        if (loaded.ok()) ++buildIndex;
-    }
-    return buildIndex - firstBuildIndex;
-}
-
-// The player's settings on disk, in the platform's folder for them; in memory when there is none.
-void useStoredSettings(engine::Engine& engine) {
-    char* folder = SDL_GetPrefPath("Chainfall", "Chainfall");
-    if (!folder) return;
-    engine.setSettings(std::make_unique<engine::FileSettingsStore>(std::filesystem::path(folder) / "settings.json", engine.log()));
-    SDL_free(folder);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Arguments args;
     std::string why;
     if (!parse(argc, argv, args, why)) {
-        std::fprintf(stderr, "chainfall: %s\nusage: chainfall [LEVEL_FILE] [--frames N] [--shot PATH.png] [--size WxH]\n",
-                     why.c_str());
+        std::fprintf(stderr, "chainfall: %s\n%s\n", why.c_str(), usage);
+        return 2;
+    }
+
+    content::GameSceneSettings scenes;
+    scenes.levelsFolder = engine::shippedFolder("levels");
+    std::vector<std::string> problems;
+    if (!args.level.empty()) args.levelAt.emplace_back(1, args.level);
+    for (const auto& [level, file] : args.levelAt) content::placeLevelAt(scenes, level, file, problems);
+    if (!problems.empty()) {
+        for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
         return 2;
     }
 
     engine::Engine engine;
     engine.log().setEcho(true);
-    useStoredSettings(engine);
-    std::vector<std::filesystem::path> levels;
-    if (!args.level.empty()) {
-        levels.push_back(args.level);
-    } else if (!readPlaylist(findLevelsFolder(), levels, why)) {
-        std::fprintf(stderr, "chainfall: %s\n", why.c_str());
-        return 2;
-    }
-    if (registerLevels(engine.scenes(), levels) == 0) return 2;
+    const std::filesystem::path store = engine::dataFolder("chainfall", "CHAINFALL_DATA", args.data) / "settings.json";
+    engine.setSettings(std::make_unique<engine::FileSettingsStore>(store, engine.log()));
+    content::registerGameScenes(engine.scenes(), std::move(scenes));
 
     engine::SdlBackend backend(engine);
     engine::SdlBackend::Options window;
@@ -171,7 +127,8 @@ int main(int argc, char** argv) {
         engine.log().error("chainfall: SDL cannot start: " + error);
         return 1;
     }
-    engine.scenes().load(firstBuildIndex);
+    // A level file named alone is played at once; otherwise the game starts as a player starts it.
+    engine.scenes().load(args.level.empty() ? content::launchBuildIndex : 1);
     backend.run(args.frames);
 
     if (!args.shot.empty()) {

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <cassert>
+#include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -46,6 +47,10 @@ Engine& Engine::current() {
 }
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
+
+std::unique_ptr<SettingsStore> Engine::releaseSettings() {
+    return std::exchange(settings_, std::make_unique<MemorySettingsStore>());
+}
 
 void Engine::setScreenSize(int width, int height) {
     screenWidth_ = width > 0 ? width : 1;

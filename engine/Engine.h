@@ -41,6 +41,8 @@ public:
     Tweener& tweens() { return *tweens_; }
     SettingsStore& settings() { return *settings_; }
     void setSettings(std::unique_ptr<SettingsStore> store);
+    // Hands the store over (to a next run of the game), leaving an empty one in memory.
+    std::unique_ptr<SettingsStore> releaseSettings();
     Input& input() { return *input_; }
     Templates& templates() { return *templates_; }
     SceneManager& scenes() { return *scenes_; }

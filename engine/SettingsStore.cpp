@@ -190,6 +190,13 @@ fs::path FileSettingsStore::withSuffix(const char* suffix) const {
     return path;
 }
 
+fs::path FileSettingsStore::damagedFile() const {
+    fs::path kept = withSuffix(".damaged");
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(kept, ec)); ++n) kept = withSuffix((".damaged." + std::to_string(n)).c_str());
+    return kept;
+}
+
 void FileSettingsStore::load() {
     const fs::path tmp = tmpFile();
     const ReadResult main = readSettingsFile(file_);

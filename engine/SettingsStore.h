@@ -40,9 +40,11 @@ public:
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
+    // Every key and its value, in key order: what tools show of a store.
+    const Values& values() const { return values_; }
+
 protected:
     MappedSettingsStore() = default;
-    const Values& values() const { return values_; }
     // Called after every call that really changed the values (setting an equal value is not a change).
     virtual void changed() {}
     void replaceValues(Values values) { values_ = std::move(values); }
@@ -74,7 +76,9 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path tmpFile() const { return withSuffix(".tmp"); }
-    std::filesystem::path damagedFile() const { return withSuffix(".damaged"); }
+    // Where a damaged file is kept: `<file>.damaged`, or `.damaged.2`, `.3`, … when earlier damaged
+    // files are there already, so that none of them is ever overwritten.
+    std::filesystem::path damagedFile() const;
 
 protected:
     void changed() override;

@@ -1,16 +1,25 @@
-// chainfall-sim [--seed N] [--size WxH] LEVEL_FILE SCRIPT_FILE   ('-' reads the script from stdin)
+// chainfall-sim [--seed N] [--size WxH] [--data DIR] [--level-at N FILE]... LEVEL_FILE|- SCRIPT_FILE|-
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "content/GameScenes.h"
+#include "engine/DataFolder.h"
 #include "tools/sim/SimScript.h"
 #include "tools/sim/Simulator.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] LEVEL_FILE SCRIPT_FILE  (SCRIPT_FILE '-' reads stdin)\n";
+    std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] [--data DIR] [--level-at N FILE]... LEVEL_FILE SCRIPT_FILE\n"
+                 "  SCRIPT_FILE '-' reads stdin; LEVEL_FILE may be '-' when the script starts with a scene line\n";
     return 2;
+}
+
+bool readLevelNumber(const std::string& text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -18,6 +27,10 @@ int usage() {
 int main(int argc, char** argv) {
     uint64_t seed = 1;
     int width = 540, height = 960;
+    std::string data;
+    content::GameSceneSettings scenes;
+    scenes.levelsFolder = engine::shippedFolder("levels");
+    std::vector<std::string> problems;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -34,6 +47,15 @@ int main(int argc, char** argv) {
                 std::cerr << "chainfall-sim: --size takes WxH, each 16 to 8192\n";
                 return 2;
             }
+        } else if (arg == "--data" && i + 1 < argc) {
+            data = argv[++i];
+        } else if (arg == "--level-at" && i + 2 < argc) {
+            int level = 0;
+            if (!readLevelNumber(argv[++i], level)) {
+                std::cerr << "chainfall-sim: --level-at takes a level number and a file\n";
+                return 2;
+            }
+            content::placeLevelAt(scenes, level, argv[++i], problems);
         } else if (arg.starts_with("--")) {
             return usage();
         } else {
@@ -41,6 +63,8 @@ int main(int argc, char** argv) {
         }
     }
     if (files.size() != 2) return usage();
+    for (const auto& p : problems) std::cerr << p << '\n';
+    if (!problems.empty()) return 2;
 
     tools::SimScript script;
     if (files[1] == "-") {
@@ -57,12 +81,23 @@ int main(int argc, char** argv) {
         std::cerr << files[1] << ": " << *script.error << '\n';
         return 2;
     }
-
-    tools::Simulator sim(seed);
-    sim.engine().setScreenSize(width, height);
-    if (auto problems = sim.load(files[0]); !problems.empty()) {
-        for (const auto& p : problems) std::cerr << p << '\n';
+    const bool startsAtScene = !script.commands.empty() && script.commands.front().kind == tools::SimCommand::Kind::Scene;
+    if (files[0] == "-" && !startsAtScene) {
+        std::cerr << "chainfall-sim: LEVEL_FILE '-' needs a script that starts with a scene line\n";
         return 2;
+    }
+
+    // Without --data the store stays in memory, unless the environment names a data folder.
+    const std::filesystem::path folder =
+        data.empty() && !std::getenv("CHAINFALL_DATA") ? std::filesystem::path() : engine::dataFolder("chainfall", "CHAINFALL_DATA", data);
+    tools::Simulator sim(seed, folder);
+    sim.engine().setScreenSize(width, height);
+    sim.useGameScenes(std::move(scenes));
+    if (files[0] != "-") {
+        if (auto loadProblems = sim.load(files[0]); !loadProblems.empty()) {
+            for (const auto& p : loadProblems) std::cerr << p << '\n';
+            return 2;
+        }
     }
     return sim.run(script, std::cout, std::cerr);
 }

@@ -378,6 +378,16 @@ TEST_F(FileSettingsStoreTest, DamagedFileIsKeptAsideAndTheGameStartsEmpty) {
     }
 }
 
+TEST_F(FileSettingsStoreTest, ADamagedFileNeverReplacesOneKeptEarlier) {
+    writeBytes(file, "first damage");
+    { FileSettingsStore s(file, log); }
+    writeBytes(file, "second damage");
+    FileSettingsStore s(file, log);
+    EXPECT_EQ(readBytes(damaged), "first damage");
+    EXPECT_EQ(readBytes(withSuffix(file, ".damaged.2")), "second damage");
+    EXPECT_TRUE(log.contains("the damaged file is kept as " + withSuffix(file, ".damaged.2").string()));
+}
+
 // Whatever byte is lost or bit is flipped, the store loads exactly the old values or none at all.
 TEST_F(FileSettingsStoreTest, EveryTruncationAndBitFlipIsCaught) {
     const std::string valid = validFile();

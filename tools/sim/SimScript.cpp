@@ -29,6 +29,15 @@ bool readSeconds(const std::string& word, double& out) {
     }
 }
 
+// The words after the verb, as written (object and scene names hold spaces).
+std::string rest(const std::string& body, const std::string& verb) {
+    const size_t from = body.find(verb) + verb.size();
+    const size_t first = body.find_first_not_of(" \t", from);
+    if (first == std::string::npos) return {};
+    const size_t last = body.find_last_not_of(" \t\r");
+    return body.substr(first, last - first + 1);
+}
+
 }  // namespace
 
 SimScript parseSimScript(std::istream& in) {
@@ -76,6 +85,26 @@ SimScript parseSimScript(std::istream& in) {
             cmd.kind = SimCommand::Kind::Shot;
             if (args != 1) return fail("shot takes one file path");
             cmd.path = w[1];
+        } else if (verb == "scene") {
+            cmd.kind = SimCommand::Kind::Scene;
+            cmd.name = rest(body, verb);
+            if (cmd.name.empty()) return fail("scene takes a scene name or a build index");
+            if (int index; readInt(cmd.name, index)) {
+                if (index < 0) return fail("scene takes a build index of 0 or more");
+                cmd.buildIndex = index;
+                cmd.name.clear();
+            }
+        } else if (verb == "button") {
+            cmd.kind = SimCommand::Kind::Button;
+            cmd.name = rest(body, verb);
+            if (cmd.name.empty()) return fail("button takes the name of a button's object");
+        } else if (verb == "key") {
+            cmd.kind = SimCommand::Kind::Key;
+            if (args != 1 || w[1] != "escape") return fail("key takes escape");
+            cmd.name = w[1];
+        } else if (verb == "restart") {
+            cmd.kind = SimCommand::Kind::Restart;
+            if (args != 0) return fail("restart takes nothing");
         } else {
             return fail("unknown command '" + verb + "'");
         }

@@ -8,12 +8,14 @@ namespace tools {
 
 // One line of a simulator script.
 struct SimCommand {
-    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot };
+    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot, Scene, Button, Key, Restart };
     Kind kind = Kind::Dump;
     int line = 0;            // 1-based, for messages
     double seconds = 0;      // wait
     std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (two or more)
     std::string path;        // shot
+    std::string name;        // scene (by name), button (object name), key
+    int buildIndex = -1;     // scene (by build index)
 };
 
 struct SimScript {

@@ -14,6 +14,9 @@
 #include "progression/UIManager.h"
 #include "rules/VynWinningConditions.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/SettingsStore.h"
+#include "engine/Ui.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
@@ -45,20 +48,144 @@ const char* stateName(VynGameState state) {
 }
 }  // namespace
 
-Simulator::Simulator(uint64_t seed) : backend_(engine_) { engine_.random().setSeed(seed); }
+Simulator::Simulator(uint64_t seed, std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {
+    startEngine(seed);
+}
+
+void Simulator::startEngine(uint64_t seed) {
+    backend_.reset();
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>();
+    backend_ = std::make_unique<engine::HeadlessBackend>(*engine_);
+    engine_->random().setSeed(seed);
+    engine_->setScreenSize(screenWidth_, screenHeight_);
+    if (!dataFolder_.empty())
+        engine_->setSettings(std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", engine_->log()));
+    else if (keptStore_)
+        engine_->setSettings(std::move(keptStore_));
+    startTime_ = engine_->clock().time();
+    logSeen_ = soundsSeen_ = 0;
+}
+
+void Simulator::registerScenes() {
+    if (gameScenes_) content::registerGameScenes(engine_->scenes(), *gameScenes_);
+    // A level file played alone takes build index 1 before the campaign's.
+    if (levelFile_)
+        content::registerLevelFile(engine_->scenes(), *levelFile_, levelFile_->stem().string(), levelBuildIndex,
+                                   content::playAtOnce);
+}
+
+void Simulator::useGameScenes(content::GameSceneSettings settings) {
+    gameScenes_ = std::move(settings);
+    content::registerGameScenes(engine_->scenes(), *gameScenes_);
+}
 
 std::vector<std::string> Simulator::load(const std::filesystem::path& levelFile) {
-    auto loaded = content::registerLevelFile(engine_.scenes(), levelFile, levelFile.stem().string(), levelBuildIndex, content::playAtOnce);
+    auto loaded = content::registerLevelFile(engine_->scenes(), levelFile, levelFile.stem().string(), levelBuildIndex,
+                                             content::playAtOnce);
     if (!loaded.ok()) return loaded.problems;
-    engine_.scenes().load(levelBuildIndex);
-    backend_.step();  // the load takes effect at the end of this frame
-    backend_.step();  // the scene starts: play begins
-    startTime_ = engine_.clock().time();
+    levelFile_ = levelFile;
+    engine_->scenes().load(levelBuildIndex);
+    backend_->step();  // the load takes effect at the end of this frame
+    backend_->step();  // the scene starts: play begins
+    startTime_ = engine_->clock().time();
     return {};
 }
 
+// As a player who closes the game and opens it again: every scene ends, the store stays.
+void Simulator::restart() {
+    screenWidth_ = engine_->screenWidth();
+    screenHeight_ = engine_->screenHeight();
+    const auto seed = static_cast<uint64_t>(engine_->random().range(0, 1 << 30));
+    engine_->settings().save();
+    if (dataFolder_.empty()) keptStore_ = engine_->releaseSettings();
+    startEngine(seed);
+    registerScenes();
+    engine_->scenes().load(content::launchBuildIndex);
+    backend_->step(2);
+}
+
+std::optional<std::string> Simulator::loadScene(const SimCommand& cmd) {
+    engine::SceneManager& scenes = engine_->scenes();
+    const bool known = cmd.name.empty() ? scenes.has(cmd.buildIndex) : scenes.has(cmd.name);
+    if (!known) return "no scene " + (cmd.name.empty() ? "at build index " + std::to_string(cmd.buildIndex) : cmd.name);
+    if (cmd.name.empty())
+        scenes.load(cmd.buildIndex);
+    else
+        scenes.load(cmd.name);
+    backend_->step(2);  // loaded at the end of the first frame, started in the second
+    return std::nullopt;
+}
+
+namespace {
+
+bool shown(const engine::GameObject& o) { return o.activeInHierarchy(); }
+
+// Every object of the game, in the order it was made.
+template <class Visit>
+void forEachObject(engine::Engine& e, const Visit& visit) {
+    for (engine::Scene* scene : {&e.persistentScene(), &e.activeScene()})
+        for (const auto& o : scene->objects()) visit(*o);
+}
+
+}  // namespace
+
+std::optional<std::string> Simulator::pressButton(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    bool hidden = false;
+    forEachObject(*engine_, [&](engine::GameObject& o) {
+        if (found || o.name() != name || !o.getComponent<engine::Button>()) return;
+        if (shown(o))
+            found = &o;
+        else
+            hidden = true;
+    });
+    if (!found) return hidden ? "button " + name + " is hidden" : "no button " + name;
+    auto* button = found->getComponent<engine::Button>();
+    if (!button->interactable) return "button " + name + " is not interactable";
+    const engine::Rect r = found->getComponent<engine::RectTransform>()->screenRect();
+    const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    // A player's tap reaches the button only when nothing lies over it.
+    engine::GameObject* hit = engine::Input::hit(*engine_, centre);
+    bool onButton = false;
+    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        onButton = onButton || &t->gameObject() == found;
+    if (!onButton) return "button " + name + " is covered by " + (hit ? hit->name() : std::string("nothing"));
+    backend_->tapScreen(centre);
+    backend_->step();
+    return std::nullopt;
+}
+
+nlohmann::json Simulator::visibleUi() {
+    using nlohmann::json;
+    json out = json::array();
+    forEachObject(*engine_, [&](engine::GameObject& o) {
+        if (!shown(o)) return;
+        auto* label = o.getComponent<engine::Label>();
+        auto* button = o.getComponent<engine::Button>();
+        auto* toggle = o.getComponent<engine::Toggle>();
+        if (!(label && !label->text.empty()) && !button && !toggle) return;
+        json entry = {{"name", o.name()}};
+        if (label && !label->text.empty()) entry["text"] = label->text;
+        if (button) entry["interactable"] = button->interactable;
+        if (toggle) {
+            entry["interactable"] = toggle->interactable;
+            entry["on"] = toggle->isOn();
+        }
+        out.push_back(std::move(entry));
+    });
+    return out;
+}
+
+nlohmann::json Simulator::storedValues() {
+    nlohmann::json out = nlohmann::json::object();
+    if (const auto* store = dynamic_cast<const engine::MappedSettingsStore*>(&engine_->settings()))
+        for (const auto& [key, value] : store->values()) std::visit([&out, &key = key](const auto& v) { out[key] = v; }, value);
+    return out;
+}
+
 VynGameManager* Simulator::gameManager() const {
-    auto* panel = const_cast<engine::Engine&>(engine_).activeScene().find("GameManagerPanel");
+    auto* panel = engine_->activeScene().find("GameManagerPanel");
     return panel ? panel->getComponent<VynGameManager>() : nullptr;
 }
 
@@ -89,20 +216,27 @@ std::optional<std::string> Simulator::execute(const SimCommand& cmd, std::ostrea
         cells.push_back(cell);
     }
     switch (cmd.kind) {
-        case Kind::Wait: backend_.advance(cmd.seconds); break;
-        case Kind::Press: backend_.press(pressPoint(*cells[0])); break;
-        case Kind::Enter: backend_.slide(pressPoint(*cells[0])); break;
-        case Kind::Release: backend_.release(); break;
-        case Kind::Tap: backend_.tap(pressPoint(*cells[0])); break;
+        case Kind::Wait: backend_->advance(cmd.seconds); break;
+        case Kind::Press: backend_->press(pressPoint(*cells[0])); break;
+        case Kind::Enter: backend_->slide(pressPoint(*cells[0])); break;
+        case Kind::Release: backend_->release(); break;
+        case Kind::Tap: backend_->tap(pressPoint(*cells[0])); break;
         case Kind::Swipe:
-            backend_.press(pressPoint(*cells[0]));
-            for (size_t i = 1; i < cells.size(); ++i) backend_.slide(pressPoint(*cells[i]));
-            backend_.release();
+            backend_->press(pressPoint(*cells[0]));
+            for (size_t i = 1; i < cells.size(); ++i) backend_->slide(pressPoint(*cells[i]));
+            backend_->release();
             break;
         case Kind::Dump: out << dump().dump() << '\n'; break;
+        case Kind::Scene: return loadScene(cmd);
+        case Kind::Button: return pressButton(cmd.name);
+        case Kind::Key:
+            backend_->keyDown(engine::Key::Escape);
+            backend_->step(2);  // heard in the next frame's updates
+            break;
+        case Kind::Restart: restart(); break;
         case Kind::Shot: {
             std::string error;
-            const auto bitmap = engine::renderOffscreen(engine_, engine_.screenWidth(), engine_.screenHeight());
+            const auto bitmap = engine::renderOffscreen(*engine_, engine_->screenWidth(), engine_->screenHeight());
             if (!engine::savePng(bitmap, cmd.path, &error)) return "cannot write " + cmd.path + ": " + error;
             break;
         }
@@ -123,7 +257,9 @@ int Simulator::run(const SimScript& script, std::ostream& out, std::ostream& err
 nlohmann::json Simulator::dump() {
     using nlohmann::json;
     json state;
-    state["t"] = std::round((engine_.clock().time() - startTime_) * 1e6) / 1e6;  // no float noise in reports
+    state["t"] = std::round((engine_->clock().time() - startTime_) * 1e6) / 1e6;  // no float noise in reports
+    engine::Scene& scene = engine_->activeScene();
+    state["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
     auto* gm = gameManager();
     if (gm) {
         state["gameState"] = stateName(gm->gameState);
@@ -151,7 +287,7 @@ nlohmann::json Simulator::dump() {
         // The hinted chain, once its pulse shows.
         json hint = json::array();
         for (const auto& handle : gm->suggestedPieces)
-            if (auto visual = handle.lock(); visual && engine_.tweens().isTweening(*visual))
+            if (auto visual = handle.lock(); visual && engine_->tweens().isTweening(*visual))
                 if (auto* tracker = visual->getComponent<VynPieceTracker>()) hint.push_back({tracker->x(), tracker->y()});
         state["hint"] = std::move(hint);
         state["board"] = {{"width", gm->boardWidth}, {"height", gm->boardHeight}, {"cells", std::move(cells)}};
@@ -177,18 +313,20 @@ nlohmann::json Simulator::dump() {
         state["menu"] = !ended ? json(nullptr) : json(won ? "CompleteMenu" : "GameOverMenu");
         state["stars"] = won ? json(ui->stars) : json(nullptr);
     }
-    if (const engine::Camera* camera = engine_.mainCamera())
+    state["ui"] = visibleUi();
+    state["store"] = storedValues();
+    if (const engine::Camera* camera = engine_->mainCamera())
         state["camera"] = {{"roll", camera->roll()}, {"orthographicSize", camera->orthographicSize}};
 
     json log = json::array();
-    const auto& entries = engine_.log().entries();
+    const auto& entries = engine_->log().entries();
     for (; logSeen_ < entries.size(); ++logSeen_) log.push_back(entries[logSeen_].text);
     state["log"] = std::move(log);
 
     // Sounds by the audio player's field names: clips are matched to the field that holds them.
     json sounds = json::array();
-    const auto& played = engine_.audio().played();
-    auto* audioObject = engine_.activeScene().find("AudioManager");
+    const auto& played = engine_->audio().played();
+    auto* audioObject = engine_->activeScene().find("AudioManager");
     auto* player = audioObject ? audioObject->getComponent<VynAudioPlayer>() : nullptr;
     for (; soundsSeen_ < played.size(); ++soundsSeen_) {
         std::string name = played[soundsSeen_].clip;
@@ -200,7 +338,7 @@ nlohmann::json Simulator::dump() {
     state["sounds"] = std::move(sounds);
 
     json effects = json::array();
-    auto* panel = engine_.activeScene().find("GameManagerPanel");
+    auto* panel = engine_->activeScene().find("GameManagerPanel");
     if (auto* anims = panel ? panel->getComponent<VynDefaultAnimations>() : nullptr) {
         for (const auto& shown : anims->shown()) effects.push_back(VynDefaultAnimations::typeName(shown.type));
         anims->clearShown();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -8,22 +9,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/GameScenes.h"
 #include "engine/Engine.h"
+#include "engine/SettingsStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "tools/sim/SimScript.h"
 
 class VynBoard;
 class VynGameManager;
 
+namespace engine {
+class Button;
+}
+
 namespace tools {
 
-// Plays a level headless from a script of timed inputs, through the same scene, input routing and
-// routines as the game, and reports the state as JSON lines.
+// Plays the game headless from a script of timed inputs, through the same scenes, input routing and
+// routines as the window, and reports the state as JSON lines.
 class Simulator {
 public:
-    explicit Simulator(uint64_t seed);
+    // `dataFolder` holds the player's store as the game keeps it; empty keeps it in memory.
+    explicit Simulator(uint64_t seed, std::filesystem::path dataFolder = {});
 
-    // Loads the level and starts play; the loader's problems when it fails.
+    // The game's scenes, for `scene` and `restart`.
+    void useGameScenes(content::GameSceneSettings settings);
+    // Loads one level file as build index 1 and starts play at once; the loader's problems when it
+    // fails.
     std::vector<std::string> load(const std::filesystem::path& levelFile);
     // Runs every command; a command that cannot be carried out stops the run with a message naming
     // its line. Returns the process exit code (0, or 2 for a bad line).
@@ -31,17 +42,29 @@ public:
 
     // The state now, and what was logged, heard and shown since the previous dump.
     nlohmann::json dump();
-    engine::Engine& engine() { return engine_; }
+    engine::Engine& engine() { return *engine_; }
     VynGameManager* gameManager() const;
 
 private:
+    void startEngine(uint64_t seed);
+    void registerScenes();
     std::optional<std::string> execute(const SimCommand& cmd, std::ostream& out);
     // The cell at [x, y], or a message saying why there is none.
     std::optional<std::string> cellAt(int x, int y, VynBoard*& cell) const;
     engine::Vec3 pressPoint(const VynBoard& cell) const;
+    std::optional<std::string> pressButton(const std::string& name);
+    std::optional<std::string> loadScene(const SimCommand& cmd);
+    void restart();
+    nlohmann::json visibleUi();
+    nlohmann::json storedValues();
 
-    engine::Engine engine_;
-    engine::HeadlessBackend backend_;
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<engine::SettingsStore> keptStore_;  // the memory store across a restart
+    std::optional<content::GameSceneSettings> gameScenes_;
+    std::optional<std::filesystem::path> levelFile_;
+    int screenWidth_ = 540, screenHeight_ = 960;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::HeadlessBackend> backend_;
     double startTime_ = 0;
     size_t logSeen_ = 0, soundsSeen_ = 0;
 };

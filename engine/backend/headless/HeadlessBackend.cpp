@@ -43,6 +43,14 @@ void HeadlessBackend::release() {
     engine_.input().route(engine_);
 }
 
+void HeadlessBackend::tapScreen(Vec2 screen) {
+    last_ = screen;
+    engine_.input().pointerDown(screen);
+    engine_.input().route(engine_);
+    engine_.input().pointerUp(screen);
+    engine_.input().route(engine_);
+}
+
 void HeadlessBackend::keyDown(Key key) { engine_.input().keyDown(key); }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ public:
         press(world);
         release();
     }
+    // A press and release at a screen point, in pixels (y down): a tap on the user interface.
+    void tapScreen(Vec2 screen);
     void keyDown(Key key);
 
     const std::vector<Audio::Played>& sounds() const { return engine_.audio().played(); }

@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// The folder that holds a player's saved data: `chosen` when it is not empty, else the folder named
+// by the environment variable `variable` when it is set, else `$XDG_DATA_HOME/<app>`, else
+// `~/.local/share/<app>`; the working folder's `<app>-data` when there is no home at all.
+std::filesystem::path dataFolder(std::string_view app, std::string_view variable, std::string_view chosen = {});
+
+}  // namespace engine
+
+namespace engine {
+
+// A folder the game ships beside its program (its levels, its settings): `name` in the working
+// folder when it is there, else `name` in the folder above the running program's (the build folder
+// sits beside them), else `name` as it is.
+std::filesystem::path shippedFolder(std::string_view name);
+
+}  // namespace engine
