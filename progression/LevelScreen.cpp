@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 #include "progression/LoseMenu.h"
 #include "progression/PauseMenu.h"
+#include "progression/SceneComponents.h"
 #include "progression/UIManager.h"
 #include "progression/UiBuilder.h"
 #include "progression/WinMenu.h"
@@ -239,6 +240,13 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     u.score = b.labelObject("Score", banner, {0.5f, 1}, {0, -18}, {280, 76}, "0", 56);
     u.levelText = b.labelObject("Level Text", banner, {1, 1}, {-24, -16}, {200, 44}, "", 32);
     u.scoreTarget = b.labelObject("Score Target", banner, {0.5f, 1}, {0, -100}, {280, 50}, "", 32);
+    // The board's shape beside the level, and an arrow when the level turns its camera.
+    GameObject& shape = b.rect("Board Shape", banner, {1, 1}, {-190, -20}, {36, 36})->gameObject();
+    auto* shapeIcon = shape.addComponent<AutoSelectScreen>();
+    shapeIcon->iconSquare = &b.icon(shape, "Square Icon", {0, 0}, 36, "tile.square");
+    shapeIcon->iconHexagon = &b.icon(shape, "Hexagon Icon", {0, 0}, 36, "tile.hex");
+    GameObject& turning = b.rect("Turning", banner, {1, 1}, {-120, -70}, {60, 60})->gameObject();
+    turning.addComponent<ShadedAnim>()->nonGravity = &b.icon(turning, "Turning Icon", {0, 0}, 52, retryIcon);
     GameObject& pause = b.rect("Pause Button", banner, {1, 1}, {-24, -66}, {84, 84})->gameObject();
     b.image(pause, buttonColour, buttonSprite);
     b.icon(pause, "Icon", {0, 0}, 48, pauseIcon);

@@ -83,12 +83,13 @@ public:
 
     // Loads the level, starts play and runs `seconds` (by then the screen has arranged its counters
     // and the camera is fitted); false (with the loader's problems reported) when it is refused.
-    bool load(const nlohmann::json& level, int buildIndex = 1, double seconds = 0.5) {
+    bool load(const nlohmann::json& level, int buildIndex = 1, double seconds = 0.5,
+              content::LevelSceneOptions options = content::playAtOnce) {
         const content::LevelLoad loaded = content::parseLevel(level.dump(), "test.json");
         for (const auto& p : loaded.problems) ADD_FAILURE() << p;
         if (!loaded.ok()) return false;
         content::registerLevelScene(engine.scenes(), "test", buildIndex,
-                                    std::make_shared<const content::LevelData>(*loaded.level), content::playAtOnce);
+                                    std::make_shared<const content::LevelData>(*loaded.level), options);
         engine.scenes().load(buildIndex);
         backend.step();  // the load takes effect
         backend.step();  // the scene starts: play begins
