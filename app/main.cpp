@@ -19,11 +19,14 @@
 #include "engine/Sprites.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "progression/MenuLinks.h"
 
 namespace {
 
 constexpr const char* levelsFolder = "levels";
 constexpr const char* playlistName = "playlist.txt";
+constexpr const char* configFolder = "config";
+constexpr const char* linksName = "links.json";
 constexpr int firstBuildIndex = 1;  // level 1 of world 1
 
 struct Arguments {
@@ -82,15 +85,16 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
     return true;
 }
 
-// The sample levels, from the working folder or from beside the build folder.
-std::filesystem::path findLevelsFolder() {
-    if (std::filesystem::exists(levelsFolder)) return levelsFolder;
+// A folder of the game (the sample levels, the settings), from the working folder or from beside
+// the build folder.
+std::filesystem::path findGameFolder(const char* name) {
+    if (std::filesystem::exists(name)) return name;
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / ".." / levelsFolder;
+        const std::filesystem::path beside = std::filesystem::path(base) / ".." / name;
         SDL_free(base);
         if (std::filesystem::exists(beside)) return beside;
     }
-    return levelsFolder;
+    return name;
 }
 
 // The level files of the playlist, in its order; false, with the reason, when it cannot be read.
@@ -151,10 +155,11 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine.log().setEcho(true);
     useStoredSettings(engine);
+    MenuLinks::use(MenuLinks::read(findGameFolder(configFolder) / linksName, engine.log()));
     std::vector<std::filesystem::path> levels;
     if (!args.level.empty()) {
         levels.push_back(args.level);
-    } else if (!readPlaylist(findLevelsFolder(), levels, why)) {
+    } else if (!readPlaylist(findGameFolder(levelsFolder), levels, why)) {
         std::fprintf(stderr, "chainfall: %s\n", why.c_str());
         return 2;
     }
