@@ -199,6 +199,7 @@ void worldCard(const Layout& ui, GameObject& grid, StartGame& menu, int world) {
     GameObject& lock = ui.fill("World " + k + " Lock", card).gameObject();
     Layout::picture(lock, "ui.card", lockColour, false);
     ui.decoration("Lock Icon", lock, {0.5f, 0.5f}, {0, 0}, {80, 80}, "ui.icon.lock");
+    lock.setActive(world > 1);  // the first world is always open
     menu.lockMaps[static_cast<size_t>(world - 1)] = &lock;
     ui.button(card, [&menu, world] { menu.Maps_Button(world); });
 }
@@ -305,6 +306,7 @@ void buildLevelButton(GameObject& o) {
     auto* rt = o.addComponent<RectTransform>();
     rt->sizeDelta = {86, 100};
     Layout::picture(o, "ui.tile", levelColour);
+    o.addComponent<engine::Button>();
     auto* lv = o.addComponent<LevelButton>();
     lv->LevelText = &ui.text("Label", o, {0.5f, 0.5f}, {0, 12}, {80, 56}, "", 44, ink);
     lv->Lock = &ui.decoration("Lock", o, {0.5f, 0.5f}, {0, 12}, {48, 48}, "ui.icon.lock", {0.45f, 0.42f, 0.6f, 1}).gameObject();
@@ -364,6 +366,7 @@ void buildMapsScene(engine::Scene& scene, int world) {
     view.setAnchors({0, 0}, {1, 1});
     auto* scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll->clamped = false;
+    scroll->deceleration = 0.01f;  // a flick turns a page or two, not the whole world
     RectTransform& pages = ui.fill("Pages", view.gameObject());
     scroll->content = &pages;
     auto* snap = pages.gameObject().addComponent<ScrollingSnap>();
