@@ -243,6 +243,7 @@ void registerUi(engine::Engine& engine) {
     add("ui.cloud", paintCloud);
     add("ui.icon.coin", paintCoin);
     add("ui.card", paintCard);
+    add("ui.dot", [](Canvas& c) { c.fill([](Vec2 p) { return circle(p, 0.85f); }, Color{1, 1, 1, 1}); });
     add("ui.backdrop", paintBackdrop);
     const std::pair<const char*, float (*)(Vec2)> icons[] = {
         {"ui.icon.pause", pauseIcon}, {"ui.icon.play", playIcon},   {"ui.icon.close", closeIcon},

@@ -14,6 +14,7 @@
 #include "progression/GameData.h"
 #include "progression/LevelButton.h"
 #include "progression/LevelManager.h"
+#include "progression/PageDots.h"
 #include "progression/ScrollingSnap.h"
 #include "progression/StartGame.h"
 
@@ -39,7 +40,7 @@ const Color buttonColour{0.98f, 0.72f, 0.25f, 1};
 const Color roundColour{0.5f, 0.46f, 0.92f, 1};
 const Color pillColour{0.12f, 0.1f, 0.3f, 0.55f};
 const Color levelColour{1, 0.97f, 0.9f, 1};
-const Color lockColour{0.06f, 0.05f, 0.14f, 0.6f};
+const Color lockColour{0.06f, 0.05f, 0.14f, 0.78f};
 
 // One hue per world, on its cards and behind its level select.
 constexpr std::array<Color, progress::worldCount> worldColours{{
@@ -358,7 +359,7 @@ void buildMapsScene(engine::Scene& scene, int world) {
     manager.ChooseMaps = static_cast<LevelManager::Maps>(world - 1);
     manager.levelButton = levelButtonTemplate;
     for (int n = 1; n <= progress::levelsPerWorld; ++n) manager.LevelList.push_back({std::to_string(n)});
-    manager.title = &ui.text("Title", canvas, {0.5f, 1}, {0, -44}, {columnWidth - 200, 96}, "", 66, gold);
+    manager.title = &ui.text("Title", canvas, {0.5f, 1}, {0, -44}, {columnWidth - 260, 96}, "", 66, gold);
     ui.round("Back Button", canvas, {0, 1}, {24, -24}, 84, "ui.icon.back", "", [&manager] { manager.Back(); });
 
     // Five pages of twenty levels, swiped sideways; the middle one is shown larger.
@@ -390,5 +391,12 @@ void buildMapsScene(engine::Scene& scene, int world) {
         snap->instPannels.push_back(&page);
     }
     snap->pannelPrefab = snap->instPannels.front();
+
+    GameObject& row = ui.box("Page Dots", canvas, {0.5f, 0}, {0, 130}, {200, 28}).gameObject();
+    auto* dots = row.addComponent<PageDots>();
+    dots->pages = snap;
+    for (size_t i = 0; i < spacers.size(); ++i)
+        dots->dots.push_back(&ui.decoration("Page " + std::to_string(i + 1) + " Dot", row, {0.5f, 0.5f},
+                                            {(static_cast<float>(i) - 2) * 40, 0}, {22, 22}, "ui.dot"));
     ui.text("Swipe Hint", canvas, {0.5f, 0}, {0, 60}, {columnWidth, 40}, "Swipe for more levels", 30);
 }

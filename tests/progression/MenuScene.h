@@ -46,11 +46,16 @@ public:
     }
     std::string sceneName() { return engine.activeScene().name(); }
 
-    // Any object of the scene by name, shown or not.
+    // An object of the scene by name: the one shown when there is one (several panels have their
+    // own "Back Button"), else a hidden one.
     engine::GameObject* object(const std::string& name) {
-        for (auto& o : engine.activeScene().objects())
-            if (o->name() == name) return o.get();
-        return nullptr;
+        engine::GameObject* hidden = nullptr;
+        for (auto& o : engine.activeScene().objects()) {
+            if (o->name() != name) continue;
+            if (o->activeInHierarchy()) return o.get();
+            if (!hidden) hidden = o.get();
+        }
+        return hidden;
     }
     engine::GameObject& require(const std::string& name) {
         engine::GameObject* o = object(name);
