@@ -1,5 +1,6 @@
 // The menus fit every portrait screen from 9:21 to 3:4, and a landscape window: each button that
 // shows lies on the screen and over no other button.
+#include <functional>
 #include <vector>
 
 #include "tests/progression/MenuScene.h"
@@ -23,6 +24,16 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 struct MenuLayout : ::testing::Test {
+    // `check` runs on the scene opened afresh on each screen.
+    static void onEveryScreen(const std::string& scene, const std::function<void(MenuScene&)>& check) {
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+            MenuScene menu;
+            menu.engine.setScreenSize(s.width, s.height);
+            menu.open(scene);
+            check(menu);
+        }
+    }
     // The buttons shown on top: those of the last open dialog when one is open.
     static void expectButtonsFit(MenuScene& menu, const std::vector<std::string>& names) {
         const engine::Rect screen{0, 0, static_cast<float>(menu.engine.screenWidth()), static_cast<float>(menu.engine.screenHeight())};
@@ -38,11 +49,7 @@ struct MenuLayout : ::testing::Test {
 };
 
 TEST_F(MenuLayout, TheMainMenuAndItsDialogsFitEveryScreen) {
-    for (const Screen& s : screens) {
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        MenuScene menu;
-        menu.engine.setScreenSize(s.width, s.height);
-        menu.open("Start");
+    onEveryScreen("Start", [](MenuScene& menu) {
         expectButtonsFit(menu, {"Read Policy Button", "Privacy Toggle", "Accept Button"});
         menu.tap("Privacy Toggle");
         menu.tap("Accept Button");
@@ -62,22 +69,18 @@ TEST_F(MenuLayout, TheMainMenuAndItsDialogsFitEveryScreen) {
         const engine::Rect list = menu.require("World List").getComponent<engine::RectTransform>()->screenRect();
         for (const char* card : {"Maps 1 Button", "Maps 3 Button"})
             EXPECT_TRUE(inside(menu.require(card).getComponent<engine::RectTransform>()->screenRect(), list)) << card;
-    }
+    });
 }
 
 TEST_F(MenuLayout, TheLevelSelectsShownPageFitsEveryScreen) {
-    for (const Screen& s : screens) {
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        MenuScene menu;
-        menu.engine.setScreenSize(s.width, s.height);
-        menu.open("Maps 1");
+    onEveryScreen("Maps 1", [](MenuScene& menu) {
         menu.backend.advance(1);  // the middle page has grown to its size
         std::vector<std::string> names{"Back Button"};
         for (int n = 1; n <= 20; ++n) names.push_back("Level " + std::to_string(n) + " Button");
         expectButtonsFit(menu, names);
         const engine::Rect title = menu.require("Title").getComponent<engine::RectTransform>()->screenRect();
         EXPECT_FALSE(overlap(title, menu.require("Back Button").getComponent<engine::RectTransform>()->screenRect()));
-    }
+    });
 }
 
 }  // namespace
