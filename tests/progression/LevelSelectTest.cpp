@@ -121,10 +121,16 @@ TEST_F(LevelSelect, SwipingTurnsThePageWhichSettlesCentredAndItsLevelsCanBeTappe
     EXPECT_EQ(engine.scenes().activeBuildIndex(), 237);
 }
 
-TEST_F(LevelSelect, AShortDragSettlesBackOnThePageItStartedFromAndTheEndsHoldTheContent) {
+TEST_F(LevelSelect, AShortDragOrAHalfwayStopSettlesOnTheEarlierPageAndTheEndsHoldTheContent) {
     openWorld(1, 100);
     ScrollingSnap& pages = snap();
     swipePages(-40);
+    backend.advance(1.5);
+    EXPECT_EQ(pages.selectedPannelID, 0);
+    EXPECT_NEAR(pages.contentRect->anchoredPosition.x, 0, 1.0f);
+
+    // Halfway between two pages the earlier one wins.
+    pages.contentRect->anchoredPosition.x = -(400 + 60) / 2.0f;
     backend.advance(1.5);
     EXPECT_EQ(pages.selectedPannelID, 0);
     EXPECT_NEAR(pages.contentRect->anchoredPosition.x, 0, 1.0f);
