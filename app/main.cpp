@@ -18,6 +18,7 @@
 #include "engine/Sprites.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "progression/MenuLinks.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     engine.log().setEcho(true);
     const std::filesystem::path store = engine::dataFolder("chainfall", "CHAINFALL_DATA", args.data) / "settings.json";
     engine.setSettings(std::make_unique<engine::FileSettingsStore>(store, engine.log()));
+    MenuLinks::use(MenuLinks::read(engine::shippedFolder("config") / "links.json", engine.log()));
     content::registerGameScenes(engine.scenes(), std::move(scenes));
 
     engine::SdlBackend backend(engine);

@@ -155,6 +155,65 @@ float boosterIcon(Vec2 p) {
     return d;
 }
 
+float lockIcon(Vec2 p) {
+    const float shackle = intersect(ring(p - Vec2{0, 0.12f}, 0.34f, 0.1f), -(p.y - 0.12f));
+    const float body = box(p - Vec2{0, -0.3f}, {0.52f, 0.4f}, 0.1f);
+    const float keyhole = unite(circle(p - Vec2{0, -0.22f}, 0.1f), box(p - Vec2{0, -0.38f}, {0.045f, 0.14f}));
+    return unite(cut(body, keyhole), cut(shackle, body));
+}
+float gamesIcon(Vec2 p) {
+    float d = 1e9f;
+    for (Vec2 at : {Vec2{-0.3f, 0.3f}, Vec2{0.3f, 0.3f}, Vec2{-0.3f, -0.3f}, Vec2{0.3f, -0.3f}})
+        d = unite(d, box(p - at, {0.22f, 0.22f}, 0.08f));
+    return d;
+}
+float policyIcon(Vec2 p) {
+    // A page with its corner folded and three lines of text.
+    const float page = cut(box(p, {0.46f, 0.62f}, 0.06f), circle(p - Vec2{0.46f, 0.62f}, 0.3f));
+    float lines = 1e9f;
+    for (float y : {0.18f, -0.06f, -0.3f}) lines = unite(lines, box(p - Vec2{-0.02f, y}, {0.28f, 0.045f}));
+    return cut(page, lines);
+}
+float backIcon(Vec2 p) {
+    return unite(segment(p, {-0.5f, 0}, {0.5f, 0}, 0.12f),
+                 unite(segment(p, {-0.5f, 0}, {-0.1f, 0.42f}, 0.12f), segment(p, {-0.5f, 0}, {-0.1f, -0.42f}, 0.12f)));
+}
+float rateIcon(Vec2 p) { return star(p - Vec2{0, -0.04f}, 0.75f, 5, 0.5f) - 0.04f; }
+float shopIcon(Vec2 p) {
+    // A bag with its handle.
+    const float bag = box(p - Vec2{0, -0.18f}, {0.5f, 0.44f}, 0.12f);
+    const float handle = intersect(ring(p - Vec2{0, 0.26f}, 0.26f, 0.08f), 0.26f - p.y);
+    return unite(bag, cut(handle, bag));
+}
+
+// A world's card: a raised tile with a lighter band at its top for the title.
+void paintCard(Canvas& c) {
+    const Vec2 h = halfOf(c);
+    const Shape card = [h](Vec2 p) { return box(p, {h.x - 0.06f, h.y - 0.06f}, 0.2f); };
+    c.glow([&](Vec2 p) { return card({p.x, p.y + 0.05f}); }, {0, 0, 0, 0.45f}, 0.07f);
+    c.fill(card, [&](Vec2 p) {
+        const float edge = 1 - smoothstep(0.0f, 0.04f, -card(p));
+        const float t = clamp01(0.5f + 0.5f * p.y / h.y);
+        return mix(Color{0.72f + 0.2f * t, 0.72f + 0.2f * t, 0.76f + 0.2f * t, 1}, Color{1, 1, 1, 1}, edge * 0.8f);
+    });
+    c.fill([&](Vec2 p) { return intersect(card(p) + 0.06f, (h.y - 0.42f) - p.y); }, Color{1, 1, 1, 0.28f});
+}
+
+// The menus' backdrop: a soft vertical gradient with a few large faint circles.
+void paintBackdrop(Canvas& c) {
+    const Vec2 h = halfOf(c);
+    c.fill([](Vec2) { return -1.0f; }, [&](Vec2 p) {
+        const float t = clamp01(0.5f + 0.5f * p.y / h.y);
+        return Color{0.55f + 0.45f * t, 0.55f + 0.45f * t, 0.62f + 0.38f * t, 1};
+    });
+    const Vec2 spots[] = {{-0.7f, 0.55f}, {0.8f, 0.1f}, {-0.3f, -0.7f}, {0.5f, -0.95f}};
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        const Vec2 at{spots[i].x * h.x, spots[i].y * h.y};
+        const float r = (0.28f + 0.1f * static_cast<float>(i % 3)) * std::min(h.x, h.y) * 1.6f;
+        c.fill([at, r](Vec2 p) { return circle(p - at, r); }, Color{1, 1, 1, 0.07f});
+    }
+}
+
 void paintCoin(Canvas& c) {
     const Shape s = [](Vec2 p) { return circle(p, 0.88f); };
     c.glow([&](Vec2 p) { return s({p.x, p.y + 0.06f}); }, {0, 0, 0, 0.35f}, 0.08f);
@@ -183,11 +242,16 @@ void registerUi(engine::Engine& engine) {
     add("ui.star.empty", [](Canvas& c) { paintStar(c, false); });
     add("ui.cloud", paintCloud);
     add("ui.icon.coin", paintCoin);
+    add("ui.card", paintCard);
+    add("ui.dot", [](Canvas& c) { c.fill([](Vec2 p) { return circle(p, 0.85f); }, Color{1, 1, 1, 1}); });
+    add("ui.backdrop", paintBackdrop);
     const std::pair<const char*, float (*)(Vec2)> icons[] = {
         {"ui.icon.pause", pauseIcon}, {"ui.icon.play", playIcon},   {"ui.icon.close", closeIcon},
         {"ui.icon.retry", retryIcon}, {"ui.icon.home", homeIcon},   {"ui.icon.next", nextIcon},
         {"ui.icon.music", musicIcon}, {"ui.icon.sound", soundIcon}, {"ui.icon.time", timeIcon},
-        {"ui.icon.moves", movesIcon}, {"ui.icon.booster", boosterIcon},
+        {"ui.icon.moves", movesIcon}, {"ui.icon.booster", boosterIcon}, {"ui.icon.lock", lockIcon},
+        {"ui.icon.games", gamesIcon}, {"ui.icon.policy", policyIcon}, {"ui.icon.back", backIcon},
+        {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},
     };
     for (const auto& [name, shape] : icons) add(name, [shape](Canvas& c) { icon(c, shape); });
 }

@@ -168,6 +168,7 @@ void ScrollView::onPointerDown() {
     dragging_ = true;
     lastPointer_ = engine().input().pointerPosition();
     velocity = {};
+    if (onDragChanged) onDragChanged(true);
 }
 
 void ScrollView::update() {
@@ -189,15 +190,41 @@ void ScrollView::update() {
         content->anchoredPosition = content->anchoredPosition + move;
         // Smoothed, so that a still frame just before the release does not cancel the glide.
         if (dt > 0) velocity = velocity + (move * (1 / dt) - velocity) * std::min(1.0f, dt * 10);
-        if (!in.pointerHeld()) dragging_ = false;
+        if (!in.pointerHeld()) {
+            dragging_ = false;
+            if (!inertia) velocity = {};
+            if (onDragChanged) onDragChanged(false);
+        }
+    } else if (!inertia) {
+        velocity = {};
     } else if (dt > 0 && (velocity.x != 0 || velocity.y != 0)) {
         velocity = {velocity.x * mask.x, velocity.y * mask.y};
         content->anchoredPosition = content->anchoredPosition + velocity * dt;
         velocity = velocity * std::pow(std::clamp(deceleration, 0.0f, 1.0f), dt);
         if (std::fabs(velocity.x) + std::fabs(velocity.y) < 1) velocity = {};
     }
-    clampContent();
+    if (clamped) clampContent();
     if (content->anchoredPosition != before && onValueChanged) onValueChanged(normalizedPosition());
+}
+
+void GridLayout::arrange() {
+    const int perRow = std::max(1, columns);
+    std::vector<RectTransform*> cells;
+    for (auto* child : transform().children())
+        if (auto* rt = child->gameObject().getComponent<RectTransform>(); rt && child->gameObject().activeSelf())
+            cells.push_back(rt);
+    const int count = static_cast<int>(cells.size());
+    const int rows = (count + perRow - 1) / perRow;
+    const int used = std::min(count, perRow);
+    const Vec2 step = cellSize + spacing;
+    const Vec2 origin{-(used * step.x - spacing.x) / 2 + cellSize.x / 2, (rows * step.y - spacing.y) / 2 - cellSize.y / 2};
+    for (int i = 0; i < count; ++i) {
+        RectTransform& rt = *cells[static_cast<size_t>(i)];
+        rt.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt.pivot = {0.5f, 0.5f};
+        rt.sizeDelta = cellSize;
+        rt.anchoredPosition = {origin.x + static_cast<float>(i % perRow) * step.x, origin.y - static_cast<float>(i / perRow) * step.y};
+    }
 }
 
 }  // namespace engine

@@ -109,16 +109,21 @@ private:
 };
 
 // A viewport (this object's RectTransform) whose content child is dragged by the pointer on the
-// enabled axes, then glides on and slows down. Content larger than the viewport stays covering it;
-// smaller content rests at the start. `normalizedPosition` is 0 at the start of the content (left,
-// top) and 1 at its end (right, bottom), per axis.
+// enabled axes, then glides on (with `inertia`) and slows down. While `clamped`, content larger
+// than the viewport stays covering it and smaller content rests at the start; unclamped, the
+// content goes wherever it is dragged, for a view that places it itself (a paging view).
+// `normalizedPosition` is 0 at the start of the content (left, top) and 1 at its end (right,
+// bottom), per axis.
 class ScrollView : public Component {
 public:
     bool horizontal = true, vertical = false;
+    bool inertia = true;
+    bool clamped = true;
     RectTransform* content = nullptr;
     float deceleration = 0.135f;  // velocity kept per second after release
     Vec2 velocity{};              // reference units per second, smoothed over the drag
     std::function<void(Vec2)> onValueChanged;
+    std::function<void(bool)> onDragChanged;  // true when a drag begins, false when it ends
 
     Vec2 normalizedPosition() const;
     void setNormalizedPosition(Vec2 p);
@@ -139,6 +144,18 @@ private:
     void clampContent();
     bool dragging_ = false;
     Vec2 lastPointer_{};
+};
+
+// Lays its children's rectangles out in rows of `columns` cells from the top left, the whole grid
+// centred in its own rectangle; children added later join at the next frame.
+class GridLayout : public Component {
+public:
+    int columns = 4;
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{0, 0};
+    void start() override { arrange(); }
+    void update() override { arrange(); }
+    void arrange();
 };
 
 }  // namespace engine

@@ -274,6 +274,40 @@ TEST_F(ScrollTest, ReleasedContentGlidesSlowerAndSlowerThenStops) {
     EXPECT_FLOAT_EQ(content->anchoredPosition.y, 600);
 }
 
+TEST_F(ScrollTest, WithoutInertiaTheContentStopsWhereTheFingerLetGoAndUnclampedItGoesPastItsEnds) {
+    std::vector<bool> drags;
+    view->onDragChanged = [&](bool dragging) { drags.push_back(dragging); };
+    view->inertia = false;
+    drag({0, -120}, 6);
+    release();
+    const float stopped = content->anchoredPosition.y;
+    for (int i = 0; i < 30; ++i) eng.frame(1 / 60.0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, stopped);
+    EXPECT_EQ(view->velocity.y, 0);
+    EXPECT_EQ(drags, (std::vector<bool>{true, false}));
+
+    view->clamped = false;
+    drag({0, 300});
+    release();
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, stopped - 150) << "300 pixels are 150 units on this screen";
+}
+
+TEST_F(UiTest, GridLayoutFillsRowsFromTheTopLeftCentredInItsRect) {
+    auto* grid = widget("Grid");
+    grid->sizeDelta = {400, 400};
+    auto* layout = grid->gameObject().addComponent<GridLayout>();
+    layout->columns = 3;
+    layout->cellSize = {100, 50};
+    layout->spacing = {10, 20};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(widget("Cell " + std::to_string(i), &grid->transform()));
+    eng.frame(1 / 60.0);
+    // Three cells wide (320) and two rows high (120), centred on the grid's centre (270, 480).
+    expectRect(cells[0]->screenRect(), {110, 420, 100, 50});
+    expectRect(cells[2]->screenRect(), {330, 420, 100, 50});
+    expectRect(cells[3]->screenRect(), {110, 490, 100, 50});
+}
+
 TEST(SpritesTest, PaintsKnownSpritesIntoSizedBitmaps) {
     Sprites sprites;
     int calls = 0;

@@ -124,6 +124,23 @@ bool finiteRect(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
+// A button and everything on it darken while it is held down, and turn grey while it cannot be
+// used; a disabled look wins over a pressed one further up.
+enum class Tint { None, Pressed, Disabled };
+Tint buttonTint(const GameObject& o, Tint above) {
+    const auto* button = o.getComponent<Button>();
+    if (above == Tint::Disabled || !button || !button->enabled()) return above;
+    if (!button->interactable) return Tint::Disabled;
+    return button->pressedNow() ? Tint::Pressed : above;
+}
+Color tinted(Color c, Tint tint) {
+    if (tint == Tint::Pressed) return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+    if (tint == Tint::None) return c;
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    const auto dull = [grey](float v) { return (v * 0.35f + grey * 0.65f) * 0.7f; };
+    return {dull(c.r), dull(c.g), dull(c.b), c.a};
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -345,14 +362,14 @@ struct Renderer::Impl {
         quad(tex->texture, {c.x - w / 2, c.y - h / 2, w, h}, angle, flip, text.color);
     }
 
-    void drawImage(const Rect& r, const Image& image) {
+    void drawImage(const Rect& r, const Image& image, Tint tint) {
         if (!(image.color.a > 0) || !(r.w > 0.01f && r.h > 0.01f) || r.w > screenLimit || r.h > screenLimit) return;
         const Texture* tex = sprite(image.sprite, paintSize(r.w), paintSize(r.h));
-        quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, image.color);
+        quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, tinted(image.color, tint));
     }
 
     // Fitted in the rectangle (a smaller font when it would overflow), aligned, centred vertically.
-    void drawLabel(const Rect& r, float unitPixels, const Label& label) {
+    void drawLabel(const Rect& r, float unitPixels, const Label& label, Tint tint) {
         if (!(label.color.a > 0) || !(r.w >= 1 && r.h >= 1)) return;
         const float px = label.fontSize * unitPixels;
         if (!(px >= 1) || px > screenLimit) return;
@@ -374,7 +391,7 @@ struct Renderer::Impl {
         const float x = label.align == TextAlign::Left    ? r.x
                         : label.align == TextAlign::Right ? r.x + r.w - w
                                                           : r.x + (r.w - w) / 2;
-        quad(tex->texture, {x, r.y + (r.h - h) / 2, w, h}, 0, SDL_FLIP_NONE, label.color);
+        quad(tex->texture, {x, r.y + (r.h - h) / 2, w, h}, 0, SDL_FLIP_NONE, tinted(label.color, tint));
     }
 
     // Canvases in the order the pointer sees them: scene by scene, depth first.
@@ -386,19 +403,20 @@ struct Renderer::Impl {
 
     void setClip(const std::optional<SDL_Rect>& clip) { SDL_RenderSetClipRect(sdl, clip ? &*clip : nullptr); }
 
-    void drawUiTree(GameObject& o, const std::optional<SDL_Rect>& clip, bool root) {
+    void drawUiTree(GameObject& o, const std::optional<SDL_Rect>& clip, bool root, Tint above = Tint::None) {
         if (!o.activeInHierarchy()) return;
         if (!root && o.getComponent<Canvas>()) return;  // a nested canvas draws in its own turn
         auto* rt = o.getComponent<RectTransform>();
         const Rect r = rt ? rt->screenRect() : Rect{};
         if (rt && !finiteRect(r)) return;
+        const Tint tint = buttonTint(o, above);
         if (rt)
             for (auto& c : o.components()) {
                 if (!c->enabled()) continue;
                 if (auto* image = dynamic_cast<Image*>(c.get()))
-                    drawImage(r, *image);
+                    drawImage(r, *image, tint);
                 else if (auto* label = dynamic_cast<Label*>(c.get()))
-                    drawLabel(r, rt->pixelsPerUnit().y, *label);
+                    drawLabel(r, rt->pixelsPerUnit().y, *label, tint);
             }
         // A scroll view's content shows through its viewport only.
         auto* scroll = o.getComponent<ScrollView>();
@@ -408,7 +426,7 @@ struct Renderer::Impl {
             if (inner->w <= 0 || inner->h <= 0) return;
             setClip(inner);
         }
-        for (auto* child : o.transform().children()) drawUiTree(child->gameObject(), inner, false);
+        for (auto* child : o.transform().children()) drawUiTree(child->gameObject(), inner, false, tint);
         if (clips) setClip(clip);
     }
 
