@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "progression/GameData.h"
 #include "progression/LaunchScreen.h"
+#include "progression/MenuScreens.h"
 
 namespace content {
 
@@ -66,6 +67,15 @@ void registerGameScenes(engine::SceneManager& scenes, GameSceneSettings settings
         withArt(scene);
         progression::buildLaunchScene(scene);
     });
+    scenes.add("Start", startBuildIndex, [](engine::Scene& scene) {
+        withArt(scene);
+        buildStartScene(scene);
+    });
+    for (int world = 1; world <= progress::worldCount; ++world)
+        scenes.add("Maps " + std::to_string(world), mapsBuildIndex(world), [world](engine::Scene& scene) {
+            withArt(scene);
+            buildMapsScene(scene, world);
+        });
     auto shared = std::make_shared<const GameSceneSettings>(std::move(settings));
     scenes.addRange(
         1, progress::lastLevel, [](int level) { return "Level " + std::to_string(level); },

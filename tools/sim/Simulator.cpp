@@ -134,15 +134,16 @@ std::optional<std::string> Simulator::pressButton(const std::string& name) {
     engine::GameObject* found = nullptr;
     bool hidden = false;
     forEachObject(*engine_, [&](engine::GameObject& o) {
-        if (found || o.name() != name || !o.getComponent<engine::Button>()) return;
+        if (found || o.name() != name || (!o.getComponent<engine::Button>() && !o.getComponent<engine::Toggle>())) return;
         if (shown(o))
             found = &o;
         else
             hidden = true;
     });
     if (!found) return hidden ? "button " + name + " is hidden" : "no button " + name;
-    auto* button = found->getComponent<engine::Button>();
-    if (!button->interactable) return "button " + name + " is not interactable";
+    const auto* button = found->getComponent<engine::Button>();
+    const auto* toggle = found->getComponent<engine::Toggle>();
+    if (!(button ? button->interactable : toggle->interactable)) return "button " + name + " is not interactable";
     const engine::Rect r = found->getComponent<engine::RectTransform>()->screenRect();
     const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
     // A player's tap reaches the button only when nothing lies over it.

@@ -52,6 +52,7 @@ private:
     // The cell at [x, y], or a message saying why there is none.
     std::optional<std::string> cellAt(int x, int y, VynBoard*& cell) const;
     engine::Vec3 pressPoint(const VynBoard& cell) const;
+    // Taps the shown button or toggle of the object named `name`, as a finger would.
     std::optional<std::string> pressButton(const std::string& name);
     std::optional<std::string> loadScene(const SimCommand& cmd);
     void restart();

@@ -1,0 +1,172 @@
+// A player's way through the whole game, driven by simulator scripts: launch, menus, levels won and
+// lost, switches, and the game closed and opened again.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/GameScenes.h"
+#include "tools/sim/SimScript.h"
+#include "tools/sim/Simulator.h"
+
+namespace {
+
+const std::filesystem::path source = CHAINFALL_SOURCE_DIR;
+
+struct Game {
+    tools::Simulator sim;
+    std::vector<nlohmann::json> dumps;
+    std::string errors;
+
+    explicit Game(std::vector<std::pair<int, std::string>> levelAt, std::filesystem::path data = {})
+        : sim(3, std::move(data)) {
+        content::GameSceneSettings scenes;
+        scenes.levelsFolder = source / "levels";
+        std::vector<std::string> problems;
+        for (const auto& [level, file] : levelAt) EXPECT_TRUE(content::placeLevelAt(scenes, level, source / file, problems));
+        sim.useGameScenes(std::move(scenes));
+    }
+    // Runs script lines; the exit code.
+    int play(const std::string& script) {
+        std::istringstream in(script);
+        const auto parsed = tools::parseSimScript(in);
+        EXPECT_FALSE(parsed.error) << *parsed.error;
+        std::ostringstream out, err;
+        const int code = sim.run(parsed, out, err);
+        errors = err.str();
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
+        return code;
+    }
+    const nlohmann::json& last() const { return dumps.back(); }
+};
+
+// The entry of the visible interface named `name`, or null.
+nlohmann::json ui(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& entry : dump["ui"])
+        if (entry["name"] == name) return entry;
+    return nullptr;
+}
+
+// Four ready chains of the sample move level reach its score.
+const std::string winMoveLevel =
+    "wait 11\nswipe 0 5 1 5 2 5\nwait 1.5\nswipe 3 5 4 5 5 5\nwait 1.5\nswipe 0 4 1 4 2 4\nwait 1.5\nswipe 3 4 4 4 5 4\nwait 12\n";
+
+TEST(GamePath, FirstLaunchToAWonLevelALostOneAndBackAfterARestart) {
+    Game game({{1, "levels/rules-moves-6x6.json"}, {2, "levels/rules-timed-6x6.json"}});
+    // The launch screen, then the main menu with the privacy gate shut.
+    ASSERT_EQ(game.play("scene 0\nwait 4\ndump\nwait 12\ndump\n"), 0) << game.errors;
+    EXPECT_EQ(game.dumps[0]["scene"]["name"], "Loading");
+    EXPECT_EQ(game.dumps[1]["scene"]["name"], "Start");
+    EXPECT_EQ(game.dumps[1]["store"]["Coins"], 500);
+    EXPECT_EQ(ui(game.dumps[1], "Total Coins")["text"], "500");
+    EXPECT_EQ(ui(game.dumps[1], "Accept Button")["interactable"], false);
+    EXPECT_EQ(game.play("button Play Button\n"), 2) << "the privacy panel lies over the menu";
+    EXPECT_NE(game.errors.find("covered"), std::string::npos) << game.errors;
+
+    ASSERT_EQ(game.play("button Privacy Toggle\nbutton Accept Button\nbutton Play Button\nbutton Maps 1 Button\nwait 0.5\n"
+                        "button Level 1 Button\nwait 0.5\n" +
+                        winMoveLevel + "dump\n"),
+              0)
+        << game.errors;
+    const nlohmann::json won = game.last();
+    EXPECT_EQ(won["scene"]["buildIndex"], 1);
+    ASSERT_EQ(won["menu"], "CompleteMenu");
+    EXPECT_EQ(won["store"]["PrivacyPolicy"], 1);
+    EXPECT_EQ(won["store"]["Level1"], won["stars"]);
+    EXPECT_EQ(won["store"]["TotalLevelOpen"], 2);
+
+    // Level 2 is open now; it is lost when its time runs out, and retried.
+    ASSERT_EQ(game.play("button Next Button\nwait 0.5\nwait 11\nwait 40\ndump\nbutton Retry Button\nwait 0.5\ndump\n"), 0)
+        << game.errors;
+    const nlohmann::json& lost = game.dumps[game.dumps.size() - 2];
+    EXPECT_EQ(lost["scene"]["buildIndex"], 2);
+    EXPECT_EQ(lost["menu"], "GameOverMenu");
+    EXPECT_EQ(game.last()["scene"]["buildIndex"], 2);
+    EXPECT_TRUE(game.last()["menu"].is_null()) << "a fresh start of the level";
+    EXPECT_FALSE(game.last()["store"].contains("Level2"));
+
+    // Music off in the pause menu, then home and to world 1 again.
+    ASSERT_EQ(game.play("wait 11\nbutton Pause Button\nbutton Music Button\nbutton Pause Home Button\nwait 0.5\n"
+                        "button Play Button\nbutton Maps 1 Button\nwait 0.5\ndump\n"),
+              0)
+        << game.errors;
+    const nlohmann::json before = game.last();
+    EXPECT_EQ(before["store"]["Sound"], 1);
+    EXPECT_EQ(ui(before, "Level 2 Button")["interactable"], true);
+    EXPECT_EQ(ui(before, "Level 3 Button")["interactable"], false);
+
+    // Closed and opened again: nothing is lost or given twice.
+    ASSERT_EQ(game.play("restart\nwait 16\ndump\nbutton Play Button\nbutton Maps 1 Button\nwait 0.5\ndump\n"), 0)
+        << game.errors;
+    const nlohmann::json& menu = game.dumps[game.dumps.size() - 2];
+    EXPECT_EQ(menu["scene"]["name"], "Start");
+    EXPECT_TRUE(ui(menu, "Accept Button").is_null()) << "the privacy gate stays open";
+    EXPECT_EQ(game.last()["store"], before["store"]);
+    EXPECT_EQ(ui(game.last(), "Level 2 Button")["interactable"], true);
+}
+
+TEST(GamePath, ALevelFilePlacedAtAnIndexPlaysAsThatLevel) {
+    Game game({{237, "tests/fixtures/one-chain-wins-3x3.json"}});
+    ASSERT_EQ(game.play("scene 237\nwait 0.5\ndump\nwait 11\nswipe 0 0 1 0 2 0\nwait 12\ndump\n"), 0) << game.errors;
+    EXPECT_EQ(ui(game.dumps[0], "Level Text")["text"], "3-37");
+    // Its tutorial card: none past level 14, perhaps a tip.
+    EXPECT_TRUE(ui(game.dumps[0], "Title").is_null() || ui(game.dumps[0], "Tip Title") != nullptr);
+    const nlohmann::json& won = game.last();
+    ASSERT_EQ(won["menu"], "CompleteMenu");
+    EXPECT_EQ(won["store"]["Level237"], won["stars"]);
+    EXPECT_EQ(won["store"]["TotalLevelOpen"], 238);
+}
+
+TEST(GamePath, AMissingLevelSaysSoAndLeadsBackToItsWorld) {
+    Game game({});
+    ASSERT_EQ(game.play("scene 1499\ndump\nbutton World Button\nwait 0.5\ndump\n"), 0) << game.errors;
+    const nlohmann::json& missing = game.dumps[0];
+    EXPECT_EQ(ui(missing, "Message")["text"], "this level is not available yet");
+    EXPECT_EQ(ui(missing, "Level Text")["text"], "15-99");
+    EXPECT_EQ(missing["log"][0], "level 1499: " + (source / "levels/campaign/1499.json").string() + " is missing");
+    EXPECT_EQ(game.last()["scene"]["name"], "Maps 15");
+}
+
+TEST(GamePath, ButtonsThatCannotBeTappedStopTheScriptWithTheReason) {
+    Game game({});
+    struct Case {
+        std::string script, error;
+    };
+    for (const Case& c : {Case{"scene Start\nbutton Nothing Here\n", "line 2: no button Nothing Here\n"},
+                          Case{"scene Start\nbutton Maps 1 Button\n", "line 2: button Maps 1 Button is hidden\n"},
+                          Case{"scene Start\nbutton Accept Button\n", "line 2: button Accept Button is not interactable\n"},
+                          Case{"scene Nowhere\n", "line 1: no scene Nowhere\n"}}) {
+        EXPECT_EQ(game.play(c.script), 2) << c.script;
+        EXPECT_EQ(game.errors, c.error);
+    }
+}
+
+TEST(GamePath, ARestartReadsTheStoreBackFromTheDataFolder) {
+    const auto data = std::filesystem::temp_directory_path() / "chainfall-game-path";
+    std::filesystem::remove_all(data);
+    {
+        Game game({}, data);
+        ASSERT_EQ(game.play("scene Start\nbutton Privacy Toggle\nbutton Accept Button\nrestart\nscene Start\ndump\n"), 0)
+            << game.errors;
+        EXPECT_EQ(game.last()["store"]["PrivacyPolicy"], 1);
+        EXPECT_TRUE(ui(game.last(), "Accept Button").is_null());
+    }
+    Game again({}, data);
+    ASSERT_EQ(again.play("scene Start\ndump\n"), 0);
+    EXPECT_EQ(again.last()["store"]["landauvaogame"], 1);
+    EXPECT_EQ(again.last()["store"]["PrivacyPolicy"], 1);
+    std::filesystem::remove_all(data);
+}
+
+TEST(GamePath, AFileThatDoesNotLoadIsRefusedInALevelsPlace) {
+    content::GameSceneSettings scenes;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(content::placeLevelAt(scenes, 3, source / "tests/fixtures/no-such-level.json", problems));
+    EXPECT_FALSE(content::placeLevelAt(scenes, 1501, source / "tests/fixtures/one-chain-wins-3x3.json", problems));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("no-such-level.json"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1], "--level-at: level 1501 is not from 1 to 1500");
+    EXPECT_TRUE(scenes.levelAt.empty());
+}
+
+}  // namespace
