@@ -168,6 +168,10 @@ nlohmann::json Simulator::visibleUi() {
         if (!(label && !label->text.empty()) && !button && !toggle) return;
         json entry = {{"name", o.name()}};
         if (label && !label->text.empty()) entry["text"] = label->text;
+        if (const auto* rect = o.getComponent<engine::RectTransform>()) {
+            const engine::Rect r = rect->screenRect();
+            entry["rect"] = {std::round(r.x), std::round(r.y), std::round(r.w), std::round(r.h)};
+        }
         if (button) entry["interactable"] = button->interactable;
         if (toggle) {
             entry["interactable"] = toggle->interactable;
