@@ -17,11 +17,14 @@
 #include "progression/PageDots.h"
 #include "progression/ScrollingSnap.h"
 #include "progression/StartGame.h"
+#include "progression/UiBuilder.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vec2;
+
+namespace progression {
 
 namespace {
 
@@ -30,13 +33,16 @@ namespace {
 constexpr float screenUnits = 1280;
 constexpr float columnWidth = 540;
 
-const Color white{1, 1, 1, 1};
+using look::buttonColour;
+using look::buttonSprite;
+using look::panelSprite;
+using look::tileSprite;
+using look::white;
 const Color ink{0.16f, 0.13f, 0.3f, 1};
 const Color gold{1, 0.84f, 0.32f, 1};
 const Color shadowColour{0.02f, 0.01f, 0.08f, 0.62f};
-const Color panelColour{0.36f, 0.32f, 0.78f, 0.97f};
+const Color panelColour{0.36f, 0.32f, 0.78f, 0.97f};  // a touch more opaque than look::panelColour
 const Color playColour{0.36f, 0.8f, 0.38f, 1};
-const Color buttonColour{0.98f, 0.72f, 0.25f, 1};
 const Color roundColour{0.5f, 0.46f, 0.92f, 1};
 const Color pillColour{0.12f, 0.1f, 0.3f, 0.55f};
 const Color levelColour{1, 0.97f, 0.9f, 1};
@@ -52,47 +58,8 @@ constexpr std::array<Color, progress::worldCount> worldColours{{
 
 const std::string levelButtonTemplate = "menu.levelButton";
 
-// Places rectangles on the canvas: each call makes one named object under `parent`.
-struct Layout {
-    engine::Scene& scene;
-
-    // Anchored at `anchor` of the parent (and pivoting there), `at` units away, `size` units big.
-    RectTransform& box(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, Vec2 size) const {
-        GameObject* o = scene.createObject(name, &parent.transform());
-        auto* rt = o->addComponent<RectTransform>();
-        rt->setAnchors(anchor, anchor);
-        rt->pivot = anchor;
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        return *rt;
-    }
-    RectTransform& fill(const std::string& name, GameObject& parent) const {
-        GameObject* o = scene.createObject(name, &parent.transform());
-        auto* rt = o->addComponent<RectTransform>();
-        rt->stretch();
-        return *rt;
-    }
-    // A picture; decorations let presses through to what they lie on.
-    static engine::Image& picture(GameObject& o, const std::string& sprite, Color colour, bool catchesPresses = true) {
-        auto* image = o.addComponent<engine::Image>();
-        image->sprite = sprite;
-        image->color = colour;
-        image->raycastTarget = catchesPresses;
-        return *image;
-    }
-    engine::Image& decoration(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, Vec2 size,
-                              const std::string& sprite, Color colour = white) const {
-        return picture(box(name, parent, anchor, at, size).gameObject(), sprite, colour, false);
-    }
-    engine::Label& text(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, Vec2 size,
-                        const std::string& words, float fontSize, Color colour = white) const {
-        auto* label = box(name, parent, anchor, at, size).gameObject().addComponent<engine::Label>();
-        label->text = words;
-        label->fontSize = fontSize;
-        label->color = colour;
-        label->bold = true;
-        return *label;
-    }
+// The menus' composites, built on the shared widgets: each call makes one named object under `parent`.
+struct Layout : UiBuilder {
     engine::Button& button(GameObject& face, std::function<void()> onTap) const {
         auto* b = face.addComponent<engine::Button>();
         if (onTap) b->addListener(std::move(onTap));
@@ -101,23 +68,24 @@ struct Layout {
     // A pill with an optional icon left of its caption.
     GameObject& pill(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, Vec2 size, Color colour,
                      const std::string& icon, const std::string& caption, float fontSize, std::function<void()> onTap) const {
-        GameObject& face = box(name, parent, anchor, at, size).gameObject();
-        picture(face, "ui.button", colour);
+        GameObject& face = rect(name, &parent, anchor, at, size)->gameObject();
+        image(face, colour, buttonSprite);
         const float iconSide = size.y * 0.55f;
         const float shift = icon.empty() ? 0 : iconSide * 0.6f;
         if (!icon.empty())
             decoration("Icon", face, {0.5f, 0.5f}, {-size.x * 0.5f + size.y * 0.55f, 3}, {iconSide, iconSide}, icon);
-        text("Caption", face, {0.5f, 0.5f}, {shift, 3}, {size.x - 2 * shift - 30, size.y * 0.6f}, caption, fontSize);
+        labelObject("Caption", &face, {0.5f, 0.5f}, {shift, 3}, {size.x - 2 * shift - 30, size.y * 0.6f}, caption,
+                    fontSize);
         button(face, std::move(onTap));
         return face;
     }
     // A round button with an icon, and its caption under it.
     GameObject& round(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, float side, const std::string& icon,
                       const std::string& caption, std::function<void()> onTap) const {
-        GameObject& face = box(name, parent, anchor, at, {side, side}).gameObject();
-        picture(face, "ui.button", roundColour);
+        GameObject& face = rect(name, &parent, anchor, at, {side, side})->gameObject();
+        image(face, roundColour, buttonSprite);
         decoration("Icon", face, {0.5f, 0.5f}, {0, 3}, {side * 0.5f, side * 0.5f}, icon);
-        if (!caption.empty()) text("Caption", face, {0.5f, 0}, {0, -40}, {side + 60, 34}, caption, 24);
+        if (!caption.empty()) labelObject("Caption", &face, {0.5f, 0}, {0, -40}, {side + 60, 34}, caption, 24);
         button(face, std::move(onTap));
         return face;
     }
@@ -127,25 +95,25 @@ struct Layout {
         GameObject& panel;
     };
     Dialog dialog(const std::string& name, GameObject& parent, Vec2 size, const std::string& title) const {
-        GameObject& veil = fill(name, parent).gameObject();
-        picture(veil, "", shadowColour);
-        GameObject& panel = box(name + " Frame", veil, {0.5f, 0.5f}, {0, 0}, size).gameObject();
-        picture(panel, "ui.panel", panelColour);
-        text(name + " Title", panel, {0.5f, 1}, {0, -36}, {size.x - 60, 80}, title, 54, gold);
+        GameObject& veil = stretched(name, &parent)->gameObject();
+        image(veil, shadowColour);
+        GameObject& panel = centred(name + " Frame", &veil, {0, 0}, size)->gameObject();
+        image(panel, panelColour, panelSprite);
+        labelObject(name + " Title", &panel, {0.5f, 1}, {0, -36}, {size.x - 60, 80}, title, 54, gold);
         return {veil, panel};
     }
     GameObject& canvas(Color backdrop) const {
         GameObject* root = scene.createObject("Canvas");
         root->addComponent<engine::Canvas>()->referenceHeight = screenUnits;
         root->addComponent<RectTransform>()->stretch();
-        picture(fill("Background", *root).gameObject(), "ui.backdrop", backdrop, false);
+        image(stretched("Background", root)->gameObject(), backdrop, "ui.backdrop", false);
         return *root;
     }
     // A square box that shows a check mark while it is on.
     engine::Toggle& toggle(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, float side) const {
-        GameObject& face = box(name, parent, anchor, at, {side, side}).gameObject();
-        picture(face, "ui.tile", white);
-        GameObject& mark = decoration("Checkmark", face, {0.5f, 0.5f}, {0, 0}, {side * 0.8f, side * 0.8f}, "ui.check").gameObject();
+        GameObject& face = rect(name, &parent, anchor, at, {side, side})->gameObject();
+        image(face, white, tileSprite);
+        GameObject& mark = icon(face, "Checkmark", {0, 0}, side * 0.8f, "ui.check");
         mark.setActive(false);
         auto* t = face.addComponent<engine::Toggle>();
         t->onValueChanged.push_back([&mark](bool on) { mark.setActive(on); });
@@ -155,21 +123,21 @@ struct Layout {
 
 // The coin balance at the top right; a tap opens the coin menu.
 engine::Button& coinCounter(const Layout& ui, GameObject& canvas, StartGame& menu) {
-    GameObject& face = ui.box("Coins Button", canvas, {1, 1}, {-24, -28}, {230, 78}).gameObject();
-    Layout::picture(face, "ui.button", pillColour);
+    GameObject& face = ui.rect("Coins Button", &canvas, {1, 1}, {-24, -28}, {230, 78})->gameObject();
+    ui.image(face, pillColour, buttonSprite);
     ui.decoration("Coin Icon", face, {0, 0.5f}, {8, 0}, {62, 62}, "ui.icon.coin");
-    engine::Label& balance = ui.text("Total Coins", face, {0, 0.5f}, {78, 2}, {130, 50}, "0", 40);
+    engine::Label& balance = *ui.labelObject("Total Coins", &face, {0, 0.5f}, {78, 2}, {130, 50}, "0", 40);
     balance.align = engine::TextAlign::Left;
-    ui.text("Plus", face, {1, 0.5f}, {-12, 2}, {30, 50}, "+", 44, gold);
+    ui.labelObject("Plus", &face, {1, 0.5f}, {-12, 2}, {30, 50}, "+", 44, gold);
     menu.totalCoins = &balance;
     return ui.button(face, nullptr);
 }
 
 void mainPanel(const Layout& ui, GameObject& canvas, StartGame& menu) {
-    GameObject& panel = ui.fill("Main Panel", canvas).gameObject();
+    GameObject& panel = ui.stretched("Main Panel", &canvas)->gameObject();
     menu.startObject = &panel;
-    ui.text("Game Title", panel, {0.5f, 1}, {0, -190}, {columnWidth, 140}, "Chainfall", 118, gold);
-    ui.text("Tagline", panel, {0.5f, 1}, {0, -320}, {columnWidth, 50}, "Swipe. Chain. Fall.", 36);
+    ui.labelObject("Game Title", &panel, {0.5f, 1}, {0, -190}, {columnWidth, 140}, "Chainfall", 118, gold);
+    ui.labelObject("Tagline", &panel, {0.5f, 1}, {0, -320}, {columnWidth, 50}, "Swipe. Chain. Fall.", 36);
     constexpr std::array<Vec2, 3> stars{{{-110, -400}, {0, -380}, {110, -400}}};
     for (size_t i = 0; i < stars.size(); ++i)
         ui.decoration("Title Star " + std::to_string(i + 1), panel, {0.5f, 1}, stars[i], {90, 90}, "ui.star");
@@ -190,15 +158,15 @@ void mainPanel(const Layout& ui, GameObject& canvas, StartGame& menu) {
 // A world's card: its number and name, its progress, and a lock over it while it is closed.
 void worldCard(const Layout& ui, GameObject& grid, StartGame& menu, int world) {
     const std::string k = std::to_string(world);
-    GameObject& card = ui.box("Maps " + k + " Button", grid, {0.5f, 0.5f}, {0, 0}, {160, 200}).gameObject();
-    Layout::picture(card, "ui.card", worldColours[static_cast<size_t>(world - 1)]);
-    ui.text("World " + k + " Name", card, {0.5f, 1}, {0, -14}, {140, 36}, "WORLD", 26);
-    ui.text("World " + k + " Number", card, {0.5f, 0.5f}, {0, 6}, {140, 90}, k, 84);
-    ui.text("World " + k + " Progress", card, {0.5f, 0}, {0, 14}, {140, 36}, "100/100", 28);
+    GameObject& card = ui.rect("Maps " + k + " Button", &grid, {0.5f, 0.5f}, {0, 0}, {160, 200})->gameObject();
+    ui.image(card, worldColours[static_cast<size_t>(world - 1)], "ui.card");
+    ui.labelObject("World " + k + " Name", &card, {0.5f, 1}, {0, -14}, {140, 36}, "WORLD", 26);
+    ui.labelObject("World " + k + " Number", &card, {0.5f, 0.5f}, {0, 6}, {140, 90}, k, 84);
+    ui.labelObject("World " + k + " Progress", &card, {0.5f, 0}, {0, 14}, {140, 36}, "100/100", 28);
     menu.numCounts[static_cast<size_t>(world - 1)] =
         ui.scene.find("World " + k + " Progress")->getComponent<engine::Label>();
-    GameObject& lock = ui.fill("World " + k + " Lock", card).gameObject();
-    Layout::picture(lock, "ui.card", lockColour, false);
+    GameObject& lock = ui.stretched("World " + k + " Lock", &card)->gameObject();
+    ui.image(lock, lockColour, "ui.card", false);
     ui.decoration("Lock Icon", lock, {0.5f, 0.5f}, {0, 0}, {80, 80}, "ui.icon.lock");
     lock.setActive(world > 1);  // the first world is always open
     menu.lockMaps[static_cast<size_t>(world - 1)] = &lock;
@@ -206,20 +174,21 @@ void worldCard(const Layout& ui, GameObject& grid, StartGame& menu, int world) {
 }
 
 void worldSelection(const Layout& ui, GameObject& canvas, StartGame& menu) {
-    GameObject& panel = ui.fill("World Selection", canvas).gameObject();
+    GameObject& panel = ui.stretched("World Selection", &canvas)->gameObject();
     menu.selectMapsObject = &panel;
     ui.round("Back Button", panel, {0, 1}, {24, -24}, 84, "ui.icon.back", "", [&menu] { menu.Back_Button(); });
-    ui.text("World Title", panel, {0.5f, 1}, {0, -130}, {columnWidth, 80}, "Choose a world", 58, gold);
+    ui.labelObject("World Title", &panel, {0.5f, 1}, {0, -130}, {columnWidth, 80}, "Choose a world", 58, gold);
 
     // Worlds in rows of three, scrolled up and down when they do not all fit.
-    RectTransform& view = ui.box("World List", panel, {0.5f, 0.5f}, {0, -95}, {columnWidth + 20, -270});
+    RectTransform& view = *ui.rect("World List", &panel, {0.5f, 0.5f}, {0, -95}, {columnWidth + 20, -270});
     view.setAnchors({0.5f, 0}, {0.5f, 1});
     auto* scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll->horizontal = false;
     scroll->vertical = true;
     constexpr Vec2 cell{160, 200}, gap{18, 22};
     constexpr int rows = (progress::worldCount + 2) / 3;
-    RectTransform& grid = ui.box("World Grid", view.gameObject(), {0.5f, 1}, {0, 0}, {columnWidth, rows * (cell.y + gap.y) + 20});
+    RectTransform& grid =
+        *ui.rect("World Grid", &view.gameObject(), {0.5f, 1}, {0, 0}, {columnWidth, rows * (cell.y + gap.y) + 20});
     scroll->content = &grid;
     auto* layout = grid.gameObject().addComponent<engine::GridLayout>();
     layout->columns = 3;
@@ -246,12 +215,14 @@ void boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const float y = -140 - static_cast<float>(i) * 100;
-        GameObject& row = ui.box(std::string(item.name) + " Item", panel, {0.5f, 1}, {0, y}, {columnWidth - 60, 88}).gameObject();
-        Layout::picture(row, "ui.tile", {1, 1, 1, 0.16f}, false);
+        GameObject& row =
+            ui.rect(std::string(item.name) + " Item", &panel, {0.5f, 1}, {0, y}, {columnWidth - 60, 88})->gameObject();
+        ui.image(row, {1, 1, 1, 0.16f}, tileSprite, false);
         ui.decoration("Icon", row, {0, 0.5f}, {14, 0}, {64, 64}, "ui.icon.booster", item.colour);
-        ui.text("Name", row, {0, 0.5f}, {92, 0}, {260, 50}, item.caption, 34).align = engine::TextAlign::Left;
-        ui.decoration("Badge", row, {1, 0.5f}, {-14, 0}, {96, 64}, "ui.button", {0.12f, 0.1f, 0.3f, 0.6f});
-        shelf->stockTexts[i] = &ui.text(std::string(item.name) + " Stock", row, {1, 0.5f}, {-26, 2}, {72, 48}, "", 38, gold);
+        ui.labelObject("Name", &row, {0, 0.5f}, {92, 0}, {260, 50}, item.caption, 34)->align = engine::TextAlign::Left;
+        ui.decoration("Badge", row, {1, 0.5f}, {-14, 0}, {96, 64}, buttonSprite, {0.12f, 0.1f, 0.3f, 0.6f});
+        shelf->stockTexts[i] =
+            ui.labelObject(std::string(item.name) + " Stock", &row, {1, 0.5f}, {-26, 2}, {72, 48}, "", 38, gold);
     }
     ui.pill("Shop Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42, [&menu] {
         if (menu.menuBuyBooster) menu.menuBuyBooster->setActive(false);
@@ -262,19 +233,20 @@ void boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
 // The coin packs; buying them comes with the store, which is not there yet.
 GameObject& coinMenu(const Layout& ui, GameObject& canvas) {
     const auto [veil, panel] = ui.dialog("Coin Menu", canvas, {columnWidth, 860}, "Coins");
-    engine::Label& status = ui.text("Store Status", panel, {0.5f, 0}, {0, 150}, {columnWidth - 60, 44}, "", 32, gold);
+    engine::Label& status =
+        *ui.labelObject("Store Status", &panel, {0.5f, 0}, {0, 150}, {columnWidth - 60, 44}, "", 32, gold);
     constexpr std::array<int, 6> packs{200, 420, 900, 2000, 12000, 75000};
-    GameObject& grid = ui.box("Coin Packs", panel, {0.5f, 1}, {0, -130}, {columnWidth - 60, 520}).gameObject();
+    GameObject& grid = ui.rect("Coin Packs", &panel, {0.5f, 1}, {0, -130}, {columnWidth - 60, 520})->gameObject();
     auto* layout = grid.addComponent<engine::GridLayout>();
     layout->columns = 2;
     layout->cellSize = {220, 160};
     layout->spacing = {20, 20};
     for (int coins : packs) {
         const std::string id = "coins" + std::to_string(coins);
-        GameObject& pack = ui.box(id + " Button", grid, {0.5f, 0.5f}, {0, 0}, layout->cellSize).gameObject();
-        Layout::picture(pack, "ui.card", {0.98f, 0.8f, 0.4f, 1});
+        GameObject& pack = ui.rect(id + " Button", &grid, {0.5f, 0.5f}, {0, 0}, layout->cellSize)->gameObject();
+        ui.image(pack, {0.98f, 0.8f, 0.4f, 1}, "ui.card");
         ui.decoration("Coin Icon", pack, {0.5f, 1}, {0, -16}, {70, 70}, "ui.icon.coin");
-        ui.text(id + " Amount", pack, {0.5f, 0}, {0, 18}, {200, 52}, std::to_string(coins), 44, ink);
+        ui.labelObject(id + " Amount", &pack, {0.5f, 0}, {0, 18}, {200, 52}, std::to_string(coins), 44, ink);
         ui.button(pack, [&status] { status.text = "store unavailable"; });
     }
     ui.pill("Coin Menu Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42,
@@ -289,13 +261,14 @@ GameObject& coinMenu(const Layout& ui, GameObject& canvas) {
 void privacyGate(const Layout& ui, GameObject& canvas, StartGame& menu) {
     const auto [gate, panel] = ui.dialog("Privacy Panel", canvas, {columnWidth, 700}, "Privacy Policy");
     menu.menuPrivacyPolicy = &gate;
-    ui.text("Privacy Text", panel, {0.5f, 1}, {0, -140}, {columnWidth - 70, 170},
-            "Before you play, please read\nhow Chainfall uses and keeps\nyour data.", 32);
+    ui.labelObject("Privacy Text", &panel, {0.5f, 1}, {0, -140}, {columnWidth - 70, 170},
+                   "Before you play, please read\nhow Chainfall uses and keeps\nyour data.", 32);
     ui.pill("Read Policy Button", panel, {0.5f, 1}, {0, -330}, {340, 84}, roundColour, "ui.icon.policy", "Read the policy", 32,
             [&menu] { menu.Privacy_Policy(); });
     menu.toggle1 = &ui.toggle("Privacy Toggle", panel, {0, 0}, {40, 170}, 64);
-    ui.text("Privacy Toggle Text", panel, {0, 0}, {124, 176}, {columnWidth - 170, 52}, "I accept the privacy policy", 30)
-        .align = engine::TextAlign::Left;
+    ui.labelObject("Privacy Toggle Text", &panel, {0, 0}, {124, 176}, {columnWidth - 170, 52},
+                   "I accept the privacy policy", 30)
+        ->align = engine::TextAlign::Left;
     GameObject& accept = ui.pill("Accept Button", panel, {0.5f, 0}, {0, 40}, {300, 100}, playColour, "", "Accept", 48,
                                  [&menu] { menu.StartGame_Button(); });
     menu.startGame_Button = accept.getComponent<engine::Button>();
@@ -306,10 +279,10 @@ void buildLevelButton(GameObject& o) {
     Layout ui{o.scene()};
     auto* rt = o.addComponent<RectTransform>();
     rt->sizeDelta = {86, 100};
-    Layout::picture(o, "ui.tile", levelColour);
+    ui.image(o, levelColour, tileSprite);
     o.addComponent<engine::Button>();
     auto* lv = o.addComponent<LevelButton>();
-    lv->LevelText = &ui.text("Label", o, {0.5f, 0.5f}, {0, 12}, {80, 56}, "", 44, ink);
+    lv->LevelText = ui.labelObject("Label", &o, {0.5f, 0.5f}, {0, 12}, {80, 56}, "", 44, ink);
     lv->Lock = &ui.decoration("Lock", o, {0.5f, 0.5f}, {0, 12}, {48, 48}, "ui.icon.lock", {0.45f, 0.42f, 0.6f, 1}).gameObject();
     constexpr std::array<float, 3> starX{-26, 0, 26};
     std::array<GameObject*, 3> stars{};
@@ -359,16 +332,16 @@ void buildMapsScene(engine::Scene& scene, int world) {
     manager.ChooseMaps = static_cast<LevelManager::Maps>(world - 1);
     manager.levelButton = levelButtonTemplate;
     for (int n = 1; n <= progress::levelsPerWorld; ++n) manager.LevelList.push_back({std::to_string(n)});
-    manager.title = &ui.text("Title", canvas, {0.5f, 1}, {0, -44}, {columnWidth - 260, 96}, "", 66, gold);
+    manager.title = ui.labelObject("Title", &canvas, {0.5f, 1}, {0, -44}, {columnWidth - 260, 96}, "", 66, gold);
     ui.round("Back Button", canvas, {0, 1}, {24, -24}, 84, "ui.icon.back", "", [&manager] { manager.Back(); });
 
     // Five pages of twenty levels, swiped sideways; the middle one is shown larger.
-    RectTransform& view = ui.box("Level Pages", canvas, {0.5f, 0.5f}, {0, -30}, {0, -260});
+    RectTransform& view = *ui.rect("Level Pages", &canvas, {0.5f, 0.5f}, {0, -30}, {0, -260});
     view.setAnchors({0, 0}, {1, 1});
     auto* scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll->clamped = false;
     scroll->deceleration = 0.01f;  // a flick turns a page or two, not the whole world
-    RectTransform& pages = ui.fill("Pages", view.gameObject());
+    RectTransform& pages = *ui.stretched("Pages", &view.gameObject());
     scroll->content = &pages;
     auto* snap = pages.gameObject().addComponent<ScrollingSnap>();
     snap->scrollRect = scroll;
@@ -381,8 +354,8 @@ void buildMapsScene(engine::Scene& scene, int world) {
                                               &manager.Spacer5};
     for (size_t i = 0; i < spacers.size(); ++i) {
         const int first = static_cast<int>(i) * 20 + 1;
-        RectTransform& page = ui.box("Levels " + std::to_string(first) + "-" + std::to_string(first + 19), pages.gameObject(),
-                                     {0.5f, 0.5f}, {0, 0}, {400, 540});
+        RectTransform& page = *ui.rect("Levels " + std::to_string(first) + "-" + std::to_string(first + 19),
+                                       &pages.gameObject(), {0.5f, 0.5f}, {0, 0}, {400, 540});
         auto* grid = page.gameObject().addComponent<engine::GridLayout>();
         grid->columns = 4;
         grid->cellSize = {86, 100};
@@ -392,11 +365,13 @@ void buildMapsScene(engine::Scene& scene, int world) {
     }
     snap->pannelPrefab = snap->instPannels.front();
 
-    GameObject& row = ui.box("Page Dots", canvas, {0.5f, 0}, {0, 130}, {200, 28}).gameObject();
+    GameObject& row = ui.rect("Page Dots", &canvas, {0.5f, 0}, {0, 130}, {200, 28})->gameObject();
     auto* dots = row.addComponent<PageDots>();
     dots->pages = snap;
     for (size_t i = 0; i < spacers.size(); ++i)
         dots->dots.push_back(&ui.decoration("Page " + std::to_string(i + 1) + " Dot", row, {0.5f, 0.5f},
                                             {(static_cast<float>(i) - 2) * 40, 0}, {22, 22}, "ui.dot"));
-    ui.text("Swipe Hint", canvas, {0.5f, 0}, {0, 60}, {columnWidth, 40}, "Swipe for more levels", 30);
+    ui.labelObject("Swipe Hint", &canvas, {0.5f, 0}, {0, 60}, {columnWidth, 40}, "Swipe for more levels", 30);
 }
+
+}  // namespace progression

@@ -6,6 +6,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Label;
 class RectTransform;
 class Scene;
@@ -29,24 +30,32 @@ struct UiBuilder {
 
     // Anchored at `anchor` of its parent, which is also its pivot.
     engine::RectTransform* rect(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
-                                engine::Vec2 position, engine::Vec2 size);
-    engine::RectTransform* stretched(const std::string& name, engine::GameObject* parent);
+                                engine::Vec2 position, engine::Vec2 size) const;
+    engine::RectTransform* stretched(const std::string& name, engine::GameObject* parent) const;
     // Centred on its parent's centre.
     engine::RectTransform* centred(const std::string& name, engine::GameObject* parent, engine::Vec2 position,
-                                   engine::Vec2 size);
+                                   engine::Vec2 size) const;
     // As wide as its parent, along its top (edgeY 1) or bottom (edgeY 0).
     engine::RectTransform* edge(const std::string& name, engine::GameObject* parent, float edgeY, float offsetY,
-                                float height);
-    engine::Label* label(engine::GameObject& o, const std::string& text, float fontSize);
+                                float height) const;
+    engine::Label* label(engine::GameObject& o, const std::string& text, float fontSize,
+                         engine::Color colour = look::white) const;
     engine::Label* labelObject(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
-                               engine::Vec2 position, engine::Vec2 size, const std::string& text, float fontSize);
-    void image(engine::GameObject& o, engine::Color colour, const char* sprite = "");
+                               engine::Vec2 position, engine::Vec2 size, const std::string& text, float fontSize,
+                               engine::Color colour = look::white) const;
+    // `catchesPresses` false: a picture that lets presses through to what it lies on.
+    engine::Image& image(engine::GameObject& o, engine::Color colour, const std::string& sprite = "",
+                         bool catchesPresses = true) const;
+    // A picture anchored at `anchor` of its parent that lets presses through.
+    engine::Image& decoration(const std::string& name, engine::GameObject& parent, engine::Vec2 anchor,
+                              engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                              engine::Color colour = look::white) const;
     // A picture on a button: it lets the button's presses through.
     engine::GameObject& icon(engine::GameObject& parent, const std::string& name, engine::Vec2 position, float size,
-                             const char* sprite, engine::Color colour = look::white);
+                             const std::string& sprite, engine::Color colour = look::white) const;
     // A pill button with an icon, anchored at `anchor` of its parent.
     engine::Button* iconButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
-                               engine::Vec2 position, engine::Vec2 size, const char* sprite);
+                               engine::Vec2 position, engine::Vec2 size, const std::string& sprite) const;
 };
 
 }  // namespace progression

@@ -28,9 +28,10 @@ public:
 
     MenuScene() {
         auto& scenes = engine.scenes();
-        scenes.add("Start", 1501, buildStartScene);
+        scenes.add("Start", 1501, progression::buildStartScene);
         for (int k = 1; k <= progress::worldCount; ++k)
-            scenes.add("Maps " + std::to_string(k), 1501 + k, [k](engine::Scene& s) { buildMapsScene(s, k); });
+            scenes.add("Maps " + std::to_string(k), 1501 + k,
+                       [k](engine::Scene& s) { progression::buildMapsScene(s, k); });
         scenes.addRange(1, progress::lastLevel, [](int n) { return "Level " + std::to_string(n); },
                         [this](engine::Scene& s) {
                             ++levelLoads[s.buildIndex()];
