@@ -69,12 +69,12 @@ void registerGameScenes(engine::SceneManager& scenes, GameSceneSettings settings
     });
     scenes.add("Start", startBuildIndex, [](engine::Scene& scene) {
         withArt(scene);
-        buildStartScene(scene);
+        progression::buildStartScene(scene);
     });
     for (int world = 1; world <= progress::worldCount; ++world)
         scenes.add("Maps " + std::to_string(world), mapsBuildIndex(world), [world](engine::Scene& scene) {
             withArt(scene);
-            buildMapsScene(scene, world);
+            progression::buildMapsScene(scene, world);
         });
     auto shared = std::make_shared<const GameSceneSettings>(std::move(settings));
     scenes.addRange(

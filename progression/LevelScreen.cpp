@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "progression/CoinsMenuPlay.h"
 #include "progression/LoseMenu.h"
 #include "progression/PauseMenu.h"
 #include "progression/SceneComponents.h"
@@ -84,8 +85,8 @@ struct Builder : UiBuilder {
         check = mark(tile);
     }
 
-    GameObject* menu(GameObject* gui, const std::string& name, const std::string& title) {
-        GameObject& panel = centred(name, gui, {0, 60}, {560, 560})->gameObject();
+    GameObject* menu(GameObject* gui, const std::string& name, const std::string& title, float height = 560) {
+        GameObject& panel = centred(name, gui, {0, 60}, {560, height})->gameObject();
         image(panel, panelColour, panelSprite);
         labelObject("Title", &panel, {0.5f, 1}, {0, -40}, {520, 90}, title, 56);
         panel.setActive(false);
@@ -159,11 +160,54 @@ struct Builder : UiBuilder {
         button("Next Button", menu, 130, nextIcon)->addListener([&win] { win.Next_Button(); });
     }
 
+    // A wide button with its offer on the left and its price in coins on the right.
+    engine::Button* offer(const std::string& name, GameObject* menu, float y, const std::string& title, int price,
+                          Label*& titleText) {
+        GameObject& face = rect(name, menu, {0.5f, 1}, {0, y}, {470, 92})->gameObject();
+        image(face, buttonColour, buttonSprite);
+        titleText = labelObject("Offer", &face, {0, 0.5f}, {28, 4}, {250, 56}, title, 32);
+        titleText->align = engine::TextAlign::Left;
+        labelObject("Price", &face, {1, 0.5f}, {-84, 4}, {100, 56}, std::to_string(price), 34)->align =
+            engine::TextAlign::Right;
+        icon(face, "Coin", {190, 4}, 50, coinIcon);
+        return face.addComponent<engine::Button>();
+    }
+
+    // Out of moves or time: more of them, or the next level, for coins; else home or again.
     void loseContents(GameObject* menu, bool timed) {
         auto& lose = *menu->addComponent<LoseMenu>();
-        labelObject("Reason", menu, {0.5f, 1}, {0, -170}, {520, 60}, timed ? "Out of time" : "Out of moves", 40);
+        auto& offers = *menu->addComponent<CoinsMenuPlay>();
+        labelObject("Reason", menu, {0.5f, 1}, {0, -120}, {520, 60}, timed ? "Out of time" : "Out of moves", 40);
+        GameObject& balance = rect("Coins Row", menu, {0.5f, 1}, {0, -190}, {300, 60})->gameObject();
+        icon(balance, "Coin", {-60, 0}, 50, coinIcon);
+        offers.coinsCurrentText = labelObject("Coins Current Text", &balance, {0.5f, 0.5f}, {40, 0}, {150, 56}, "", 40);
+        offers.coinsCurrentText->align = engine::TextAlign::Left;
+        Label* skipTitle = nullptr;
+        offer("BuyMoves Button1", menu, -270, "", offers.coinsBuy1, offers.buyTitleText1)->addListener([&offers] {
+            offers.BuyMovesOrSecons1();
+        });
+        offer("BuyMoves Button2", menu, -380, "", offers.coinsBuy2, offers.buyTitleText2)->addListener([&offers] {
+            offers.BuyMovesOrSecons2();
+        });
+        offer("Skip Level Button", menu, -490, "Skip level", offers.coinsBuyNextLevel, skipTitle)->addListener([&offers] {
+            offers.NextLevelButton();
+        });
         button("Lose Home Button", menu, -130, homeIcon)->addListener([&lose] { lose.Home_Button(); });
         button("Retry Button", menu, 130, retryIcon)->addListener([&lose] { lose.Restry_Button(); });
+
+        // Short of coins: the balance, and the way to the main menu where coins are bought.
+        GameObject& veil = stretched("Out Of Coins Menu", menu)->gameObject();
+        image(veil, Color{0.22f, 0.18f, 0.52f, 1}, panelSprite);
+        labelObject("Out Of Coins Title", &veil, {0.5f, 1}, {0, -140}, {500, 70}, "Not enough coins", 48);
+        GameObject& have = rect("Coins Row", &veil, {0.5f, 1}, {0, -240}, {300, 60})->gameObject();
+        icon(have, "Coin", {-60, 0}, 50, coinIcon);
+        offers.coinsTextAds = labelObject("Coins Text Ads", &have, {0.5f, 0.5f}, {40, 0}, {150, 56}, "", 40);
+        offers.coinsTextAds->align = engine::TextAlign::Left;
+        labelObject("Out Of Coins Question", &veil, {0.5f, 1}, {0, -330}, {500, 60}, "Get more coins?", 36);
+        button("Out Of Coins No Button", &veil, -130, closeIcon)->addListener([&offers] { offers.No_OutOfCoinsMenu(); });
+        button("Out Of Coins Yes Button", &veil, 130, coinIcon)->addListener([&offers] { offers.Yes_OutOfCoinsMenu(); });
+        veil.setActive(false);
+        offers.outOfCoinsMenu = &veil;
     }
 
     // A state that moves a rectangle from one anchored position to another.
@@ -290,7 +334,7 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     u.shadowMenu = shadow;
     u.pauseMenu = b.menu(gui, "Pause Menu", "Paused");
     b.pauseContents(u.pauseMenu);
-    u.gameOverMenu = b.menu(gui, "Game Over Menu", "Level failed");
+    u.gameOverMenu = b.menu(gui, "Game Over Menu", "Level failed", 760);
     b.loseContents(u.gameOverMenu, timedLevel);
     u.completeMenu = b.menu(gui, "Complete Menu", "Level complete");
     b.winContents(u.completeMenu);

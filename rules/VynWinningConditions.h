@@ -87,9 +87,6 @@ struct VynWinningConditionsSettings {
     int chanceToSpawn = 10;
     std::array<int, 4> treasureLimit{};
     std::vector<ArrayRef> treasureGoal;  // goal cells
-    // A final score above these earns two and three stars.
-    int scoreMilestone2 = 20000;
-    int scoreMilestone3 = 30000;
 };
 
 // One level's rules, on "GameManagerPanel": the limit of moves or seconds, the goals, the end of the
@@ -97,6 +94,8 @@ struct VynWinningConditionsSettings {
 // and camera turns, clouds) and the fitting of the camera to the screen.
 class VynWinningConditions : public engine::Component, public VynWinningConditionsSettings {
 public:
+    int scoreMilestone2 = 20000;
+    int scoreMilestone3 = 30000;
     // Hits still needed to clear every panel of a kind; 1 until first counted.
     int shadesLeft = 1, rockLeft = 1, iceLeft = 1, lockLeft = 1, blockLeft = 1;
     bool collectedAllType = false;

@@ -122,18 +122,24 @@ public:
         for (size_t i = 1; i < cells.size(); ++i) backend.slide(pressPoint(cells[i][0], cells[i][1]));
         backend.release();
     }
-    // Three cells of the same colour in a row, found on the board: a move that is always accepted.
+    // Three cells of the same colour in a row or a column, found on the board: a move that is always accepted.
     // Empty when the board has none.
     std::vector<ArrayRef> aChainOfThree() {
+        auto colour = [&](int x, int y) {
+            VynBoard& c = cell(x, y);
+            return c.isFilled() && !c.pd()->isSpecial && c.isLegalSwipe() ? c.piece()->slotNum : -1;
+        };
+        auto same = [&](ArrayRef a, ArrayRef b, ArrayRef c) {
+            const int k = colour(a[0], a[1]);
+            return k >= 0 && k == colour(b[0], b[1]) && k == colour(c[0], c[1]);
+        };
+        // Along a row first, then down a column.
         for (int y = 0; y < gm->boardHeight; ++y)
-            for (int x = 0; x + 2 < gm->boardWidth; ++x) {
-                auto colour = [&](int cx) {
-                    VynBoard& c = cell(cx, y);
-                    return c.isFilled() && !c.pd()->isSpecial && c.isLegalSwipe() ? c.piece()->slotNum : -1;
-                };
-                if (colour(x) >= 0 && colour(x) == colour(x + 1) && colour(x) == colour(x + 2))
-                    return {{x, y}, {x + 1, y}, {x + 2, y}};
-            }
+            for (int x = 0; x + 2 < gm->boardWidth; ++x)
+                if (same({x, y}, {x + 1, y}, {x + 2, y})) return {{x, y}, {x + 1, y}, {x + 2, y}};
+        for (int x = 0; x < gm->boardWidth; ++x)
+            for (int y = 0; y + 2 < gm->boardHeight; ++y)
+                if (same({x, y}, {x, y + 1}, {x, y + 2})) return {{x, y}, {x, y + 1}, {x, y + 2}};
         return {};
     }
 

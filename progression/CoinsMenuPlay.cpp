@@ -1,0 +1,109 @@
+#include "progression/CoinsMenuPlay.h"
+
+#include "board/VynGameManager.h"
+#include "board/VynUtils.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
+#include "engine/Ui.h"
+#include "progression/GameData.h"
+#include "progression/UIManager.h"
+#include "rules/VynWinningConditions.h"
+
+void CoinsMenuPlay::start() {
+    readCoins();
+    if (auto* panel = scene().find(VynUtils::gmPanelName)) {
+        gm = panel->getComponent<VynGameManager>();
+        wc = panel->getComponent<VynWinningConditions>();
+    }
+    if (auto* gui = scene().find("GUI")) ui = gui->getComponent<UIManager>();
+    const bool moves = wc && wc->isMaxMovesGame;
+    if (buyTitleText1) buyTitleText1->text = moves ? "Buy 5 Moves" : "Buy 30 Secons";
+    if (buyTitleText2) buyTitleText2->text = moves ? "Buy 15 Moves" : "Buy 90 Secons";
+    instance = this;
+}
+
+void CoinsMenuPlay::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CoinsMenuPlay::fixedUpdate() { readCoins(); }
+
+void CoinsMenuPlay::readCoins() {
+    totalCoins = engine().settings().getInt(keys::Coins);
+    if (coinsCurrentText) coinsCurrentText->text = std::to_string(totalCoins);
+}
+
+void CoinsMenuPlay::showOutOfCoins() {
+    if (outOfCoinsMenu) outOfCoinsMenu->setActive(true);
+    if (coinsTextAds) coinsTextAds->text = std::to_string(engine().settings().getInt(keys::Coins));
+}
+
+void CoinsMenuPlay::BuyMovesOrSecons1() { buy(coinsBuy1, 5, 33); }
+void CoinsMenuPlay::BuyMovesOrSecons2() { buy(coinsBuy2, 15, 93); }
+
+void CoinsMenuPlay::buy(int price, int moves, int seconds) {
+    // The balance as stored now: another screen may have spent coins since the last step.
+    readCoins();
+    if (totalCoins < price) {
+        showOutOfCoins();
+        return;
+    }
+    if (wc && wc->isTimerGame)
+        wc->TimeGiven += static_cast<float>(seconds);
+    else if (gm)
+        gm->moves -= moves;
+    BuySuccessfully(price);
+}
+
+void CoinsMenuPlay::BuySuccessfully(int price) {
+    if (ui && ui->boostersAnim) ui->boostersAnim->play("Boosters Move Up");
+    engine::SettingsStore& store = engine().settings();
+    totalCoins = store.getInt(keys::Coins) - price;
+    store.setInt(keys::Coins, totalCoins);
+    if (gm) {
+        gm->gameState = VynGameState::GameActive;
+        gm->canMove = true;
+    }
+    if (ui) {
+        ui->isBusy = false;
+        ui->isProcessing = false;
+        ui->menuOpened = UIManager::Menu::None;
+    }
+    if (wc) {
+        wc->isGameOver = false;
+        wc->GamePlay();
+        // The level clock ended with the level; bought seconds need it running again.
+        if (wc->isTimerGame) wc->startThisGame();
+    }
+    const char* used = price == coinsBuy1 ? "BuyMoves Button1" : price == coinsBuy2 ? "BuyMoves Button2" : nullptr;
+    if (used)
+        if (auto* button = scene().find(used)) button->setActive(false);
+    gameObject().setActive(false);
+    if (ui && ui->shadowMenu) ui->shadowMenu->setActive(false);
+}
+
+void CoinsMenuPlay::NextLevelButton() {
+    if (skipping_) return;
+    readCoins();
+    if (totalCoins < coinsBuyNextLevel) {
+        showOutOfCoins();
+        return;
+    }
+    engine::SettingsStore& store = engine().settings();
+    totalCoins = store.getInt(keys::Coins) - coinsBuyNextLevel;
+    store.setInt(keys::Coins, totalCoins);
+    const int level = scene().buildIndex();
+    progress::unlockAfter(store, level);
+    skipping_ = true;
+    engine().scenes().loadAsync(level + 1);
+}
+
+void CoinsMenuPlay::No_OutOfCoinsMenu() {
+    if (outOfCoinsMenu) outOfCoinsMenu->setActive(false);
+}
+
+void CoinsMenuPlay::Yes_OutOfCoinsMenu() { engine().scenes().loadAsync("Start"); }
