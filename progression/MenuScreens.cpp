@@ -10,7 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
-#include "progression/BoosterStocks.h"
+#include "progression/ShopCoins.h"
 #include "progression/GameData.h"
 #include "progression/LevelButton.h"
 #include "progression/LevelManager.h"
@@ -197,41 +197,63 @@ void worldSelection(const Layout& ui, GameObject& canvas, StartGame& menu) {
     for (int world = 1; world <= progress::worldCount; ++world) worldCard(ui, grid.gameObject(), menu, world);
 }
 
-void boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
+// Each booster with its stock and a buy button with its price in coins.
+ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
     const auto [shop, panel] = ui.dialog("Booster Shop", canvas, {columnWidth, 860}, "Boosters");
     menu.menuBuyBooster = &shop;
-    auto* shelf = shop.addComponent<BoosterStocks>();
+    auto& shelf = *shop.addComponent<ShopCoins>();
+    shelf.itemGird = &shop;
+    shelf.totalCoinText2 = menu.totalCoins;
     struct Item {
         const char* name;
         const char* caption;
         Color colour;
+        engine::Label* ShopCoins::*stock;
+        engine::Label* ShopCoins::*price;
+        void (ShopCoins::*buy)();
     };
-    const std::array<Item, 6> items{{{"Shovel", "Shovel", {0.8f, 0.6f, 0.35f, 1}},
-                                     {"Vertical", "Vertical line", {0.35f, 0.7f, 0.95f, 1}},
-                                     {"Horizontal", "Horizontal line", {0.4f, 0.85f, 0.55f, 1}},
-                                     {"Bomb", "Bomb", {0.95f, 0.45f, 0.4f, 1}},
-                                     {"Five", "Colour clear", {0.85f, 0.5f, 0.95f, 1}},
-                                     {"Six", "Board clear", {1, 0.8f, 0.3f, 1}}}};
+    const std::array<Item, 6> items{{
+        {"Shovel", "Shovel", {0.8f, 0.6f, 0.35f, 1}, &ShopCoins::specialShovelCurrent, &ShopCoins::neededBuyShovelText, &ShopCoins::AddSpecialShovel},
+        {"Vertical", "Vertical line", {0.35f, 0.7f, 0.95f, 1}, &ShopCoins::specialVCurrent, &ShopCoins::neededBuyVText, &ShopCoins::AddSpecialV},
+        {"Horizontal", "Horizontal line", {0.4f, 0.85f, 0.55f, 1}, &ShopCoins::specialHCurrent, &ShopCoins::neededBuyHText, &ShopCoins::AddSpecialH},
+        {"Bomb", "Bomb", {0.95f, 0.45f, 0.4f, 1}, &ShopCoins::specialBCurrent, &ShopCoins::neededBuyBText, &ShopCoins::AddSpecialB},
+        {"Five", "Colour clear", {0.85f, 0.5f, 0.95f, 1}, &ShopCoins::special5Current, &ShopCoins::neededBuy5Text, &ShopCoins::AddSpecial5},
+        {"Six", "Board clear", {1, 0.8f, 0.3f, 1}, &ShopCoins::special6Current, &ShopCoins::neededBuy6Text, &ShopCoins::AddSpecial6},
+    }};
+    // The balance, and the flash of what it just gained or lost.
+    GameObject& balance = ui.rect("Shop Coins", &panel, {0.5f, 1}, {0, -110}, {300, 56})->gameObject();
+    ui.decoration("Coin Icon", balance, {0, 0.5f}, {40, 0}, {48, 48}, "ui.icon.coin");
+    shelf.totalCoinText = ui.labelObject("Shop Total Coins", &balance, {0, 0.5f}, {100, 0}, {160, 50}, "", 38, gold);
+    shelf.totalCoinText->align = engine::TextAlign::Left;
+    shelf.addScreenText = ui.labelObject("Shop Coins Change", &panel, {1, 1}, {-30, -110}, {140, 50}, "", 34);
+    shelf.addScreenText->color.a = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
-        const float y = -140 - static_cast<float>(i) * 100;
+        const float y = -170 - static_cast<float>(i) * 90;
         GameObject& row =
-            ui.rect(std::string(item.name) + " Item", &panel, {0.5f, 1}, {0, y}, {columnWidth - 60, 88})->gameObject();
+            ui.rect(std::string(item.name) + " Item", &panel, {0.5f, 1}, {0, y}, {columnWidth - 60, 82})->gameObject();
         ui.image(row, {1, 1, 1, 0.16f}, tileSprite, false);
-        ui.decoration("Icon", row, {0, 0.5f}, {14, 0}, {64, 64}, "ui.icon.booster", item.colour);
-        ui.labelObject("Name", &row, {0, 0.5f}, {92, 0}, {260, 50}, item.caption, 34)->align = engine::TextAlign::Left;
-        ui.decoration("Badge", row, {1, 0.5f}, {-14, 0}, {96, 64}, buttonSprite, {0.12f, 0.1f, 0.3f, 0.6f});
-        shelf->stockTexts[i] =
-            ui.labelObject(std::string(item.name) + " Stock", &row, {1, 0.5f}, {-26, 2}, {72, 48}, "", 38, gold);
+        ui.decoration("Icon", row, {0, 0.5f}, {14, 0}, {60, 60}, "ui.icon.booster", item.colour);
+        ui.labelObject("Name", &row, {0, 0.5f}, {86, 14}, {200, 40}, item.caption, 30)->align = engine::TextAlign::Left;
+        engine::Label* stock = ui.labelObject(std::string(item.name) + " Stock", &row, {0, 0.5f}, {86, -20}, {230, 32}, "", 26, gold);
+        stock->align = engine::TextAlign::Left;
+        shelf.*item.stock = stock;
+        GameObject& buy = ui.rect("Buy " + std::string(item.name) + " Button", &row, {1, 0.5f}, {-12, 0}, {170, 70})->gameObject();
+        ui.image(buy, buttonColour, buttonSprite);
+        ui.decoration("Coin Icon", buy, {0, 0.5f}, {14, 2}, {40, 40}, "ui.icon.coin");
+        shelf.*item.price = ui.labelObject("Price", &buy, {1, 0.5f}, {-18, 2}, {100, 44}, "", 32);
+        (shelf.*item.price)->align = engine::TextAlign::Right;
+        ui.button(buy, [&shelf, fn = item.buy] { (shelf.*fn)(); });
     }
     ui.pill("Shop Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42, [&menu] {
         if (menu.menuBuyBooster) menu.menuBuyBooster->setActive(false);
         if (menu.startObject) menu.startObject->setActive(true);
     });
+    return shelf;
 }
 
 // The coin packs; buying them comes with the store, which is not there yet.
-GameObject& coinMenu(const Layout& ui, GameObject& canvas) {
+GameObject& coinMenu(const Layout& ui, GameObject& canvas, StartGame& menu) {
     const auto [veil, panel] = ui.dialog("Coin Menu", canvas, {columnWidth, 860}, "Coins");
     engine::Label& status =
         *ui.labelObject("Store Status", &panel, {0.5f, 0}, {0, 150}, {columnWidth - 60, 44}, "", 32, gold);
@@ -250,9 +272,13 @@ GameObject& coinMenu(const Layout& ui, GameObject& canvas) {
         ui.button(pack, [&status] { status.text = "store unavailable"; });
     }
     ui.pill("Coin Menu Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42,
-            [&veil, &status] {
+            [&veil, &status, &menu] {
                 status.text.clear();
                 veil.setActive(false);
+                // Opened from the booster shop for want of coins: back to the shop.
+                const bool elsewhere = (menu.startObject && menu.startObject->activeSelf()) ||
+                                       (menu.selectMapsObject && menu.selectMapsObject->activeSelf());
+                if (!elsewhere && menu.menuBuyBooster) menu.menuBuyBooster->setActive(true);
             });
     veil.setActive(false);
     return veil;
@@ -310,8 +336,9 @@ void buildStartScene(engine::Scene& scene) {
     worldSelection(ui, canvas, menu);
     // The coin counter stays on top of the panels, under the dialogs.
     engine::Button& coinsButton = coinCounter(ui, canvas, menu);
-    boosterShop(ui, canvas, menu);
-    GameObject& coins = coinMenu(ui, canvas);
+    ShopCoins& shop = boosterShop(ui, canvas, menu);
+    GameObject& coins = coinMenu(ui, canvas, menu);
+    shop.coinsGird = &coins;
     coinsButton.addListener([&coins] { coins.setActive(true); });
     privacyGate(ui, canvas, menu);
 }

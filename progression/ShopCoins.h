@@ -1,0 +1,60 @@
+#pragma once
+#include <array>
+
+#include "engine/Audio.h"
+#include "engine/Math.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class GameObject;
+class Label;
+}  // namespace engine
+
+// The booster shop of the main menu: the six boosters for coins, the balance and the stocks; short
+// of coins it turns to the coin packs. Coins bought in the store are credited through it.
+class ShopCoins : public engine::Component {
+public:
+    static inline ShopCoins* instance = nullptr;
+    int amountNeededBuyShovel = 800;
+    int amountNeededBuy5 = 800;
+    int amountNeededBuyH = 500;
+    int amountNeededBuyV = 500;
+    int amountNeededBuyB = 500;
+    int amountNeededBuy6 = 1000;
+    engine::Label *neededBuyShovelText = nullptr, *neededBuy5Text = nullptr, *neededBuyHText = nullptr,
+                  *neededBuyVText = nullptr, *neededBuyBText = nullptr, *neededBuy6Text = nullptr;
+    engine::Label *specialShovelCurrent = nullptr, *special5Current = nullptr, *specialHCurrent = nullptr,
+                  *specialVCurrent = nullptr, *specialBCurrent = nullptr, *special6Current = nullptr;
+    engine::Label* totalCoinText = nullptr;
+    engine::Label* totalCoinText2 = nullptr;
+    engine::Label* addScreenText = nullptr;
+    int totalCoins = 0;
+    engine::AudioSource* player = nullptr;
+    engine::ClipRef buyIapComlete, buyFail;
+    engine::GameObject* itemGird = nullptr;
+    engine::GameObject* coinsGird = nullptr;
+    engine::GameObject* displayHex = nullptr;
+    engine::GameObject *ItemMenu = nullptr, *VideoMenu = nullptr, *CoinsMenu = nullptr;
+
+    void onEnable() override;
+    void onDestroy() override;
+
+    void RefreshCoins();
+    void AddSpecialShovel();
+    void AddSpecial5();
+    void AddSpecialH();
+    void AddSpecialV();
+    void AddSpecialB();
+    void AddSpecial6();
+    void AddCoins(int coins);
+    void SubCoins(int coins);
+    void BuyFail();
+    void Back();
+
+private:
+    // One more of a booster, through its stock's getter and setter, when the balance allows.
+    void buy(int price, int (*stock)(), void (*setStock)(int));
+    void changeCoins(int by);
+    engine::Routine flash(engine::Color colour);
+};
