@@ -27,12 +27,14 @@ namespace {
 
 const Color gold{1, 0.84f, 0.3f, 1};
 const Color stockBadge{0.12f, 0.1f, 0.3f, 0.85f};
+const Color shovelColour{0.55f, 0.38f, 0.22f, 1};
 
 // The bar's order, with each kind's picture and its place in the shop's list.
 struct Face {
     const char* name;
     const char* caption;
     const char* sprite;
+    Color tint;
     Booster* (*make)(GameObject&);
     int MenuItemGame::*price;
     engine::Label* MenuItemGame::*priceText;
@@ -48,17 +50,17 @@ Booster* make(GameObject& o) {
 // In the shop's order: shovel, the two lines, bomb, colour clear, board clear.
 const std::array<Face, 6>& faces() {
     static const std::array<Face, 6> list{{
-        {"ShovelBoost", "Shovel", "ui.icon.shovel", make<ShovelBoost>, &MenuItemGame::amountNeededBuyShovel,
+        {"ShovelBoost", "Shovel", "ui.icon.shovel", shovelColour, make<ShovelBoost>, &MenuItemGame::amountNeededBuyShovel,
          &MenuItemGame::neededBuyShovelText, &MenuItemGame::specialShovelCurrent, &MenuItemGame::AddSpecialShovel},
-        {"HBoost", "Horizontal line", "piece.lineH.0", make<HBoost>, &MenuItemGame::amountNeededBuyH,
+        {"HBoost", "Horizontal line", "piece.lineH.0", look::white, make<HBoost>, &MenuItemGame::amountNeededBuyH,
          &MenuItemGame::neededBuyHText, &MenuItemGame::specialHCurrent, &MenuItemGame::AddSpecialH},
-        {"VBoost", "Vertical line", "piece.lineV.0", make<VBoost>, &MenuItemGame::amountNeededBuyV,
+        {"VBoost", "Vertical line", "piece.lineV.0", look::white, make<VBoost>, &MenuItemGame::amountNeededBuyV,
          &MenuItemGame::neededBuyVText, &MenuItemGame::specialVCurrent, &MenuItemGame::AddSpecialV},
-        {"BombBoost", "Bomb", "piece.bomb.0", make<BombBoost>, &MenuItemGame::amountNeededBuyB,
+        {"BombBoost", "Bomb", "piece.bomb.0", look::white, make<BombBoost>, &MenuItemGame::amountNeededBuyB,
          &MenuItemGame::neededBuyBText, &MenuItemGame::specialBCurrent, &MenuItemGame::AddSpecialB},
-        {"Special5Boost", "Colour clear", "piece.five.0", make<Special5Boost>, &MenuItemGame::amountNeededBuy5,
+        {"Special5Boost", "Colour clear", "piece.five.0", look::white, make<Special5Boost>, &MenuItemGame::amountNeededBuy5,
          &MenuItemGame::neededBuy5Text, &MenuItemGame::special5Current, &MenuItemGame::AddSpecial5},
-        {"Special6Boost", "Board clear", "piece.six.0", make<Special6Boost>, &MenuItemGame::amountNeededBuy6,
+        {"Special6Boost", "Board clear", "piece.six.0", look::white, make<Special6Boost>, &MenuItemGame::amountNeededBuy6,
          &MenuItemGame::neededBuy6Text, &MenuItemGame::special6Current, &MenuItemGame::AddSpecial6},
     }};
     return list;
@@ -78,7 +80,7 @@ void buildBoosterBar(UiBuilder& b, UIManager& ui) {
         const std::string name = face.name;
         GameObject& o = b.centred(name, bar, {0, 0}, {100, 110})->gameObject();
         b.image(o, look::white, look::tileSprite);
-        b.icon(o, "Icon", {0, 8}, 70, face.sprite);
+        b.icon(o, "Icon", {0, 8}, 70, face.sprite, face.tint);
         Booster& booster = *face.make(o);
         booster.bg = o.getComponent<engine::Image>();
         GameObject& badge = b.rect(name + " Badge", &o, {1, 0}, {4, -6}, {56, 40})->gameObject();
@@ -121,7 +123,7 @@ void buildBoosterMenu(UiBuilder& b, UIManager& ui, GameObject* gui) {
         const std::string name = face.name;
         GameObject& row = b.centred("Buy " + name, &grid, {0, 0}, {560, 96})->gameObject();
         b.image(row, Color{1, 1, 1, 0.18f}, look::tileSprite);
-        b.icon(row, "Icon", {-230, 0}, 70, face.sprite);
+        b.icon(row, "Icon", {-230, 0}, 70, face.sprite, face.tint);
         b.labelObject("Name", &row, {0, 0.5f}, {100, 14}, {260, 44}, face.caption, 30)->align = engine::TextAlign::Left;
         Label* stock = b.labelObject(name + " Current", &row, {0, 0.5f}, {100, -22}, {260, 34}, "", 26);
         stock->align = engine::TextAlign::Left;
