@@ -185,6 +185,16 @@ float shopIcon(Vec2 p) {
     const float handle = intersect(ring(p - Vec2{0, 0.26f}, 0.26f, 0.08f), 0.26f - p.y);
     return unite(bag, cut(handle, bag));
 }
+float shovelIcon(Vec2 p) {
+    // A spade's blade on a slanted handle with a grip across its end.
+    const float blade = box(p - Vec2{-0.3f, -0.3f}, {0.26f, 0.3f}, 0.14f);
+    const float handle = segment(p, {-0.2f, -0.15f}, {0.42f, 0.5f}, 0.08f);
+    const float grip = segment(p, {0.26f, 0.66f}, {0.6f, 0.34f}, 0.08f);
+    return unite(blade, unite(handle, grip));
+}
+float plusIcon(Vec2 p) {
+    return unite(segment(p, {-0.55f, 0}, {0.55f, 0}, 0.16f), segment(p, {0, -0.55f}, {0, 0.55f}, 0.16f));
+}
 
 // A world's card: a raised tile with a lighter band at its top for the title.
 void paintCard(Canvas& c) {
@@ -251,7 +261,8 @@ void registerUi(engine::Engine& engine) {
         {"ui.icon.music", musicIcon}, {"ui.icon.sound", soundIcon}, {"ui.icon.time", timeIcon},
         {"ui.icon.moves", movesIcon}, {"ui.icon.booster", boosterIcon}, {"ui.icon.lock", lockIcon},
         {"ui.icon.games", gamesIcon}, {"ui.icon.policy", policyIcon}, {"ui.icon.back", backIcon},
-        {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},
+        {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},   {"ui.icon.shovel", shovelIcon},
+        {"ui.icon.plus", plusIcon},
     };
     for (const auto& [name, shape] : icons) add(name, [shape](Canvas& c) { icon(c, shape); });
 }

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "progression/BoosterScreen.h"
 #include "progression/CoinsMenuPlay.h"
 #include "progression/LoseMenu.h"
 #include "progression/PauseMenu.h"
@@ -320,6 +321,7 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     u.boostersAnim = barAnim;
     u.hBoosters = &b.centred("hBoosters", boosters, {0, 0}, {680, 120})->gameObject();
     u.vBoosters = &b.centred("vBoosters", boosters, {0, 0}, {120, 120})->gameObject();
+    buildBoosterBar(b, u);
 
     u.listCloudCoatedObj = covers;
     b.cloudCover(covers, u, 0, "Cloud 1 Left_Up", {-165, 165}, {-720, 165});
@@ -338,6 +340,7 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     b.loseContents(u.gameOverMenu, timedLevel);
     u.completeMenu = b.menu(gui, "Complete Menu", "Level complete");
     b.winContents(u.completeMenu);
+    buildBoosterMenu(b, u, gui);
     return gui;
 }
 

@@ -94,6 +94,7 @@ void UIManager::start() {
 void UIManager::update() {
     // The device's back key; read once a frame so that one press is one pause.
     if (engine().input().keyPressed(engine::Key::Escape)) PauseButton();
+    timeStartBooster += static_cast<float>(engine().clock().deltaTime());
 }
 
 void UIManager::PauseButton() {

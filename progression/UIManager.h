@@ -65,6 +65,8 @@ public:
     bool isPause = false;
     engine::Camera* cam = nullptr;
     engine::GameObject* LoadingBg = nullptr;
+    // The in-level booster shop, opened by an empty booster.
+    engine::GameObject* menuItem = nullptr;
     engine::GameObject* hBoosters = nullptr;
     engine::GameObject* vBoosters = nullptr;
     // Raises the booster bar.

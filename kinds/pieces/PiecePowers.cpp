@@ -49,6 +49,8 @@ void playSound(PowerSound sound) {
         case PowerSound::MatchFive: player->matchFiveSoundFx.play(); break;
         case PowerSound::SpecialMatch: player->specialMatchSoundFx.play(); break;
         case PowerSound::TreasureCollected: player->treasureCollectedFx.play(); break;
+        case PowerSound::Match: player->matchSoundFx.play(); break;
+        case PowerSound::BadMove: player->badMoveSoundFx.play(); break;
     }
 }
 

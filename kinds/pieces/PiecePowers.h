@@ -26,7 +26,7 @@ void startDelayTimeProcess(engine::Component& owner);
 
 // The audio player's sounds of the powers (the player sits in a higher layer, so headers name them
 // here).
-enum class PowerSound { Arrow, Bomb, MatchFive, SpecialMatch, TreasureCollected };
+enum class PowerSound { Arrow, Bomb, MatchFive, SpecialMatch, TreasureCollected, Match, BadMove };
 
 // Through the level's audio player and effects; either may be absent.
 void playSound(PowerSound sound);

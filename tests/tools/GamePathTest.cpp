@@ -2,6 +2,7 @@
 // lost, switches, and the game closed and opened again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "content/GameScenes.h"
@@ -103,6 +104,40 @@ TEST(GamePath, FirstLaunchToAWonLevelALostOneAndBackAfterARestart) {
     EXPECT_TRUE(ui(menu, "Accept Button").is_null()) << "the privacy gate stays open";
     EXPECT_EQ(game.last()["store"], before["store"]);
     EXPECT_EQ(ui(game.last(), "Level 2 Button")["interactable"], true);
+}
+
+TEST(GamePath, ABombFromTheBarIsPlacedByTapsAndSpentFromTheStore) {
+    Game game({{20, "levels/rules-moves-6x6.json"}});
+    // The first launch gives five of each; level 20 offers all six and raises the bar.
+    ASSERT_EQ(game.play("scene Start\nwait 0.5\nscene 20\nwait 11\ndump\nbutton BombBoost\ndump\ntap 2 2\nwait 1\ndump\n"
+                        "button BombBoost\ndump\n"),
+              0)
+        << game.errors;
+    const nlohmann::json& start = game.dumps[0];
+    ASSERT_EQ(start["boosters"].size(), 6u);
+    for (const auto& [name, booster] : start["boosters"].items()) {
+        EXPECT_EQ(booster["quantity"], 5) << name;
+        EXPECT_EQ(booster["offered"], true) << name;
+        EXPECT_EQ(start["boosterStocks"][name], 5) << name;
+    }
+    EXPECT_EQ(ui(start, "BombBoost Stock")["text"], "5");
+    EXPECT_TRUE(start["selectedBooster"].is_null());
+    EXPECT_EQ(game.dumps[1]["selectedBooster"], "BombBoost");
+
+    const nlohmann::json& placed = game.dumps[2];
+    EXPECT_TRUE(placed["selectedBooster"].is_null());
+    EXPECT_EQ(placed["boosterStocks"]["BombBoost"], 4);
+    EXPECT_EQ(placed["store"]["SpecialBBoost"], 4);
+    EXPECT_EQ(placed["boosters"]["BombBoost"]["timesUsed"], 1);
+    EXPECT_EQ(ui(placed, "BombBoost Stock")["text"], "Max");
+    EXPECT_NE(std::find(placed["effects"].begin(), placed["effects"].end(), "BOMB"), placed["effects"].end());
+    EXPECT_NE(std::find(placed["sounds"].begin(), placed["sounds"].end(), "bombSoundFx"), placed["sounds"].end());
+    EXPECT_GE(placed["score"], 2000 * 9);
+    EXPECT_TRUE(game.last()["selectedBooster"].is_null()) << "one bomb per level";
+
+    ASSERT_EQ(game.play("restart\nscene Start\nwait 0.5\ndump\n"), 0) << game.errors;
+    EXPECT_EQ(game.last()["boosterStocks"]["BombBoost"], 4) << "kept across a restart";
+    EXPECT_EQ(game.last()["boosterStocks"]["ShovelBoost"], 5);
 }
 
 TEST(GamePath, ALevelFilePlacedAtAnIndexPlaysAsThatLevel) {

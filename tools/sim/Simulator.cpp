@@ -5,6 +5,7 @@
 #include "presentation/VynAudioPlayer.h"
 #include "board/VynBoard.h"
 #include "board/VynBoardPanel.h"
+#include "kinds/boosters/Booster.h"
 #include "kinds/effects/VynDefaultAnimations.h"
 #include "board/VynGameManager.h"
 #include "board/VynGamePiece.h"
@@ -189,6 +190,18 @@ nlohmann::json Simulator::storedValues() {
     return out;
 }
 
+// The bar's boosters by name: the stock of this level, the uses so far, and whether the level offers it.
+nlohmann::json Simulator::barBoosters(const UIManager* ui) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!ui || !ui->hBoosters) return out;
+    for (const engine::Transform* child : ui->hBoosters->transform().children())
+        if (const auto* booster = child->gameObject().getComponent<Booster>())
+            out[child->gameObject().name()] = {{"quantity", booster->quantity},
+                                               {"timesUsed", booster->timesUsed},
+                                               {"offered", child->gameObject().activeSelf()}};
+    return out;
+}
+
 VynGameManager* Simulator::gameManager() const {
     auto* panel = engine_->activeScene().find("GameManagerPanel");
     return panel ? panel->getComponent<VynGameManager>() : nullptr;
@@ -317,7 +330,13 @@ nlohmann::json Simulator::dump() {
         const bool won = ended && ui->menuOpened == UIManager::Menu::CompleteMenu;
         state["menu"] = !ended ? json(nullptr) : json(won ? "CompleteMenu" : "GameOverMenu");
         state["stars"] = won ? json(ui->stars) : json(nullptr);
+        state["boosters"] = barBoosters(ui);
+        state["selectedBooster"] = Booster::selected ? json(Booster::selected->gameObject().name()) : json(nullptr);
     }
+    // What each booster kind has in the store, as the bar reads it (0 when missing).
+    json stocks = json::object();
+    for (const Booster::Kind& kind : Booster::kinds()) stocks[std::string(kind.name)] = engine_->settings().getInt(kind.key);
+    state["boosterStocks"] = std::move(stocks);
     state["ui"] = visibleUi();
     state["store"] = storedValues();
     if (const engine::Camera* camera = engine_->mainCamera())

@@ -15,6 +15,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "tools/sim/SimScript.h"
 
+class UIManager;
 class VynBoard;
 class VynGameManager;
 
@@ -58,6 +59,7 @@ private:
     void restart();
     nlohmann::json visibleUi();
     nlohmann::json storedValues();
+    static nlohmann::json barBoosters(const UIManager* ui);
 
     std::filesystem::path dataFolder_;
     std::unique_ptr<engine::SettingsStore> keptStore_;  // the memory store across a restart

@@ -1,0 +1,3 @@
+#include "kinds/boosters/BoostTemplate.h"
+
+bool BoostTemplate::performPower(int, int) { return true; }
