@@ -4,9 +4,12 @@
 
 #include "content/Art.h"
 #include "content/KindCatalog.h"
+#include "content/Sound.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "progression/DailyRewards.h"
 #include "progression/GameData.h"
 #include "progression/LaunchScreen.h"
 #include "progression/MenuScreens.h"
@@ -70,6 +73,8 @@ void registerGameScenes(engine::SceneManager& scenes, GameSceneSettings settings
     scenes.add("Start", startBuildIndex, [](engine::Scene& scene) {
         withArt(scene);
         buildStartScene(scene);
+        if (auto* holder = scene.find("Daily Rewards"))
+            holder->getComponent<DailyRewardSystem::DailyRewards>()->ClaimComplete = sound::effect("treasureCollectedFx");
     });
     for (int world = 1; world <= progress::worldCount; ++world)
         scenes.add("Maps " + std::to_string(world), mapsBuildIndex(world), [world](engine::Scene& scene) {

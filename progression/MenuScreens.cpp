@@ -11,6 +11,7 @@
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "progression/BoosterStocks.h"
+#include "progression/DailyRewardsPanel.h"
 #include "progression/GameData.h"
 #include "progression/LevelButton.h"
 #include "progression/LevelManager.h"
@@ -340,6 +341,7 @@ void buildStartScene(engine::Scene& scene) {
     boosterShop(ui, canvas, menu);
     GameObject& coins = coinMenu(ui, canvas);
     coinsButton.addListener([&coins] { coins.setActive(true); });
+    buildDailyRewards(scene, canvas, *menu.startObject, menu.totalCoins);
     privacyGate(ui, canvas, menu);
 }
 
