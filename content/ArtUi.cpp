@@ -195,6 +195,14 @@ float shovelIcon(Vec2 p) {
 float plusIcon(Vec2 p) {
     return unite(segment(p, {-0.55f, 0}, {0.55f, 0}, 0.16f), segment(p, {0, -0.55f}, {0, 0.55f}, 0.16f));
 }
+float giftIcon(Vec2 p) {
+    // A wrapped box with a ribbon across it and a bow on its lid.
+    const float parcel = unite(box(p - Vec2{0, -0.28f}, {0.5f, 0.36f}, 0.05f), box(p - Vec2{0, 0.16f}, {0.6f, 0.12f}, 0.04f));
+    const float ribbon = box(p - Vec2{0, -0.1f}, {0.07f, 0.6f});
+    const float bow = unite(ellipse(rotate(p - Vec2{-0.2f, 0.44f}, -30), {0.2f, 0.12f}),
+                            ellipse(rotate(p - Vec2{0.2f, 0.44f}, 30), {0.2f, 0.12f}));
+    return unite(cut(parcel, ribbon), bow);
+}
 
 // A world's card: a raised tile with a lighter band at its top for the title.
 void paintCard(Canvas& c) {
@@ -262,7 +270,7 @@ void registerUi(engine::Engine& engine) {
         {"ui.icon.moves", movesIcon}, {"ui.icon.booster", boosterIcon}, {"ui.icon.lock", lockIcon},
         {"ui.icon.games", gamesIcon}, {"ui.icon.policy", policyIcon}, {"ui.icon.back", backIcon},
         {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},   {"ui.icon.shovel", shovelIcon},
-        {"ui.icon.plus", plusIcon},
+        {"ui.icon.plus", plusIcon},   {"ui.icon.gift", giftIcon},
     };
     for (const auto& [name, shape] : icons) add(name, [shape](Canvas& c) { icon(c, shape); });
 }

@@ -4,11 +4,15 @@
 
 #include "content/Art.h"
 #include "content/KindCatalog.h"
+#include "content/Sound.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "progression/DailyRewards.h"
 #include "progression/GameData.h"
 #include "progression/LaunchScreen.h"
+#include "progression/ShopCoins.h"
 #include "progression/MenuScreens.h"
 
 namespace content {
@@ -70,7 +74,14 @@ void registerGameScenes(engine::SceneManager& scenes, GameSceneSettings settings
     scenes.add("Start", startBuildIndex, [](engine::Scene& scene) {
         withArt(scene);
         progression::buildStartScene(scene);
-    });
+        if (auto* holder = scene.find("Daily Rewards"))
+            holder->getComponent<DailyRewardSystem::DailyRewards>()->ClaimComplete = sound::effect("treasureCollectedFx");
+        // The shop's panel is hidden, which searches do not see.
+        for (const auto& object : scene.objects())
+            if (auto* shop = object->getComponent<ShopCoins>()) {
+                shop->buyIapComlete = sound::effect("buyCoinsComplete");
+                shop->buyFail = sound::effect("buyFail");
+            }    });
     for (int world = 1; world <= progress::worldCount; ++world)
         scenes.add("Maps " + std::to_string(world), mapsBuildIndex(world), [world](engine::Scene& scene) {
             withArt(scene);

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/WallClock.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ class Templates;
 class Tweener;
 class Ui;
 
-// Owns everything a running game shares: time, randomness, the log, routines, tweens, settings,
+// Owns everything a running game shares: time, the date, randomness, the log, routines, tweens, settings,
 // input, templates, scenes, audio. One engine is current at a time (the components reach it
 // through their scene); tests make a fresh one per case.
 class Engine {
@@ -35,6 +36,8 @@ public:
     static Engine& current();
 
     Clock& clock() { return clock_; }
+    // The local date and time (the system's, or a fixed start for tests and tools).
+    WallClock& wallClock() { return wallClock_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     Scheduler& routines() { return *routines_; }
@@ -76,6 +79,7 @@ public:
 
 private:
     Clock clock_;
+    WallClock wallClock_{clock_};
     Random random_;
     Log log_;
     std::unique_ptr<Scheduler> routines_;

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "progression/DailyRewardsPanel.h"
 #include "progression/ShopCoins.h"
 #include "progression/GameData.h"
 #include "progression/LevelButton.h"
@@ -202,6 +203,7 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
     const auto [shop, panel] = ui.dialog("Booster Shop", canvas, {columnWidth, 860}, "Boosters");
     menu.menuBuyBooster = &shop;
     auto& shelf = *shop.addComponent<ShopCoins>();
+    shelf.player = shop.addComponent<engine::AudioSource>();
     shelf.itemGird = &shop;
     shelf.totalCoinText2 = menu.totalCoins;
     struct Item {
@@ -340,6 +342,7 @@ void buildStartScene(engine::Scene& scene) {
     GameObject& coins = coinMenu(ui, canvas, menu);
     shop.coinsGird = &coins;
     coinsButton.addListener([&coins] { coins.setActive(true); });
+    buildDailyRewards(scene, canvas, *menu.startObject, menu.totalCoins);
     privacyGate(ui, canvas, menu);
 }
 

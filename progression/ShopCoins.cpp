@@ -81,7 +81,12 @@ void ShopCoins::changeCoins(int by) {
     if (addScreenText) addScreenText->text = (by >= 0 ? "+" : "-") + std::to_string(by >= 0 ? by : -by);
     stopRoutine("flash");
     startRoutine("flash", flash(by >= 0 ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1}));
-    if (player && buyIapComlete) player->playOneShot(buyIapComlete);
+    play(buyIapComlete);
+}
+
+void ShopCoins::play(const engine::ClipRef& clip) {
+    // The menu has no level audio player to honour the effects switch for it.
+    if (player && clip && engine().settings().getInt(keys::SoundEffectsOff) != 1) player->playOneShot(clip);
 }
 
 engine::Routine ShopCoins::flash(engine::Color colour) {
@@ -94,7 +99,7 @@ engine::Routine ShopCoins::flash(engine::Color colour) {
 void ShopCoins::BuyFail() {
     show(itemGird, false);
     show(coinsGird, true);
-    if (player && buyFail) player->playOneShot(buyFail);
+    play(buyFail);
 }
 
 void ShopCoins::Back() { engine().scenes().loadAsync("Start"); }

@@ -56,5 +56,6 @@ private:
     // One more of a booster, through its stock's getter and setter, when the balance allows.
     void buy(int price, int (*stock)(), void (*setStock)(int));
     void changeCoins(int by);
+    void play(const engine::ClipRef& clip);
     engine::Routine flash(engine::Color colour);
 };

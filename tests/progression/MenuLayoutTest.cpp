@@ -54,7 +54,19 @@ TEST_F(MenuLayout, TheMainMenuAndItsDialogsFitEveryScreen) {
         menu.tap("Privacy Toggle");
         menu.tap("Accept Button");
         expectButtonsFit(menu, {"Back Button", "Coins Button", "Play Button", "Shop Button", "Rate Button",
-                                "More Games Button", "Privacy Policy Button"});
+                                "More Games Button", "Privacy Policy Button", "Daily Reward Button"});
+        menu.tap("Daily Reward Button");
+        expectButtonsFit(menu, {"Daily Reward Close Button"});
+        menu.engine.wallClock().move(23);
+        menu.backend.advance(5);
+        expectButtonsFit(menu, {"Claim Button", "Daily Reward Close Button"});
+        for (int day = 1; day <= 7; ++day) {
+            const std::string name = "Reward " + std::to_string(day);
+            EXPECT_TRUE(inside(menu.require(name).getComponent<engine::RectTransform>()->screenRect(),
+                               menu.require("Daily Reward Frame").getComponent<engine::RectTransform>()->screenRect()))
+                << name;
+        }
+        menu.tap("Daily Reward Close Button");
         menu.tap("Coins Button");
         expectButtonsFit(menu, {"coins200 Button", "coins420 Button", "coins900 Button", "coins2000 Button",
                                 "coins12000 Button", "coins75000 Button", "Coin Menu Close Button"});

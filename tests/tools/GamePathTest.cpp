@@ -193,6 +193,41 @@ TEST(GamePath, ARestartReadsTheStoreBackFromTheDataFolder) {
     std::filesystem::remove_all(data);
 }
 
+TEST(GamePath, ADailyGiftIsClaimedADayLaterOnceAndTheWaitSurvivesARestart) {
+    Game game({});
+    ASSERT_EQ(game.play("scene Start\nbutton Privacy Toggle\nbutton Accept Button\nbutton Daily Reward Button\ndump\n"), 0)
+        << game.errors;
+    const nlohmann::json first = game.last();
+    EXPECT_EQ(first["wallClock"], "2026-01-01T09:00:00");
+    EXPECT_EQ(first["store"]["Reward_Claim_Datetime"], "2026-01-01T09:00:00");
+    EXPECT_EQ(ui(first, "Waiting Text")["text"], "Please return 23 hours to claim your bonus!");
+    EXPECT_TRUE(ui(first, "Claim Button").is_null());
+
+    ASSERT_EQ(game.play("clock +23\nwait 5\ndump\nbutton Claim Button\ndump\n"), 0) << game.errors;
+    const nlohmann::json& ready = game.dumps[game.dumps.size() - 2];
+    EXPECT_EQ(ui(ready, "Offered Reward Amount")["text"], "+100");
+    EXPECT_EQ(ui(ready, "Daily Reward Time")["text"], "Ready!");
+    const nlohmann::json claimed = game.last();
+    EXPECT_EQ(claimed["store"]["Coins"], 600);
+    EXPECT_EQ(ui(claimed, "Total Coins")["text"], "600");
+    EXPECT_EQ(claimed["store"]["Next_Reward_Index"], 1);
+    EXPECT_EQ(claimed["store"]["Reward_Claim_Datetime"], claimed["wallClock"]);
+    EXPECT_EQ(game.play("button Claim Button\n"), 2) << "the reward is taken";
+    EXPECT_NE(game.errors.find("hidden"), std::string::npos) << game.errors;
+
+    // Closed and opened again, and the clock set back: the wait goes on from the claim.
+    ASSERT_EQ(game.play("restart\nscene Start\nclock -2\nwait 5\nbutton Daily Reward Button\ndump\n"
+                        "clock +25\nwait 5\ndump\n"),
+              0)
+        << game.errors;
+    const nlohmann::json& back = game.dumps[game.dumps.size() - 2];
+    EXPECT_EQ(ui(back, "Waiting Text")["text"], "Please return 25 hours to claim your bonus!");
+    EXPECT_EQ(ui(back, "Daily Reward Time")["text"], "25h");
+    EXPECT_EQ(back["store"]["Coins"], 600);
+    EXPECT_EQ(ui(game.last(), "Claim Button")["interactable"], true);
+    EXPECT_EQ(ui(game.last(), "Offered Reward Amount")["text"], "+2");
+}
+
 TEST(GamePath, AFileThatDoesNotLoadIsRefusedInALevelsPlace) {
     content::GameSceneSettings scenes;
     std::vector<std::string> problems;

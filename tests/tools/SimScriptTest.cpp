@@ -26,6 +26,16 @@ TEST(SimScriptTest, ReadsEveryCommandWithItsLineAndSkipsComments) {
     EXPECT_EQ(s.commands[7].path, "out.png");
 }
 
+TEST(SimScriptTest, TheClockMovesOnOrBackByHoursWithFractions) {
+    const auto s = parse("clock +23\nclock -0.5\nclock +1e-3\n");
+    ASSERT_FALSE(s.error) << *s.error;
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].kind, SimCommand::Kind::Clock);
+    EXPECT_DOUBLE_EQ(s.commands[0].hours, 23);
+    EXPECT_DOUBLE_EQ(s.commands[1].hours, -0.5);
+    EXPECT_DOUBLE_EQ(s.commands[2].hours, 0.001);
+}
+
 TEST(SimScriptTest, ABadLineStopsTheReadingAndIsNamed) {
     const struct {
         const char* text;
@@ -42,6 +52,13 @@ TEST(SimScriptTest, ABadLineStopsTheReadingAndIsNamed) {
         {"release now\n", "line 1: release takes nothing"},
         {"jump 1 1\n", "line 1: unknown command 'jump'"},
         {"press 99999999999 0\n", "line 1: press takes a cell"},
+        {"clock 5\n", "line 1: clock takes +H or -H hours"},
+        {"clock +\n", "line 1: clock takes"},
+        {"clock +-5\n", "line 1: clock takes"},
+        {"clock +5h\n", "line 1: clock takes"},
+        {"clock +inf\n", "line 1: clock takes"},
+        {"clock +100000\n", "line 1: clock takes"},
+        {"clock\n", "line 1: clock takes"},
     };
     for (const auto& c : cases) {
         const auto s = parse(c.text);

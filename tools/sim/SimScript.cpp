@@ -29,6 +29,18 @@ bool readSeconds(const std::string& word, double& out) {
     }
 }
 
+// "+H" or "-H": hours, fractions allowed, at most ten years either way.
+bool readHours(const std::string& word, double& out) {
+    if (word.size() < 2 || (word[0] != '+' && word[0] != '-')) return false;
+    try {
+        size_t used = 0;
+        out = std::stod(word, &used);
+        return used == word.size() && std::isfinite(out) && std::fabs(out) <= 87600;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The words after the verb, as written (object and scene names hold spaces).
 std::string rest(const std::string& body, const std::string& verb) {
     const size_t from = body.find(verb) + verb.size();
@@ -102,6 +114,9 @@ SimScript parseSimScript(std::istream& in) {
             cmd.kind = SimCommand::Kind::Key;
             if (args != 1 || w[1] != "escape") return fail("key takes escape");
             cmd.name = w[1];
+        } else if (verb == "clock") {
+            cmd.kind = SimCommand::Kind::Clock;
+            if (args != 1 || !readHours(w[1], cmd.hours)) return fail("clock takes +H or -H hours (at most 87600)");
         } else if (verb == "restart") {
             cmd.kind = SimCommand::Kind::Restart;
             if (args != 0) return fail("restart takes nothing");

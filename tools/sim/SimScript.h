@@ -8,10 +8,11 @@ namespace tools {
 
 // One line of a simulator script.
 struct SimCommand {
-    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot, Scene, Button, Key, Restart };
+    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot, Scene, Button, Key, Restart, Clock };
     Kind kind = Kind::Dump;
     int line = 0;            // 1-based, for messages
     double seconds = 0;      // wait
+    double hours = 0;        // clock: how far the wall clock moves, back when negative
     std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (two or more)
     std::string path;        // shot
     std::string name;        // scene (by name), button (object name), key

@@ -60,6 +60,7 @@ void Simulator::startEngine(uint64_t seed) {
     backend_ = std::make_unique<engine::HeadlessBackend>(*engine_);
     engine_->random().setSeed(seed);
     engine_->setScreenSize(screenWidth_, screenHeight_);
+    engine_->wallClock().startAt(wallStart_);
     if (!dataFolder_.empty())
         engine_->setSettings(std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", engine_->log()));
     else if (keptStore_)
@@ -100,6 +101,7 @@ void Simulator::restart() {
     const auto seed = static_cast<uint64_t>(engine_->random().range(0, 1 << 30));
     engine_->settings().save();
     if (dataFolder_.empty()) keptStore_ = engine_->releaseSettings();
+    wallStart_ = engine_->wallClock().now();
     startEngine(seed);
     registerScenes();
     engine_->scenes().load(content::launchBuildIndex);
@@ -252,6 +254,7 @@ std::optional<std::string> Simulator::execute(const SimCommand& cmd, std::ostrea
             backend_->step(2);  // heard in the next frame's updates
             break;
         case Kind::Restart: restart(); break;
+        case Kind::Clock: engine_->wallClock().move(cmd.hours); break;
         case Kind::Shot: {
             std::string error;
             const auto bitmap = engine::renderOffscreen(*engine_, engine_->screenWidth(), engine_->screenHeight());
@@ -278,6 +281,7 @@ nlohmann::json Simulator::dump() {
     state["t"] = std::round((engine_->clock().time() - startTime_) * 1e6) / 1e6;  // no float noise in reports
     engine::Scene& scene = engine_->activeScene();
     state["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
+    state["wallClock"] = engine::WallClock::toIso(engine_->wallClock().now());
     auto* gm = gameManager();
     if (gm) {
         state["gameState"] = stateName(gm->gameState);

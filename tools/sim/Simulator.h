@@ -69,6 +69,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     double startTime_ = 0;
+    // Where the wall clock starts: a fixed date, so runs repeat; a restart goes on from where it was.
+    engine::WallClock::LocalTime wallStart_ = *engine::WallClock::parseIso("2026-01-01T09:00:00");
     size_t logSeen_ = 0, soundsSeen_ = 0;
 };
 

@@ -1,0 +1,172 @@
+#include "progression/DailyRewards.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SettingsStore.h"
+#include "engine/Ui.h"
+#include "progression/GameData.h"
+
+namespace DailyRewardSystem {
+
+namespace {
+
+void show(engine::GameObject* o, bool visible) {
+    if (o) o->setActive(visible);
+}
+
+// Adds to the `GameData` value a reward kind is credited to: read, add, write.
+void credit(RewardType type, int amount) {
+    switch (type) {
+        case RewardType::Coins: GameData::SetCoins(GameData::Coins() + amount); break;
+        case RewardType::Shovel: GameData::SetShovel(GameData::Shovel() + amount); break;
+        case RewardType::BomVetical: GameData::SetBomVetical(GameData::BomVetical() + amount); break;
+        case RewardType::BomHorizontal: GameData::SetBomHorizontal(GameData::BomHorizontal() + amount); break;
+        case RewardType::BomBoomb: GameData::SetBomBoomb(GameData::BomBoomb() + amount); break;
+        case RewardType::BomSpecialFive: GameData::SetBomSpecialFive(GameData::BomSpecialFive() + amount); break;
+        case RewardType::BomSpecialSix: GameData::SetBomSpecialSix(GameData::BomSpecialSix() + amount); break;
+    }
+}
+
+}  // namespace
+
+std::string DailyRewards::HoursText(double hours) {
+    const long long tenths = std::llrint(hours * 10);  // the default rounding: ties to even
+    const std::string whole = std::to_string(std::llabs(tenths) / 10);
+    const std::string sign = tenths < 0 ? "-" : "";
+    if (tenths % 10 == 0) return sign + whole;
+    return sign + whole + "." + std::to_string(std::llabs(tenths) % 10);
+}
+
+void DailyRewards::start() {
+    Initialize();
+    stopAllRoutines();
+    startRoutine("CheckForRewards", CheckForRewards());
+}
+
+void DailyRewards::Initialize() {
+    UpdateCoinsTextUI();
+    engine::SettingsStore& store = engine().settings();
+    nextRewardIndex = store.getInt(keys::NextRewardIndex);
+    if (nextRewardIndex < 0 || nextRewardIndex >= rewardsDB.rewardsCount()) {
+        // After the list was shortened, say: the list starts again.
+        if (nextRewardIndex != 0)
+            engine().log().warning("Daily rewards: no reward at index " + std::to_string(nextRewardIndex) +
+                                   "; the list starts again");
+        nextRewardIndex = 0;
+    }
+    // Exactly one action per button, however often the panel is set up.
+    const std::pair<engine::Button*, void (DailyRewards::*)()> actions[] = {
+        {openButton, &DailyRewards::OnOpenButtonClick},
+        {closeButton, &DailyRewards::OnCloseButtonClick},
+        {claimButton, &DailyRewards::OnClaimButtonClick}};
+    for (const auto& [button, action] : actions) {
+        if (!button) continue;
+        button->onClick.clear();
+        button->addListener([this, action = action] { (this->*action)(); });
+    }
+    if (store.getString(keys::RewardClaimDatetime).empty()) StoreClaimTime();
+    MarkOffered();
+}
+
+engine::Routine DailyRewards::CheckForRewards() {
+    for (;;) {
+        if (!isRewardReady) Check();
+        co_await engine::waitSeconds(checkForRewardDelay);
+    }
+}
+
+void DailyRewards::Check() {
+    const double elapsed = std::chrono::duration<double, std::ratio<3600>>(engine().wallClock().now() - LastClaim()).count();
+    const std::string left = HoursText(nextRewardDelay - elapsed);
+    if (timeDownRewardText) timeDownRewardText->text = "Please return " + left + " hours to claim your bonus!";
+    if (elapsed >= nextRewardDelay)
+        ActivateReward();
+    else {
+        DesactivateReward();
+        if (giftStatusText) giftStatusText->text = left + "h";
+    }
+}
+
+engine::WallClock::LocalTime DailyRewards::LastClaim() {
+    engine::SettingsStore& store = engine().settings();
+    const std::string stored = store.getString(keys::RewardClaimDatetime);
+    if (stored.empty()) return engine().wallClock().now();
+    if (auto last = engine::WallClock::parseIso(stored)) return *last;
+    // Written in another form (or damaged): counted as a claim made now, and kept so from here on.
+    engine().log().warning("Daily rewards: the claim time \"" + stored + "\" cannot be read; it counts as a claim made now");
+    StoreClaimTime();
+    return engine().wallClock().now();
+}
+
+void DailyRewards::StoreClaimTime() {
+    engine().settings().setString(keys::RewardClaimDatetime, engine::WallClock::toIso(engine().wallClock().now()));
+}
+
+void DailyRewards::ActivateReward() {
+    isRewardReady = true;
+    show(noMoreRewardsPanel, false);
+    show(rewardsNotification, true);
+    show(readyPanel, true);
+    if (giftStatusText) giftStatusText->text = "Ready!";
+    if (nextRewardIndex >= rewardsDB.rewardsCount()) return;
+    const Reward& reward = rewardsDB.GetReward(nextRewardIndex);
+    if (rewardImage && static_cast<int>(reward.Type) >= 0 && static_cast<int>(reward.Type) <= 6) {
+        const RewardIcon& icon = IconOf(reward.Type);
+        rewardImage->sprite = icon.sprite;
+        rewardImage->color = icon.colour;
+    }
+    if (rewardAmountText) rewardAmountText->text = "+" + std::to_string(reward.Amount);
+}
+
+void DailyRewards::DesactivateReward() {
+    isRewardReady = false;
+    show(noMoreRewardsPanel, true);
+    show(rewardsNotification, false);
+    show(readyPanel, false);
+}
+
+void DailyRewards::OnClaimButtonClick() {
+    // A reward is credited once: a second press before the panel closes finds nothing ready.
+    if (!isRewardReady || nextRewardIndex >= rewardsDB.rewardsCount()) return;
+    const Reward& reward = rewardsDB.GetReward(nextRewardIndex);
+    if (player && ClaimComplete && engine().settings().getInt(keys::SoundEffectsOff) != 1)
+        player->playOneShot(ClaimComplete);
+    credit(reward.Type, reward.Amount);
+    if (reward.Type == RewardType::Coins) UpdateCoinsTextUI();
+    nextRewardIndex = nextRewardIndex + 1 >= rewardsDB.rewardsCount() ? 0 : nextRewardIndex + 1;
+    engine().settings().setInt(keys::NextRewardIndex, nextRewardIndex);
+    StoreClaimTime();
+    MarkOffered();
+    // Straight back to waiting, with the full wait shown at once rather than at the next check.
+    Check();
+}
+
+void DailyRewards::OnOpenButtonClick() { show(rewardsCanvas, true); }
+
+void DailyRewards::OnCloseButtonClick() { show(rewardsCanvas, false); }
+
+void DailyRewards::UpdateCoinsTextUI() {
+    if (coinsText) coinsText->text = std::to_string(GameData::Coins());
+}
+
+const RewardIcon& DailyRewards::IconOf(RewardType type) const {
+    switch (type) {
+        case RewardType::Coins: return iconCoinsSprite;
+        case RewardType::Shovel: return iconShovelSprite;
+        case RewardType::BomVetical: return iconBomVeticalSprite;
+        case RewardType::BomHorizontal: return iconBomHorizontalSprite;
+        case RewardType::BomBoomb: return iconBomBoombSprite;
+        case RewardType::BomSpecialFive: return iconBomSpecialFiveSprite;
+        case RewardType::BomSpecialSix: break;
+    }
+    return iconBomSpecialSixSprite;
+}
+
+void DailyRewards::MarkOffered() {
+    for (size_t i = 0; i < rewardMarkers.size(); ++i) show(rewardMarkers[i], static_cast<int>(i) == nextRewardIndex);
+}
+
+}  // namespace DailyRewardSystem
