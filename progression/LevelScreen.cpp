@@ -137,6 +137,14 @@ struct Builder : UiBuilder {
         pause.timeDownText = labelObject("Ads Countdown", &coins, {0.5f, 0}, {130, -34}, {220, 30}, "", 24);
         pause.timeDownText->gameObject().setActive(false);
 
+        // The booster shop, over the pause menu; closing it keeps the level paused.
+        GameObject& shop = rect("Shop Button", menu, {1, 1}, {-22, -22}, {84, 84})->gameObject();
+        image(shop, buttonColour, buttonSprite);
+        icon(shop, "Icon", {0, 2}, 50, "ui.icon.shop");
+        shop.addComponent<engine::Button>()->addListener([] {
+            if (UIManager* ui = UIManager::instance; ui && ui->menuItem) ui->menuItem->setActive(true);
+        });
+        pause.ShopButton = &shop;
         button("Pause Home Button", menu, -175, homeIcon, 160)->addListener([&pause] { pause.MenuButton(); });
         button("Pause Retry Button", menu, 0, retryIcon, 160)->addListener([&pause] { pause.RestryButton(); });
         button("Resume Button", menu, 175, playIcon, 160)->addListener([&pause] { pause.ResmumeButton(); });

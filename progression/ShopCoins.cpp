@@ -1,5 +1,6 @@
 #include "progression/ShopCoins.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -43,27 +44,29 @@ void ShopCoins::RefreshCoins() {
         {neededBuyShovelText, amountNeededBuyShovel}, {neededBuy5Text, amountNeededBuy5}, {neededBuyHText, amountNeededBuyH},
         {neededBuyVText, amountNeededBuyV},           {neededBuyBText, amountNeededBuyB}, {neededBuy6Text, amountNeededBuy6}};
     for (const auto& [label, price] : prices) setText(label, price);
-    const std::pair<engine::Label*, int> stocks[] = {
-        {specialShovelCurrent, GameData::Shovel()},  {special5Current, GameData::BomSpecialFive()},
-        {specialHCurrent, GameData::BomHorizontal()}, {specialVCurrent, GameData::BomVetical()},
-        {specialBCurrent, GameData::BomBoomb()},      {special6Current, GameData::BomSpecialSix()}};
-    for (const auto& [label, stock] : stocks) setText(label, stock);
+    const std::pair<engine::Label*, std::string_view> stocks[] = {
+        {specialShovelCurrent, keys::SpecialShovelBoost}, {special5Current, keys::Special5Boost},
+        {specialHCurrent, keys::SpecialHBoost},           {specialVCurrent, keys::SpecialVBoost},
+        {specialBCurrent, keys::SpecialBBoost},           {special6Current, keys::Special6Boost}};
+    for (const auto& [label, key] : stocks) setText(label, store.getInt(key));
 }
 
-void ShopCoins::AddSpecialShovel() { buy(amountNeededBuyShovel, GameData::Shovel, GameData::SetShovel); }
-void ShopCoins::AddSpecial5() { buy(amountNeededBuy5, GameData::BomSpecialFive, GameData::SetBomSpecialFive); }
-void ShopCoins::AddSpecialH() { buy(amountNeededBuyH, GameData::BomHorizontal, GameData::SetBomHorizontal); }
-void ShopCoins::AddSpecialV() { buy(amountNeededBuyV, GameData::BomVetical, GameData::SetBomVetical); }
-void ShopCoins::AddSpecialB() { buy(amountNeededBuyB, GameData::BomBoomb, GameData::SetBomBoomb); }
-void ShopCoins::AddSpecial6() { buy(amountNeededBuy6, GameData::BomSpecialSix, GameData::SetBomSpecialSix); }
+void ShopCoins::AddSpecialShovel() { buy(amountNeededBuyShovel, keys::SpecialShovelBoost); }
+void ShopCoins::AddSpecial5() { buy(amountNeededBuy5, keys::Special5Boost); }
+void ShopCoins::AddSpecialH() { buy(amountNeededBuyH, keys::SpecialHBoost); }
+void ShopCoins::AddSpecialV() { buy(amountNeededBuyV, keys::SpecialVBoost); }
+void ShopCoins::AddSpecialB() { buy(amountNeededBuyB, keys::SpecialBBoost); }
+void ShopCoins::AddSpecial6() { buy(amountNeededBuy6, keys::Special6Boost); }
 
-void ShopCoins::buy(int price, int (*stock)(), void (*setStock)(int)) {
+void ShopCoins::buy(int price, std::string_view stockKey) {
     // The balance as stored now, not as this panel last showed it.
-    totalCoins = engine().settings().getInt(keys::Coins);
+    engine::SettingsStore& store = engine().settings();
+    totalCoins = store.getInt(keys::Coins);
     if (totalCoins < price) {
         BuyFail();
     } else {
-        setStock(stock() + 1);
+        // A damaged store's negative stock counts as none.
+        store.setInt(stockKey, std::max(0, store.getInt(stockKey)) + 1);
         SubCoins(price);
     }
     RefreshCoins();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string_view>
 
 #include "engine/Audio.h"
 #include "engine/Math.h"
@@ -53,8 +54,8 @@ public:
     void Back();
 
 private:
-    // One more of a booster, through its stock's getter and setter, when the balance allows.
-    void buy(int price, int (*stock)(), void (*setStock)(int));
+    // One more of the booster stored under `stockKey`, when the balance allows.
+    void buy(int price, std::string_view stockKey);
     void changeCoins(int by);
     void play(const engine::ClipRef& clip);
     engine::Routine flash(engine::Color colour);

@@ -8,7 +8,7 @@ struct BoosterShop : menustest::MenuScene, ::testing::Test {
     ShopCoins* shop = nullptr;
 
     void openWith(int coins) {
-        store().setInt(keys::FirstLaunchDone, 1);
+        progress::firstLaunchSetUp(store(), {});
         store().setInt(keys::PrivacyPolicy, 1);
         store().setInt(keys::Coins, coins);
         open("Start");
@@ -45,7 +45,7 @@ TEST_F(BoosterShop, TheLastCoinsBuyABoosterAndLeaveNothing) {
     EXPECT_EQ(store().getInt(keys::Special6Boost), 6);
     tap("Buy Horizontal Button");
     EXPECT_EQ(store().getInt(keys::Coins), 0);
-    EXPECT_FALSE(store().hasKey(keys::SpecialHBoost));
+    EXPECT_EQ(store().getInt(keys::SpecialHBoost), 5);
 }
 
 TEST_F(BoosterShop, ACreditFlashesGreenForTwoSeconds) {

@@ -201,7 +201,7 @@ TEST_F(StartMenu, TheBoosterShopShowsTheStocksStoredWhenItOpensAndLeadsBack) {
     EXPECT_FALSE(shown("Main Panel"));
     EXPECT_EQ(text("Bomb Stock"), "7");
     EXPECT_EQ(text("Six Stock"), "0");
-    EXPECT_EQ(text("Shovel Stock"), "5");
+    EXPECT_EQ(text("Shovel Stock"), "0") << "a stock never written is none";
     tap("Shop Close Button");
     EXPECT_TRUE(shown("Main Panel"));
     EXPECT_FALSE(shown("Booster Shop"));
