@@ -228,6 +228,39 @@ TEST(GamePath, ADailyGiftIsClaimedADayLaterOnceAndTheWaitSurvivesARestart) {
     EXPECT_EQ(ui(game.last(), "Offered Reward Amount")["text"], "+2");
 }
 
+TEST(GamePath, MovesBoughtABombPlacedAWinAndADailyGiftAllShowTheSameBalanceEverywhere) {
+    Game game({{20, "tests/fixtures/short-of-moves-3x3.json"}});
+    // Out of moves after the ready chain; five more for 59 coins, and the bomb from the bar wins.
+    ASSERT_EQ(game.play("scene Start\nbutton Privacy Toggle\nbutton Accept Button\nbutton Daily Reward Button\n"
+                        "button Daily Reward Close Button\nscene 20\nwait 11\nswipe 0 0 1 0 2 0\nwait 6\ndump\n"
+                        "button BuyMoves Button1\nwait 0.5\nbutton BombBoost\ntap 1 1\nwait 8\ndump\n"),
+              0)
+        << game.errors;
+    const nlohmann::json& lost = game.dumps[0];
+    EXPECT_EQ(lost["menu"], "GameOverMenu");
+    const nlohmann::json won = game.last();
+    ASSERT_EQ(won["menu"], "CompleteMenu");
+    EXPECT_EQ(won["store"]["Coins"], 441);
+    EXPECT_EQ(won["store"]["SpecialBBoost"], 4);
+    EXPECT_EQ(won["store"]["TotalLevelOpen"], 21);
+
+    // A day later the gift adds to the balance left after the purchase.
+    ASSERT_EQ(game.play("button Win Home Button\nwait 0.5\nclock +24\nwait 5\nbutton Daily Reward Button\n"
+                        "button Claim Button\nbutton Daily Reward Close Button\nrestart\nscene Start\ndump\n"
+                        "button Shop Button\ndump\nscene 20\nwait 11\ndump\n"),
+              0)
+        << game.errors;
+    const nlohmann::json& menu = game.dumps[game.dumps.size() - 3];
+    const nlohmann::json& shop = game.dumps[game.dumps.size() - 2];
+    const nlohmann::json& level = game.last();
+    EXPECT_EQ(menu["store"]["Coins"], 541);
+    EXPECT_EQ(ui(menu, "Total Coins")["text"], "541");
+    EXPECT_EQ(ui(shop, "Shop Total Coins")["text"], "541");
+    EXPECT_EQ(ui(shop, "Bomb Stock")["text"], "4");
+    EXPECT_EQ(ui(level, "BombBoost Stock")["text"], "4");
+    EXPECT_EQ(level["boosters"]["BombBoost"]["quantity"], 4);
+}
+
 TEST(GamePath, AFileThatDoesNotLoadIsRefusedInALevelsPlace) {
     content::GameSceneSettings scenes;
     std::vector<std::string> problems;
