@@ -18,6 +18,8 @@
 #include "progression/ScrollingSnap.h"
 #include "progression/StartGame.h"
 #include "progression/UiBuilder.h"
+#include "services/CoinPacks.h"
+#include "services/InAppUpdate.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -340,6 +342,8 @@ void buildStartScene(engine::Scene& scene) {
     GameObject& coins = coinMenu(ui, canvas, menu);
     shop.coinsGird = &coins;
     coinsButton.addListener([&coins] { coins.setActive(true); });
+    sellCoinPacks(ui, canvas, coins);
+    InAppUpdate::build(ui, canvas);
     privacyGate(ui, canvas, menu);
 }
 
