@@ -19,6 +19,7 @@
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "progression/MenuLinks.h"
+#include "services/LocalPlatform.h"
 
 namespace {
 
@@ -113,8 +114,9 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine.log().setEcho(true);
-    const std::filesystem::path store = engine::dataFolder("chainfall", "CHAINFALL_DATA", args.data) / "settings.json";
-    engine.setSettings(std::make_unique<engine::FileSettingsStore>(store, engine.log()));
+    const std::filesystem::path data = engine::dataFolder("chainfall", "CHAINFALL_DATA", args.data);
+    engine.setSettings(std::make_unique<engine::FileSettingsStore>(data / "settings.json", engine.log()));
+    services::LocalPlatform{engine::shippedFolder("config"), data, std::nullopt, true}.install(engine);
     MenuLinks::use(MenuLinks::read(engine::shippedFolder("config") / "links.json", engine.log()));
     content::registerGameScenes(engine.scenes(), std::move(scenes));
 

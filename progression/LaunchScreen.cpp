@@ -11,6 +11,7 @@
 #include "progression/Loading.h"
 #include "progression/SceneComponents.h"
 #include "progression/UiBuilder.h"
+#include "services/NotificationsGame.h"
 
 using engine::GameObject;
 
@@ -41,6 +42,7 @@ void buildLaunchScene(engine::Scene& scene) {
         b.icon(pieces, "Piece", {static_cast<float>(i - 2) * 115, 0}, 100, ("piece.colour." + std::to_string(i)).c_str());
     auto* loading = root.addComponent<Loading>();
     loading->loadingText = b.labelObject("Loading Text", &root, {0.5f, 0}, {0, 200}, {400, 140}, "Loading", 48);
+    root.addComponent<NotificationsGame>();
 }
 
 void buildLevelUnavailableScene(engine::Scene& scene, int level) {

@@ -19,6 +19,8 @@
 #include "progression/ScrollingSnap.h"
 #include "progression/StartGame.h"
 #include "progression/UiBuilder.h"
+#include "services/CoinPacks.h"
+#include "services/InAppUpdate.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -342,7 +344,9 @@ void buildStartScene(engine::Scene& scene) {
     GameObject& coins = coinMenu(ui, canvas, menu);
     shop.coinsGird = &coins;
     coinsButton.addListener([&coins] { coins.setActive(true); });
+    sellCoinPacks(ui, canvas, coins);
     buildDailyRewards(scene, canvas, *menu.startObject, menu.totalCoins);
+    InAppUpdate::build(ui, canvas);
     privacyGate(ui, canvas, menu);
 }
 

@@ -1,7 +1,8 @@
-// chainfall-sim [--seed N] [--size WxH] [--data DIR] [--level-at N FILE]... LEVEL_FILE|- SCRIPT_FILE|-
+// chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... LEVEL_FILE|- SCRIPT_FILE|-
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "content/GameScenes.h"
@@ -12,7 +13,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] [--data DIR] [--level-at N FILE]... LEVEL_FILE SCRIPT_FILE\n"
+    std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... LEVEL_FILE SCRIPT_FILE\n"
+                 "  MODE: success, failure, cancel, pending or offline (what a confirmed purchase does)\n"
                  "  SCRIPT_FILE '-' reads stdin; LEVEL_FILE may be '-' when the script starts with a scene line\n";
     return 2;
 }
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     int width = 540, height = 960;
     std::string data;
+    std::optional<services::LocalStoreMode> storeMode;
     content::GameSceneSettings scenes;
     scenes.levelsFolder = engine::shippedFolder("levels");
     std::vector<std::string> problems;
@@ -49,6 +52,13 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
+        } else if (arg == "--store-mode" && i + 1 < argc) {
+            services::LocalStoreMode mode{};
+            if (!services::LocalStoreSettings::parseMode(argv[++i], mode)) {
+                std::cerr << "chainfall-sim: --store-mode takes success, failure, cancel, pending or offline\n";
+                return 2;
+            }
+            storeMode = mode;
         } else if (arg == "--level-at" && i + 2 < argc) {
             int level = 0;
             if (!readLevelNumber(argv[++i], level)) {
@@ -91,6 +101,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder =
         data.empty() && !std::getenv("CHAINFALL_DATA") ? std::filesystem::path() : engine::dataFolder("chainfall", "CHAINFALL_DATA", data);
     tools::Simulator sim(seed, folder);
+    if (storeMode) sim.setStoreMode(*storeMode);
     sim.engine().setScreenSize(width, height);
     sim.useGameScenes(std::move(scenes));
     if (files[0] != "-") {

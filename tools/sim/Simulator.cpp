@@ -13,6 +13,9 @@
 #include "content/KindCatalog.h"
 #include "content/LevelScene.h"
 #include "progression/UIManager.h"
+#include "services/LocalNotifications.h"
+#include "services/LocalPlatform.h"
+#include "engine/DataFolder.h"
 #include "rules/VynWinningConditions.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -65,8 +68,14 @@ void Simulator::startEngine(uint64_t seed) {
         engine_->setSettings(std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", engine_->log()));
     else if (keptStore_)
         engine_->setSettings(std::move(keptStore_));
+    services::LocalPlatform{engine::shippedFolder("config"), dataFolder_, storeMode_, false}.install(*engine_);
     startTime_ = engine_->clock().time();
     logSeen_ = soundsSeen_ = 0;
+}
+
+void Simulator::setStoreMode(services::LocalStoreMode mode) {
+    storeMode_ = mode;
+    if (services::LocalStore::instance) services::LocalStore::instance->settings.mode = mode;
 }
 
 void Simulator::registerScenes() {
@@ -343,6 +352,17 @@ nlohmann::json Simulator::dump() {
     state["boosterStocks"] = std::move(stocks);
     state["ui"] = visibleUi();
     state["store"] = storedValues();
+    // The store's purchases not yet taken by the game, and the notifications still to come.
+    json purchases = json::array();
+    if (const auto* store = services::LocalStore::instance)
+        for (const auto& t : store->transactions())
+            purchases.push_back({{"transaction", t.id}, {"product", t.product}, {"paid", t.paid}});
+    state["purchases"] = std::move(purchases);
+    json notifications = json::array();
+    if (auto* service = services::LocalNotifications::instance)
+        for (const auto& s : service->scheduled())
+            notifications.push_back({{"title", s.notification.title}, {"text", s.notification.text}});
+    state["notifications"] = std::move(notifications);
     if (const engine::Camera* camera = engine_->mainCamera())
         state["camera"] = {{"roll", camera->roll()}, {"orthographicSize", camera->orthographicSize}};
 

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/SettingsStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "services/LocalStore.h"
 #include "tools/sim/SimScript.h"
 
 class UIManager;
@@ -31,6 +32,9 @@ class Simulator {
 public:
     // `dataFolder` holds the player's store as the game keeps it; empty keeps it in memory.
     explicit Simulator(uint64_t seed, std::filesystem::path dataFolder = {});
+
+    // What confirmed purchases do, in this run and after every restart, over the catalog's mode.
+    void setStoreMode(services::LocalStoreMode mode);
 
     // The game's scenes, for `scene` and `restart`.
     void useGameScenes(content::GameSceneSettings settings);
@@ -62,6 +66,7 @@ private:
     static nlohmann::json barBoosters(const UIManager* ui);
 
     std::filesystem::path dataFolder_;
+    std::optional<services::LocalStoreMode> storeMode_;
     std::unique_ptr<engine::SettingsStore> keptStore_;  // the memory store across a restart
     std::optional<content::GameSceneSettings> gameScenes_;
     std::optional<std::filesystem::path> levelFile_;
