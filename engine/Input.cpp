@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "engine/Camera.h"
@@ -14,7 +15,10 @@ namespace engine {
 void Input::pointerDown(Vec2 screen) { events_.push_back({Kind::Down, screen}); }
 void Input::pointerMove(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
 void Input::pointerUp(Vec2 screen) { events_.push_back({Kind::Up, screen}); }
-void Input::keyDown(Key key) { keysPending_.insert(key); }
+void Input::keyDown(Key key) {
+    keysPending_.insert(key);
+    if (onKey) onKey(key);
+}
 
 namespace {
 
@@ -98,9 +102,14 @@ GameObject* Input::hit(Engine& engine, Vec2 screen) {
 }
 
 void Input::route(Engine& engine) {
-    pressedThisFrame_ = releasedThisFrame_ = false;
     keysThisFrame_ = std::move(keysPending_);
     keysPending_.clear();
+    deliverPointerEvents(engine);
+    pressedThisFrame_ = std::exchange(pressedSinceFrame_, false);
+    releasedThisFrame_ = std::exchange(releasedSinceFrame_, false);
+}
+
+void Input::deliverPointerEvents(Engine& engine) {
     auto events = std::move(events_);
     events_.clear();
     for (const auto& e : events) {
@@ -108,8 +117,9 @@ void Input::route(Engine& engine) {
         GameObject* target = hit(engine, e.at);
         switch (e.kind) {
             case Kind::Down:
+                if (onPointerEvent) onPointerEvent(PointerKind::Down, e.at, target);
                 held_ = true;
-                pressedThisFrame_ = true;
+                pressedSinceFrame_ = true;
                 pressed_ = target ? target->handle() : ObjectHandle{};
                 over_ = pressed_;
                 pressedAt_ = e.at;
@@ -118,14 +128,16 @@ void Input::route(Engine& engine) {
                 if (auto* list = scrollViewAbove(target)) list->onPointerDown();
                 break;
             case Kind::Move:
+                if (onPointerEvent) onPointerEvent(PointerKind::Move, e.at, target);
                 if (target != over_.lock().get()) {
                     over_ = target ? target->handle() : ObjectHandle{};
                     deliver(target, [](Component* c) { c->onPointerEnter(); });
                 }
                 break;
             case Kind::Up: {
+                if (onPointerEvent) onPointerEvent(PointerKind::Up, e.at, target);
                 held_ = false;
-                releasedThisFrame_ = true;
+                releasedSinceFrame_ = true;
                 auto pressed = pressed_.lock();
                 pressed_.reset();
                 over_.reset();

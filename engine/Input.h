@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace engine {
 
 class Engine;
 
-enum class Key { Escape, Space, Enter, Left, Right, Up, Down };
+enum class Key { Escape, Space, Enter, Left, Right, Up, Down, F9 };
 
 // The primary pointer (touch or mouse) and keys. Backends report raw events; once per frame the
 // engine routes them: a press goes to the topmost UI rectangle or, failing that, the nearest
@@ -33,8 +34,19 @@ public:
     // The object under a screen point: UI first, then colliders.
     static GameObject* hit(Engine& engine, Vec2 screen);
 
-    // Called by the engine once per frame.
+    // Called by the engine once per frame: the keys pressed since the last frame, and any pointer
+    // event not delivered yet.
     void route(Engine& engine);
+    // Delivers the pointer events queued so far at once, between frames, as a backend does the
+    // moment it hears of them.
+    void deliverPointerEvents(Engine& engine);
+
+    // Told of every pointer event as it is delivered, with the object it reached: what records a
+    // play.
+    enum class PointerKind { Down, Move, Up };
+    std::function<void(PointerKind, Vec2 screen, GameObject* target)> onPointerEvent;
+    // Told of every key as it is queued.
+    std::function<void(Key)> onKey;
 
 private:
     enum class Kind { Down, Move, Up };
@@ -46,6 +58,7 @@ private:
     std::set<Key> keysPending_, keysThisFrame_;
     Vec2 position_{}, pressedAt_{};
     bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false;
+    bool pressedSinceFrame_ = false, releasedSinceFrame_ = false;
     ObjectHandle pressed_, over_;
 };
 

@@ -29,26 +29,26 @@ Vec2 HeadlessBackend::toScreen(Vec3 world) const {
 void HeadlessBackend::press(Vec3 world) {
     last_ = toScreen(world);
     engine_.input().pointerDown(last_);
-    engine_.input().route(engine_);
+    engine_.input().deliverPointerEvents(engine_);
 }
 
 void HeadlessBackend::slide(Vec3 world) {
     last_ = toScreen(world);
     engine_.input().pointerMove(last_);
-    engine_.input().route(engine_);
+    engine_.input().deliverPointerEvents(engine_);
 }
 
 void HeadlessBackend::release() {
     engine_.input().pointerUp(last_);
-    engine_.input().route(engine_);
+    engine_.input().deliverPointerEvents(engine_);
 }
 
 void HeadlessBackend::tapScreen(Vec2 screen) {
     last_ = screen;
     engine_.input().pointerDown(screen);
-    engine_.input().route(engine_);
+    engine_.input().deliverPointerEvents(engine_);
     engine_.input().pointerUp(screen);
-    engine_.input().route(engine_);
+    engine_.input().deliverPointerEvents(engine_);
 }
 
 void HeadlessBackend::keyDown(Key key) { engine_.input().keyDown(key); }

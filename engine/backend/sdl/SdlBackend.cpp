@@ -230,6 +230,9 @@ void SdlBackend::handle(const SDL_Event& e) {
                 case SDLK_DOWN:
                     engine_.input().keyDown(Key::Down);
                     break;
+                case SDLK_F9:
+                    engine_.input().keyDown(Key::F9);
+                    break;
                 default:
                     break;
             }
@@ -257,7 +260,11 @@ bool SdlBackend::runFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     if (quit_) return false;
-    const double delta = static_cast<double>(frameStart_ - lastCounter_) / SDL_GetPerformanceFrequency();
+    // Pointer events reach the game the moment they are heard, between frames, as in the headless
+    // backend, so that a recorded play replays the same way there.
+    engine_.input().deliverPointerEvents(engine_);
+    const double wall = static_cast<double>(frameStart_ - lastCounter_) / SDL_GetPerformanceFrequency();
+    const double delta = fixedFrameTime_ > 0 ? fixedFrameTime_ : wall;
     lastCounter_ = frameStart_;
     engine_.frame(delta);
     if (engine_.quitRequested()) return false;

@@ -43,6 +43,10 @@ public:
     // the game quits or `frames` frames have run (0: no limit).
     void run(int frames = 0);
 
+    // Each frame advances the game by exactly `seconds` (a recorded or replayed play, which must
+    // match the headless backend frame for frame); 0 goes back to the wall clock.
+    void setFixedFrameTime(double seconds) { fixedFrameTime_ = seconds; }
+
     bool hasWindow() const { return window_ != nullptr; }
     bool hasRenderer() const { return renderer_ != nullptr; }
     bool mixesAudio() const { return audioDevice_ != 0; }
@@ -61,6 +65,7 @@ private:
     Engine& engine_;
     bool started_ = false;
     bool quit_ = false;
+    double fixedFrameTime_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
