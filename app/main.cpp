@@ -19,6 +19,7 @@
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "progression/MenuLinks.h"
+#include "services/AdSettings.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path store = engine::dataFolder("chainfall", "CHAINFALL_DATA", args.data) / "settings.json";
     engine.setSettings(std::make_unique<engine::FileSettingsStore>(store, engine.log()));
     MenuLinks::use(MenuLinks::read(engine::shippedFolder("config") / "links.json", engine.log()));
+    AdSettings::use(AdSettings::read(engine::shippedFolder("config") / "ads.json", engine.log()));
     content::registerGameScenes(engine.scenes(), std::move(scenes));
 
     engine::SdlBackend backend(engine);

@@ -13,6 +13,8 @@
 #include "content/LevelScene.h"
 #include "progression/UIManager.h"
 #include "rules/VynWinningConditions.h"
+#include "services/AdmobController.h"
+#include "services/LocalAdNetwork.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
@@ -182,6 +184,21 @@ nlohmann::json Simulator::visibleUi() {
     return out;
 }
 
+// The ad on screen, the banner and the loads under way; null without an ad controller.
+nlohmann::json Simulator::adsShown() {
+    const AdmobController* ads = AdmobController::instance;
+    if (!ads || !ads->network) return nullptr;
+    const LocalAdNetwork& network = *ads->network;
+    const auto shown = network.onScreen();
+    return {{"shown", shown ? nlohmann::json(shown->name) : nlohmann::json(nullptr)},
+            {"secondsLeft", shown ? nlohmann::json(std::round(shown->secondsLeft * 1e3) / 1e3) : nlohmann::json(nullptr)},
+            {"banner", network.bannerShown()},
+            {"loading", network.loading()},
+            {"interstitialOffers", ads->numCompleteLevel},
+            {"adButtonSeconds", std::round(ads->timeShowBtnAdsPause * 1e3) / 1e3},
+            {"timeScale", engine_->clock().timeScale()}};
+}
+
 nlohmann::json Simulator::storedValues() {
     nlohmann::json out = nlohmann::json::object();
     if (const auto* store = dynamic_cast<const engine::MappedSettingsStore*>(&engine_->settings()))
@@ -318,6 +335,7 @@ nlohmann::json Simulator::dump() {
         state["menu"] = !ended ? json(nullptr) : json(won ? "CompleteMenu" : "GameOverMenu");
         state["stars"] = won ? json(ui->stars) : json(nullptr);
     }
+    state["ads"] = adsShown();
     state["ui"] = visibleUi();
     state["store"] = storedValues();
     if (const engine::Camera* camera = engine_->mainCamera())

@@ -58,6 +58,7 @@ private:
     void restart();
     nlohmann::json visibleUi();
     nlohmann::json storedValues();
+    nlohmann::json adsShown();
 
     std::filesystem::path dataFolder_;
     std::unique_ptr<engine::SettingsStore> keptStore_;  // the memory store across a restart
