@@ -44,9 +44,9 @@ void AdmobController::awake() {
     if (!network)
         network = std::make_shared<LocalAdNetwork>(settings, static_cast<uint64_t>(engine().random().range(0, 1 << 30)));
     gameObject().addComponent<AdScreen>()->build(*network);
-    network->SecondAdNetwork::initialize(AndroidSecondAdsId, TestMode, this);
-    invoke("LoadInitializationSecondAds", 2, [this] { network->SecondAdNetwork::load(interstitialVideo); });
-    invoke("LoadSecondAdsVideo", 2, [this] { network->SecondAdNetwork::load(rewardedVideo); });
+    second().initialize(AndroidSecondAdsId, TestMode, this);
+    invoke("LoadInitializationSecondAds", 2, [this] { second().load(interstitialVideo); });
+    invoke("LoadSecondAdsVideo", 2, [this] { second().load(rewardedVideo); });
 }
 
 void AdmobController::start() {
@@ -92,7 +92,7 @@ AdEvents AdmobController::fullScreenEvents(std::function<void()> closed) {
 
 void AdmobController::InitAdmob() {
     network->setTestDevices({"SIMULATOR", testDeviceId_});
-    network->AdSdk::initialize([this] { onMain([this] { HandleInitCompleteAction(); }); });
+    sdk().initialize([this] { onMain([this] { HandleInitCompleteAction(); }); });
     // Once: a recovery run subscribing again would answer each return to the foreground twice.
     if (!appStateSubscribed_) {
         appStateSubscribed_ = true;
@@ -195,8 +195,8 @@ void AdmobController::ShowInterstitial() {
 }
 
 void AdmobController::ShowInterstitialSecond() {
-    network->SecondAdNetwork::show(interstitialVideo);
-    invoke("LoadInitializationSecondAds", 1, [this] { network->SecondAdNetwork::load(interstitialVideo); });
+    second().show(interstitialVideo);
+    invoke("LoadInitializationSecondAds", 1, [this] { second().load(interstitialVideo); });
 }
 
 // Rewarded video.
@@ -222,7 +222,7 @@ void AdmobController::ShowRewardedAd() {
     if (!rewardedAd) {
         InitAdmob();
         RequestAndLoadRewardedAd();
-        network->SecondAdNetwork::show(rewardedVideo);
+        second().show(rewardedVideo);
         return;
     }
     auto paid = std::make_shared<bool>(false);
@@ -316,8 +316,8 @@ void AdmobController::OpenAdInspector() {
 
 void AdmobController::onInitializationComplete() {
     onMain([this] {
-        network->SecondAdNetwork::load(interstitialVideo);
-        network->SecondAdNetwork::load(rewardedVideo);
+        second().load(interstitialVideo);
+        second().load(rewardedVideo);
     });
 }
 
@@ -339,7 +339,7 @@ void AdmobController::onShowFailure(const std::string& placement, const std::str
         if (!frozenBySecondNetwork_) return;
         frozenBySecondNetwork_ = false;
         engine().clock().setTimeScale(1);
-        network->SecondAdNetwork::load(placement);
+        second().load(placement);
     });
 }
 
@@ -352,7 +352,7 @@ void AdmobController::onShowComplete(const std::string& placement, ShowCompletio
                 if (RewardVideoButton::instance) RewardVideoButton::instance->FinishedVideoAds();
             }
             // A skipped video is spent too: without a new one the fallback would stay empty.
-            network->SecondAdNetwork::load(rewardedVideo);
+            second().load(rewardedVideo);
         }
         frozenBySecondNetwork_ = false;
         engine().clock().setTimeScale(1);

@@ -6,9 +6,9 @@
 
 #include "engine/Component.h"
 #include "services/AdSdk.h"
+#include "services/LocalAdNetwork.h"
 #include "services/SecondAdNetwork.h"
 
-class LocalAdNetwork;
 
 // Every advertisement of the game: the banner, an interstitial at every second end of a level from
 // level 5 on, rewarded videos, the pause menu's rewarded interstitial with its countdown, app-open
@@ -75,6 +75,8 @@ private:
     // Runs `work` on the main thread in a coming frame, unless this controller is gone by then.
     void onMain(std::function<void()> work);
     double now() const;
+    AdSdk& sdk() { return *network; }
+    SecondAdNetwork& second() { return *network; }
 
     void onInitializationComplete() override;
     void onInitializationFailed(const std::string& error) override;
