@@ -19,6 +19,7 @@
 #include "progression/ScrollingSnap.h"
 #include "progression/StartGame.h"
 #include "progression/UiBuilder.h"
+#include "services/AdScreen.h"
 #include "services/AdmobController.h"
 
 using engine::Color;
@@ -375,7 +376,9 @@ void buildStartScene(engine::Scene& scene) {
     coinsButton.addListener([&coins] { coins.setActive(true); });
     privacyGate(ui, canvas, menu);
     // The first main menu brings the ad controller; later ones find it living and drop theirs.
-    scene.createObject("AdmobController")->addComponent<AdmobController>();
+    GameObject& ads = *scene.createObject("AdmobController");
+    ads.addComponent<AdmobController>();
+    ads.addComponent<AdScreen>();
 }
 
 void buildMapsScene(engine::Scene& scene, int world) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "progression/UiBuilder.h"
 #include "services/LocalAdNetwork.h"
@@ -10,17 +11,18 @@
 void AdScreen::build(LocalAdNetwork& network) {
     network_ = &network;
     const progression::UiBuilder b{scene()};
-    auto* canvas = gameObject().addComponent<engine::Canvas>();
+    engine::GameObject& root = *scene().createObject("Ad Canvas", &transform());
+    auto* canvas = root.addComponent<engine::Canvas>();
     canvas->referenceHeight = 1280;
     canvas->sortingOrder = 100;  // over every screen of the game
-    gameObject().addComponent<engine::RectTransform>()->stretch();
+    root.addComponent<engine::RectTransform>()->stretch();
 
-    banner_ = &b.edge("Ad Banner", &gameObject(), 0, 0, bannerHeight)->gameObject();
+    banner_ = &b.edge("Ad Banner", &root, 0, 0, bannerHeight)->gameObject();
     b.image(*banner_, {0.12f, 0.12f, 0.14f, 1});
     b.labelObject("Ad Banner Text", banner_, {0.5f, 0.5f}, {0, 0}, {600, 60}, "Advertisement", 34);
     banner_->setActive(false);
 
-    card_ = &b.stretched("Ad Card", &gameObject())->gameObject();
+    card_ = &b.stretched("Ad Card", &root)->gameObject();
     b.image(*card_, {0.05f, 0.05f, 0.08f, 1});
     title_ = b.labelObject("Ad Title", card_, {0.5f, 0.5f}, {0, 120}, {640, 90}, "", 48);
     countdown_ = b.labelObject("Ad Countdown", card_, {0.5f, 0.5f}, {0, 0}, {400, 120}, "", 96);

@@ -13,7 +13,7 @@ class AdScreen : public engine::Component {
 public:
     static constexpr float bannerHeight = 110;  // of the 1280 reference units a screen spans
 
-    // Builds the card and the strip on this object, which becomes their canvas.
+    // Builds the card and the strip on a canvas under this object.
     void build(LocalAdNetwork& network);
     void update() override;
 

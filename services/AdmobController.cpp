@@ -43,7 +43,6 @@ void AdmobController::awake() {
     testDeviceId_ = settings.testDeviceId;
     if (!network)
         network = std::make_shared<LocalAdNetwork>(settings, static_cast<uint64_t>(engine().random().range(0, 1 << 30)));
-    gameObject().addComponent<AdScreen>()->build(*network);
     second().initialize(AndroidSecondAdsId, TestMode, this);
     invoke("LoadInitializationSecondAds", 2, [this] { second().load(interstitialVideo); });
     invoke("LoadSecondAdsVideo", 2, [this] { second().load(rewardedVideo); });
@@ -53,6 +52,7 @@ void AdmobController::start() {
     if (duplicate_) return;
     engine().scenes().keepAcrossLoads(gameObject());
     instance = this;
+    if (auto* screen = gameObject().getComponent<AdScreen>()) screen->build(*network);
     InitAdmob();
     invoke("ShowBanner", 2, [this] { ShowBanner(); });
 }
