@@ -88,6 +88,34 @@ AdEvents AdmobController::fullScreenEvents(std::function<void()> closed) {
     return events;
 }
 
+AdEvents AdmobController::rewardEvents(std::function<void()> reward, std::function<void()> closedUnpaid) {
+    auto paid = std::make_shared<bool>(false);
+    // An ad closed before its end is spent and pays nothing: the next one is asked for at once.
+    AdEvents events = fullScreenEvents([paid, closedUnpaid = std::move(closedUnpaid)] {
+        if (!*paid) closedUnpaid();
+    });
+    events.earnedReward = [this, paid, reward = std::move(reward)] {
+        onMain([paid, reward] {
+            if (*paid) return;
+            *paid = true;
+            reward();
+        });
+    };
+    return events;
+}
+
+AdSdk::LoadCallback AdmobController::keepIn(AdId& slot, std::function<void(AdId)> then) {
+    return [this, &slot, then = std::move(then)](AdId ad, const std::string&) {
+        onMain([this, &slot, then, ad] {
+            if (ad) {
+                if (slot) network->destroy(slot);
+                slot = ad;
+            }
+            if (then) then(ad);
+        });
+    };
+}
+
 // Start-up and recovery.
 
 void AdmobController::InitAdmob() {
@@ -113,17 +141,8 @@ void AdmobController::HandleInitCompleteAction() {
 void AdmobController::RequestBannerAd() {
     if (bannerView) network->destroy(bannerView);
     bannerView = 0;
-    network->load(AdFormat::Banner, Banner_ID, requestKeyword_, [this](AdId ad, const std::string&) {
-        onMain([this, ad] {
-            if (!ad) {
-                raise(OnAdFailedToLoadEvent);
-                return;
-            }
-            if (bannerView) network->destroy(bannerView);
-            bannerView = ad;
-            raise(OnAdLoadedEvent);
-        });
-    });
+    network->load(AdFormat::Banner, Banner_ID, requestKeyword_,
+                  keepIn(bannerView, [this](AdId ad) { raise(ad ? OnAdLoadedEvent : OnAdFailedToLoadEvent); }));
 }
 
 void AdmobController::setBanner(bool shown) {
@@ -145,14 +164,9 @@ void AdmobController::HideBanner() {
 void AdmobController::RequestAndLoadAppOpenAd() {
     if (appOpenAd) network->destroy(appOpenAd);
     appOpenAd = 0;
-    network->load(AdFormat::AppOpen, OpenApp_ID, requestKeyword_, [this](AdId ad, const std::string&) {
-        onMain([this, ad] {
-            if (!ad) return;
-            if (appOpenAd) network->destroy(appOpenAd);
-            appOpenAd = ad;
-            appOpenExpireTime = now() + APPOPEN_TIMEOUT;
-        });
-    });
+    network->load(AdFormat::AppOpen, OpenApp_ID, requestKeyword_, keepIn(appOpenAd, [this](AdId ad) {
+                      if (ad) appOpenExpireTime = now() + APPOPEN_TIMEOUT;
+                  }));
 }
 
 bool AdmobController::IsAppOpenAdAvailable() const {
@@ -171,13 +185,7 @@ void AdmobController::OnAppStateChanged(AppState state) {
 void AdmobController::RequestInterstitial() {
     if (interstitialAd) network->destroy(interstitialAd);
     interstitialAd = 0;
-    network->load(AdFormat::Interstitial, Interstitial_ID, requestKeyword_, [this](AdId ad, const std::string&) {
-        onMain([this, ad] {
-            if (!ad) return;
-            if (interstitialAd) network->destroy(interstitialAd);
-            interstitialAd = ad;
-        });
-    });
+    network->load(AdFormat::Interstitial, Interstitial_ID, requestKeyword_, keepIn(interstitialAd));
 }
 
 void AdmobController::ShowInterstitial() {
@@ -205,17 +213,10 @@ void AdmobController::RequestAndLoadRewardedAd() {
     // One load at a time: every failure asks again at once, and recovery runs must not multiply that.
     if (rewardedLoading_) return;
     rewardedLoading_ = true;
-    network->load(AdFormat::Rewarded, VideoReward_ID, requestKeyword_, [this](AdId ad, const std::string&) {
-        onMain([this, ad] {
-            rewardedLoading_ = false;
-            if (!ad) {
-                RequestAndLoadRewardedAd();
-                return;
-            }
-            if (rewardedAd) network->destroy(rewardedAd);
-            rewardedAd = ad;
-        });
-    });
+    network->load(AdFormat::Rewarded, VideoReward_ID, requestKeyword_, keepIn(rewardedAd, [this](AdId ad) {
+                      rewardedLoading_ = false;
+                      if (!ad) RequestAndLoadRewardedAd();
+                  }));
 }
 
 void AdmobController::ShowRewardedAd() {
@@ -225,33 +226,19 @@ void AdmobController::ShowRewardedAd() {
         second().show(rewardedVideo);
         return;
     }
-    auto paid = std::make_shared<bool>(false);
-    // A video closed before its end is spent and pays nothing: the next one is asked for at once.
-    AdEvents events = fullScreenEvents([this, paid] {
-        if (!*paid) RequestAndLoadRewardedAd();
-    });
-    events.earnedReward = [this, paid] {
-        onMain([this, paid] {
-            if (*paid) return;
-            *paid = true;
-            engine().log().info("ads: the rewarded video paid");
-            if (RewardVideoButton::instance) RewardVideoButton::instance->FinishedVideoAds();
-            invoke("LoadVideoReward", 1, [this] { RequestAndLoadRewardedAd(); });
-        });
-    };
-    network->show(rewardedAd, std::move(events));
+    network->show(rewardedAd, rewardEvents(
+                                  [this] {
+                                      engine().log().info("ads: the rewarded video paid");
+                                      if (RewardVideoButton::instance) RewardVideoButton::instance->FinishedVideoAds();
+                                      invoke("LoadVideoReward", 1, [this] { RequestAndLoadRewardedAd(); });
+                                  },
+                                  [this] { RequestAndLoadRewardedAd(); }));
 }
 
 // Rewarded interstitial.
 
 void AdmobController::RequestAndLoadRewardedInterstitialAd() {
-    network->load(AdFormat::RewardedInterstitial, Interstitial_Reward_ID, requestKeyword_, [this](AdId ad, const std::string&) {
-        onMain([this, ad] {
-            if (!ad) return;
-            if (rewardedInterstitialAd) network->destroy(rewardedInterstitialAd);
-            rewardedInterstitialAd = ad;
-        });
-    });
+    network->load(AdFormat::RewardedInterstitial, Interstitial_Reward_ID, requestKeyword_, keepIn(rewardedInterstitialAd));
 }
 
 void AdmobController::ShowRewardedInterstitialAd() {
@@ -259,19 +246,12 @@ void AdmobController::ShowRewardedInterstitialAd() {
         RequestAndLoadRewardedInterstitialAd();
         return;
     }
-    auto paid = std::make_shared<bool>(false);
-    AdEvents events = fullScreenEvents([this, paid] {
-        if (!*paid) RequestAndLoadRewardedInterstitialAd();
-    });
-    events.earnedReward = [this, paid] {
-        onMain([this, paid] {
-            if (*paid) return;
-            *paid = true;
-            if (PauseMenu::instance) PauseMenu::instance->AddCoins();
-            RequestAndLoadRewardedInterstitialAd();
-        });
-    };
-    network->show(rewardedInterstitialAd, std::move(events));
+    network->show(rewardedInterstitialAd, rewardEvents(
+                                              [this] {
+                                                  if (PauseMenu::instance) PauseMenu::instance->AddCoins();
+                                                  RequestAndLoadRewardedInterstitialAd();
+                                              },
+                                              [this] { RequestAndLoadRewardedInterstitialAd(); }));
 }
 
 // The pause menu's ad button.

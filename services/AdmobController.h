@@ -72,6 +72,10 @@ private:
     void ShowInterstitialSecond();
     // The opened and closed hooks for a full-screen ad, with more to do on close.
     AdEvents fullScreenEvents(std::function<void()> closed = {});
+    // A rewarded ad's events: `reward` once, and only for an ad watched to its end.
+    AdEvents rewardEvents(std::function<void()> reward, std::function<void()> closedUnpaid);
+    // A load whose ad, when one comes, replaces the one in `slot`; `then` follows with the ad, or 0.
+    AdSdk::LoadCallback keepIn(AdId& slot, std::function<void(AdId)> then = {});
     // Runs `work` on the main thread in a coming frame, unless this controller is gone by then.
     void onMain(std::function<void()> work);
     double now() const;
