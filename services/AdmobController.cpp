@@ -270,21 +270,19 @@ void AdmobController::fixedUpdate() {
 }
 
 void AdmobController::DisableButtonAdsInterstitial() {
-    if (auto* o = engine().activeScene().find("Ads Button"))
-        if (auto* button = o->getComponent<engine::Button>()) button->interactable = false;
-    if (PauseMenu* menu = PauseMenu::instance) {
-        if (menu->timeDownText) show(&menu->timeDownText->gameObject(), true);
-        show(menu->image, false);
-    }
+    showAdButton(false);
     timeShowBtnAdsPause = 0;
 }
 
-void AdmobController::ActiveButtonAdsInterstitial() {
+void AdmobController::ActiveButtonAdsInterstitial() { showAdButton(true); }
+
+// Usable: the button taps and shows its icon; resting: its countdown shows instead.
+void AdmobController::showAdButton(bool usable) {
     if (auto* o = engine().activeScene().find("Ads Button"))
-        if (auto* button = o->getComponent<engine::Button>()) button->interactable = true;
+        if (auto* button = o->getComponent<engine::Button>()) button->interactable = usable;
     if (PauseMenu* menu = PauseMenu::instance) {
-        if (menu->timeDownText) show(&menu->timeDownText->gameObject(), false);
-        show(menu->image, true);
+        if (menu->timeDownText) show(&menu->timeDownText->gameObject(), !usable);
+        show(menu->image, usable);
     }
 }
 

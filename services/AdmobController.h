@@ -70,6 +70,7 @@ private:
     void RequestAndLoadRewardedAd();
     void RequestAndLoadRewardedInterstitialAd();
     void ShowInterstitialSecond();
+    void showAdButton(bool usable);
     // The opened and closed hooks for a full-screen ad, with more to do on close.
     AdEvents fullScreenEvents(std::function<void()> closed = {});
     // A rewarded ad's events: `reward` once, and only for an ad watched to its end.
