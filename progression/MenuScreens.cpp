@@ -373,7 +373,10 @@ void buildStartScene(engine::Scene& scene) {
     ShopCoins& shop = boosterShop(ui, canvas, menu);
     GameObject& coins = coinMenu(ui, canvas, menu);
     shop.coinsGird = &coins;
-    coinsButton.addListener([&coins] { coins.setActive(true); });
+    coinsButton.addListener([&coins] {
+        AdmobController::setBanner(false);
+        coins.setActive(true);
+    });
     privacyGate(ui, canvas, menu);
     // The first main menu brings the ad controller; later ones find it living and drop theirs.
     GameObject& ads = *scene.createObject("AdmobController");
