@@ -182,8 +182,10 @@ void worldSelection(const Layout& ui, GameObject& canvas, StartGame& menu) {
     ui.round("Back Button", panel, {0, 1}, {24, -24}, 84, "ui.icon.back", "", [&menu] { menu.Back_Button(); });
     ui.labelObject("World Title", &panel, {0.5f, 1}, {0, -130}, {columnWidth, 80}, "Choose a world", 58, gold);
 
-    // Worlds in rows of three, scrolled up and down when they do not all fit.
-    RectTransform& view = *ui.rect("World List", &panel, {0.5f, 0.5f}, {0, -95}, {columnWidth + 20, -270});
+    // Worlds in rows of three, scrolled up and down when they do not all fit; the bottom edge is left
+    // to the banner.
+    RectTransform& view = *ui.rect("World List", &panel, {0.5f, 0.5f}, {0, -95 + (AdScreen::bannerHeight - 40) / 2},
+                                   {columnWidth + 20, -270 - (AdScreen::bannerHeight - 40)});
     view.setAnchors({0.5f, 0}, {0.5f, 1});
     auto* scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll->horizontal = false;
