@@ -20,6 +20,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "progression/MenuLinks.h"
 #include "services/LocalPlatform.h"
+#include "services/AdSettings.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     engine.setSettings(std::make_unique<engine::FileSettingsStore>(data / "settings.json", engine.log()));
     services::LocalPlatform{engine::shippedFolder("config"), data, std::nullopt, true}.install(engine);
     MenuLinks::use(MenuLinks::read(engine::shippedFolder("config") / "links.json", engine.log()));
+    AdSettings::use(AdSettings::read(engine::shippedFolder("config") / "ads.json", engine.log()));
     content::registerGameScenes(engine.scenes(), std::move(scenes));
 
     engine::SdlBackend backend(engine);

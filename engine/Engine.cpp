@@ -76,6 +76,7 @@ Camera* Engine::mainCamera() {
 
 void Engine::frame(double realDelta) {
     const int steps = clock_.beginFrame(realDelta);
+    mainThread_.drain();
     Scene* scenes[] = {persistent_.get(), &activeScene()};
     for (auto* s : scenes) s->runStarts();
     for (int i = 0; i < steps; ++i) {

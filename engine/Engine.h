@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/MainThreadExecutor.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/WallClock.h"
@@ -51,6 +52,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Audio& audio() { return *audio_; }
     Sprites& sprites() { return *sprites_; }
+    // Work posted from other threads; drained at the start of every frame.
+    MainThreadExecutor& mainThread() { return mainThread_; }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -82,6 +85,7 @@ private:
     WallClock wallClock_{clock_};
     Random random_;
     Log log_;
+    MainThreadExecutor mainThread_;
     std::unique_ptr<Scheduler> routines_;
     std::unique_ptr<Tweener> tweens_;
     std::unique_ptr<SettingsStore> settings_;

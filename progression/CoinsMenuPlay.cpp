@@ -12,6 +12,7 @@
 #include "progression/GameData.h"
 #include "progression/UIManager.h"
 #include "rules/VynWinningConditions.h"
+#include "services/AdmobController.h"
 
 void CoinsMenuPlay::start() {
     readCoins();
@@ -60,6 +61,7 @@ void CoinsMenuPlay::buy(int price, int moves, int seconds) {
 }
 
 void CoinsMenuPlay::BuySuccessfully(int price) {
+    AdmobController::setBanner(false);
     if (ui && ui->boostersAnim) ui->boostersAnim->play("Boosters Move Up");
     engine::SettingsStore& store = engine().settings();
     totalCoins = store.getInt(keys::Coins) - price;
@@ -106,4 +108,7 @@ void CoinsMenuPlay::No_OutOfCoinsMenu() {
     if (outOfCoinsMenu) outOfCoinsMenu->setActive(false);
 }
 
-void CoinsMenuPlay::Yes_OutOfCoinsMenu() { engine().scenes().loadAsync("Start"); }
+void CoinsMenuPlay::Yes_OutOfCoinsMenu() {
+    AdmobController::setBanner(true);
+    engine().scenes().loadAsync("Start");
+}

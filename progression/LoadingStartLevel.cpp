@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "progression/UIManager.h"
+#include "services/AdmobController.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ engine::Routine LoadingStartLevel::raiseBoosterBar() {
     // The first levels keep the bar down: they teach the board alone.
     UIManager* ui = UIManager::instance;
     if (levelCurrent > 3 && ui && ui->boostersAnim) ui->boostersAnim->play("Boosters Move Up");
+    AdmobController::setBanner(false);
 }
 
 void LoadingStartLevel::showTutorialOrTip() {

@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "presentation/VynAudioPlayer.h"
 #include "progression/UIManager.h"
+#include "services/AdmobController.h"
 
 void LoseMenu::awake() {
     if (auto* panel = scene().find(VynUtils::gmPanelName)) gm = panel->getComponent<VynGameManager>();
@@ -28,8 +29,12 @@ void LoseMenu::onEnable() {
 }
 
 void LoseMenu::Restry_Button() {
+    AdmobController::setBanner(true);
     engine::SceneManager& scenes = engine().scenes();
     scenes.load(scenes.activeBuildIndex());
 }
 
-void LoseMenu::Home_Button() { engine().scenes().loadAsync("Start"); }
+void LoseMenu::Home_Button() {
+    AdmobController::setBanner(true);
+    engine().scenes().loadAsync("Start");
+}

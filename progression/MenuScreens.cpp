@@ -16,11 +16,14 @@
 #include "progression/LevelButton.h"
 #include "progression/LevelManager.h"
 #include "progression/PageDots.h"
+#include "progression/RewardVideoButton.h"
 #include "progression/ScrollingSnap.h"
 #include "progression/StartGame.h"
 #include "progression/UiBuilder.h"
 #include "services/CoinPacks.h"
 #include "services/InAppUpdate.h"
+#include "services/AdScreen.h"
+#include "services/AdmobController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -182,8 +185,10 @@ void worldSelection(const Layout& ui, GameObject& canvas, StartGame& menu) {
     ui.round("Back Button", panel, {0, 1}, {24, -24}, 84, "ui.icon.back", "", [&menu] { menu.Back_Button(); });
     ui.labelObject("World Title", &panel, {0.5f, 1}, {0, -130}, {columnWidth, 80}, "Choose a world", 58, gold);
 
-    // Worlds in rows of three, scrolled up and down when they do not all fit.
-    RectTransform& view = *ui.rect("World List", &panel, {0.5f, 0.5f}, {0, -95}, {columnWidth + 20, -270});
+    // Worlds in rows of three, scrolled up and down when they do not all fit; the bottom edge is left
+    // to the banner.
+    RectTransform& view = *ui.rect("World List", &panel, {0.5f, 0.5f}, {0, -95 + (AdScreen::bannerHeight - 40) / 2},
+                                   {columnWidth + 20, -270 - (AdScreen::bannerHeight - 40)});
     view.setAnchors({0.5f, 0}, {0.5f, 1});
     auto* scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll->horizontal = false;
@@ -198,6 +203,35 @@ void worldSelection(const Layout& ui, GameObject& canvas, StartGame& menu) {
     layout->cellSize = cell;
     layout->spacing = gap;
     for (int world = 1; world <= progress::worldCount; ++world) worldCard(ui, grid.gameObject(), menu, world);
+}
+
+// The video tab of the booster shop: one video, and the five series that pay once all are watched.
+void videoTab(const Layout& ui, GameObject& shop, GameObject& shopPanel, ShopCoins& shelf) {
+    const auto [veil, panel] = ui.dialog("Video Menu", shop, {columnWidth, 860}, "Free coins");
+    shelf.VideoMenu = &veil;
+    auto& videos = *veil.addComponent<RewardVideoButton>();
+    videos.totalCoinText = ui.labelObject("Video Total Coins", &panel, {0.5f, 1}, {0, -110}, {300, 50}, "", 38, gold);
+    videos.addScreenText = ui.labelObject("Video Coins Change", &panel, {1, 1}, {-30, -110}, {140, 50}, "", 34);
+    videos.addScreenText->color.a = 0;
+    for (size_t i = 0; i < RewardVideoButton::series.size(); ++i) {
+        const RewardVideoButton::Series& s = RewardVideoButton::series[i];
+        const std::string id(s.id);
+        const std::string caption = std::to_string(s.coins) + " coins for " + std::to_string(s.videos) +
+                                    (s.videos == 1 ? " video" : " videos");
+        const float y = -170 - static_cast<float>(i) * 90;
+        GameObject& face = ui.rect(id + " Button", &panel, {0.5f, 1}, {0, y}, {columnWidth - 60, 82})->gameObject();
+        ui.image(face, buttonColour, buttonSprite);
+        ui.labelObject("Caption", &face, {0, 0.5f}, {24, 14}, {300, 40}, caption, 28)->align = engine::TextAlign::Left;
+        engine::Label* left = ui.labelObject(id + " Left", &face, {0, 0.5f}, {24, -20}, {300, 32}, "Watch Video", 24);
+        left->align = engine::TextAlign::Left;
+        if (s.label) videos.*s.label = left;
+        videos.buttonAds.push_back(&ui.button(face, [&videos, id] { videos.ShowRewardVideo(id); }));
+    }
+    ui.pill("Video Back Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42,
+            [&veil] { veil.setActive(false); });
+    ui.pill("Shop Videos Button", shopPanel, {1, 0}, {-14, 34}, {120, 96}, buttonColour, "", "Videos", 28,
+            [&veil] { veil.setActive(true); });
+    veil.setActive(false);
 }
 
 // Each booster with its stock and a buy button with its price in coins.
@@ -249,10 +283,12 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
         (shelf.*item.price)->align = engine::TextAlign::Right;
         ui.button(buy, [&shelf, fn = item.buy] { (shelf.*fn)(); });
     }
-    ui.pill("Shop Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42, [&menu] {
+    ui.pill("Shop Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42, [&menu, &shelf] {
+        shelf.Close_MenuShop();
         if (menu.menuBuyBooster) menu.menuBuyBooster->setActive(false);
         if (menu.startObject) menu.startObject->setActive(true);
     });
+    videoTab(ui, shop, panel, shelf);
     return shelf;
 }
 
@@ -343,11 +379,18 @@ void buildStartScene(engine::Scene& scene) {
     ShopCoins& shop = boosterShop(ui, canvas, menu);
     GameObject& coins = coinMenu(ui, canvas, menu);
     shop.coinsGird = &coins;
-    coinsButton.addListener([&coins] { coins.setActive(true); });
+    coinsButton.addListener([&coins] {
+        AdmobController::setBanner(false);
+        coins.setActive(true);
+    });
     sellCoinPacks(ui, canvas, coins);
     buildDailyRewards(scene, canvas, *menu.startObject, menu.totalCoins);
     InAppUpdate::build(ui, canvas);
     privacyGate(ui, canvas, menu);
+    // The first main menu brings the ad controller; later ones find it living and drop theirs.
+    GameObject& ads = *scene.createObject("AdmobController");
+    ads.addComponent<AdmobController>();
+    ads.addComponent<AdScreen>();
 }
 
 void buildMapsScene(engine::Scene& scene, int world) {

@@ -12,6 +12,7 @@
 #include "presentation/VynAudioPlayer.h"
 #include "progression/GameData.h"
 #include "progression/UIManager.h"
+#include "services/AdmobController.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ void PauseMenu::onEnable() {
     }
     if (auto* panel = scene().find(VynUtils::gmPanelName)) gm = panel->getComponent<VynGameManager>();
     showCoins();
+    // The ad button rests while its countdown runs.
+    if (AdmobController* ads = AdmobController::instance; ads && ads->timeShowBtnAdsPause < ads->timeMaxShow) {
+        if (auto* o = scene().find("Ads Button"))
+            if (auto* button = o->getComponent<engine::Button>()) button->interactable = false;
+        if (timeDownText) show(&timeDownText->gameObject(), true);
+        show(image, false);
+    }
     const engine::SettingsStore& store = engine().settings();
     OnSound = store.getInt(keys::MusicOff) != 1;
     show(soundOn, OnSound);
@@ -60,11 +68,16 @@ void PauseMenu::ResmumeButton() {
         show(ui->shadowMenu, false);
     }
     gameObject().setActive(false);
+    AdmobController::setBanner(false);
 }
 
-void PauseMenu::MenuButton() { engine().scenes().loadAsync("Start"); }
+void PauseMenu::MenuButton() {
+    AdmobController::setBanner(true);
+    engine().scenes().loadAsync("Start");
+}
 
 void PauseMenu::RestryButton() {
+    AdmobController::setBanner(true);
     engine::SceneManager& scenes = engine().scenes();
     scenes.load(scenes.activeBuildIndex());
 }
@@ -92,17 +105,16 @@ void PauseMenu::VibrateButton() {
 }
 
 void PauseMenu::ShowInterAdsReward() {
-    // No advertisement network is wired into this build yet: the button says so and pays nothing.
-    engine().log().info("ads: no ad to show");
-    if (timeDownText) {
-        timeDownText->text = "No ad";
-        timeDownText->gameObject().setActive(true);
-    }
+    if (AdmobController::instance)
+        AdmobController::instance->ShowRewardedInterstitialAd();
+    else
+        engine().log().info("ads: no ad to show");
 }
 
 void PauseMenu::AddCoins() {
     engine::SettingsStore& store = engine().settings();
     store.setInt(keys::Coins, store.getInt(keys::Coins) + adReward);
     if (player && buyIapComlete) player->playOneShot(buyIapComlete);
+    if (AdmobController::instance) AdmobController::instance->DisableButtonAdsInterstitial();
     showCoins();
 }

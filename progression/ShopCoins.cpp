@@ -9,6 +9,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "progression/GameData.h"
+#include "services/AdmobController.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void show(engine::GameObject* o, bool shown) {
 void ShopCoins::onEnable() {
     instance = this;
     RefreshCoins();
+    AdmobController::setBanner(false);
     show(displayHex, engine().settings().getInt(keys::TotalLevelOpen) > 300);
     show(ItemMenu, true);
     show(VideoMenu, false);
@@ -104,5 +106,11 @@ void ShopCoins::BuyFail() {
     show(coinsGird, true);
     play(buyFail);
 }
+
+void ShopCoins::ShowRewardVideo() {
+    if (AdmobController::instance) AdmobController::instance->ShowRewardedAd();
+}
+
+void ShopCoins::Close_MenuShop() { AdmobController::setBanner(true); }
 
 void ShopCoins::Back() { engine().scenes().loadAsync("Start"); }

@@ -51,6 +51,9 @@ public:
     void AddCoins(int coins);
     void SubCoins(int coins);
     void BuyFail();
+    // A rewarded video; what it pays is decided by the video tab's buttons.
+    void ShowRewardVideo();
+    void Close_MenuShop();
     void Back();
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "progression/MenuLinks.h"
+#include "services/AdmobController.h"
 
 StartGame* StartGame::instance = nullptr;
 
@@ -36,7 +37,7 @@ void StartGame::start() {
     show(selectMapsObject, false);
     show(menuBuyBooster, false);
     instance = this;
-    // The banner comes with the ad controller, which this build does not have yet.
+    AdmobController::setBanner(true);
 }
 
 void StartGame::fixedUpdate() {
@@ -80,6 +81,7 @@ void StartGame::Shop_Button() {
     isBuyMenu = true;
     show(startObject, false);
     show(menuBuyBooster, true);
+    AdmobController::setBanner(false);
 }
 
 void StartGame::Rate_Game() { engine().openUrl(MenuLinks::inUse().rateAddress()); }

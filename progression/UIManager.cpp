@@ -16,6 +16,7 @@
 #include "presentation/VynAudioPlayer.h"
 #include "progression/GameData.h"
 #include "rules/VynWinningConditions.h"
+#include "services/AdmobController.h"
 
 using engine::GameObject;
 using engine::Label;
@@ -105,6 +106,12 @@ void UIManager::PauseButton() {
     if (gm) gm->canMove = false;
     isBusy = true;
     isPause = true;
+    startRoutine("pauseBanner", pauseBanner());
+}
+
+engine::Routine UIManager::pauseBanner() {
+    co_await engine::waitSeconds(1);
+    AdmobController::setBanner(true);
 }
 
 void UIManager::Help_Button() {
@@ -113,6 +120,7 @@ void UIManager::Help_Button() {
     timeStartBooster = 0;
     isClickButtonBoosters = true;
     if (boostersAnim) boostersAnim->play("Boosters Move Up");
+    AdmobController::setBanner(false);
 }
 
 
@@ -282,6 +290,7 @@ void UIManager::CompleteMenu() {
     menuOpened = Menu::CompleteMenu;
     if (VynWinningConditions* rules = wc(); rules && gm) stars = rules->starsFor(gm->score);
     startRoutine("completeMenu", completeMenuRoutine());
+    offerInterstitial();
 }
 
 engine::Routine UIManager::completeMenuRoutine() {
@@ -298,8 +307,17 @@ void UIManager::GameOverMenu() {
 engine::Routine UIManager::gameOverMenuRoutine() {
     showMenu(shadowMenu);
     if (boostersAnim) boostersAnim->play("Boosters Move Down");
-    co_await engine::waitSeconds(0.7 + 1.2);
+    co_await engine::waitSeconds(0.7);
+    offerInterstitial();
+    co_await engine::waitSeconds(1.2);
     showMenu(gameOverMenu);  // its LoseMenu stops play and holds the level
+}
+
+// The banner, and an interstitial when the ad controller decides that this end of a level gets one.
+void UIManager::offerInterstitial() {
+    if (!AdmobController::instance) return;
+    AdmobController::instance->ShowBanner();
+    AdmobController::instance->ShowInterstitial();
 }
 
 void UIManager::EffectCloud() {

@@ -119,6 +119,8 @@ private:
     VynWinningConditions* wc() const;
     engine::Routine startRoutineOfLevel();
     engine::Routine completeMenuRoutine();
+    engine::Routine pauseBanner();
+    void offerInterstitial();
     engine::Routine gameOverMenuRoutine();
     void HideTarget();
     void arrangeCounters();

@@ -13,6 +13,7 @@
 #include "progression/GameData.h"
 #include "progression/UIManager.h"
 #include "rules/VynWinningConditions.h"
+#include "services/AdmobController.h"
 
 void WinMenu::onEnable() {
     if (auto* panel = scene().find(VynUtils::gmPanelName)) gm = panel->getComponent<VynGameManager>();
@@ -40,8 +41,12 @@ void WinMenu::SaveLevel(int stars) {
 }
 
 void WinMenu::Next_Button() {
+    AdmobController::setBanner(true);
     engine::SceneManager& scenes = engine().scenes();
     scenes.loadAsync(scenes.activeBuildIndex() + 1);
 }
 
-void WinMenu::Home_Button() { engine().scenes().loadAsync("Start"); }
+void WinMenu::Home_Button() {
+    AdmobController::setBanner(true);
+    engine().scenes().loadAsync("Start");
+}

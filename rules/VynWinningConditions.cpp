@@ -21,6 +21,7 @@
 #include "kinds/pieces/VynNormalPiece.h"
 #include "presentation/VynAudioPlayer.h"
 #include "progression/UIManager.h"
+#include "services/AdmobController.h"
 
 VynGameManager* VynWinningConditions::gm() const { return VynUtils::gm; }
 
@@ -260,11 +261,14 @@ engine::Routine VynWinningConditions::gameOver() {
         GameOverMenu();
 }
 
+void VynWinningConditions::ShowBannerAds() { AdmobController::setBanner(true); }
+
 engine::Routine VynWinningConditions::EndGame() {
     VynGameManager* g = gm();
     if (!g) co_return;
     g->gameState = VynGameState::GameFinalizing;
     if (UIManager* screen = ui(); screen && screen->boostersAnim) screen->boostersAnim->play("Boosters Move Down");
+    invoke("ShowBannerAds", 1, [this] { ShowBannerAds(); });
     if (specialTheLeftovers) {
         while (!g->checkedPossibleMove) co_await engine::waitSeconds(1);
         if (isTimerGame)

@@ -154,6 +154,8 @@ public:
     void CheckEndGame();
     void validateWinLose();
     void GameOverMenu() { validateWinLose(); }
+    // The banner, when the ad controller is there.
+    void ShowBannerAds();
     // 1 to 3 stars for a final score.
     int starsFor(int64_t score) const;
 

@@ -1,4 +1,5 @@
-// chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... LEVEL_FILE|- SCRIPT_FILE|-
+// chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... [--ads FILE]
+//               [--ad NAME=VALUE]... LEVEL_FILE|- SCRIPT_FILE|-
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -7,13 +8,16 @@
 
 #include "content/GameScenes.h"
 #include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "services/AdSettings.h"
 #include "tools/sim/SimScript.h"
 #include "tools/sim/Simulator.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... LEVEL_FILE SCRIPT_FILE\n"
+    std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]...\n"
+                 "                     [--ads FILE] [--ad NAME=VALUE]... LEVEL_FILE SCRIPT_FILE\n"
                  "  MODE: success, failure, cancel, pending or offline (what a confirmed purchase does)\n"
                  "  SCRIPT_FILE '-' reads stdin; LEVEL_FILE may be '-' when the script starts with a scene line\n";
     return 2;
@@ -32,6 +36,7 @@ int main(int argc, char** argv) {
     std::string data;
     std::optional<services::LocalStoreMode> storeMode;
     content::GameSceneSettings scenes;
+    AdSettings ads;
     scenes.levelsFolder = engine::shippedFolder("levels");
     std::vector<std::string> problems;
     std::vector<std::string> files;
@@ -66,6 +71,25 @@ int main(int argc, char** argv) {
                 return 2;
             }
             content::placeLevelAt(scenes, level, argv[++i], problems);
+        } else if (arg == "--ads" && i + 1 < argc) {
+            engine::Log log;
+            ads = AdSettings::read(argv[++i], log);
+            for (const auto& entry : log.entries()) std::cerr << entry.text << '\n';
+            if (!log.entries().empty()) return 2;
+        } else if (arg == "--ad" && i + 1 < argc) {
+            const std::string setting = argv[++i];
+            const size_t eq = setting.find('=');
+            if (eq == std::string::npos) {
+                std::cerr << "chainfall-sim: --ad takes NAME=VALUE\n";
+                return 2;
+            }
+            const std::string text = setting.substr(eq + 1);
+            nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+            if (value.is_discarded()) value = text;
+            for (const auto& refused : ads.apply({{setting.substr(0, eq), value}})) {
+                std::cerr << "chainfall-sim: --ad " << refused << '\n';
+                return 2;
+            }
         } else if (arg.starts_with("--")) {
             return usage();
         } else {
@@ -100,6 +124,7 @@ int main(int argc, char** argv) {
     // Without --data the store stays in memory, unless the environment names a data folder.
     const std::filesystem::path folder =
         data.empty() && !std::getenv("CHAINFALL_DATA") ? std::filesystem::path() : engine::dataFolder("chainfall", "CHAINFALL_DATA", data);
+    AdSettings::use(std::move(ads));
     tools::Simulator sim(seed, folder);
     if (storeMode) sim.setStoreMode(*storeMode);
     sim.engine().setScreenSize(width, height);

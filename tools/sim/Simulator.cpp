@@ -17,6 +17,8 @@
 #include "services/LocalPlatform.h"
 #include "engine/DataFolder.h"
 #include "rules/VynWinningConditions.h"
+#include "services/AdmobController.h"
+#include "services/LocalAdNetwork.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
@@ -194,6 +196,21 @@ nlohmann::json Simulator::visibleUi() {
     return out;
 }
 
+// The ad on screen, the banner and the loads under way; null without an ad controller.
+nlohmann::json Simulator::adsShown() {
+    const AdmobController* ads = AdmobController::instance;
+    if (!ads || !ads->network) return nullptr;
+    const LocalAdNetwork& network = *ads->network;
+    const auto shown = network.onScreen();
+    return {{"shown", shown ? nlohmann::json(shown->name) : nlohmann::json(nullptr)},
+            {"secondsLeft", shown ? nlohmann::json(std::round(shown->secondsLeft * 1e3) / 1e3) : nlohmann::json(nullptr)},
+            {"banner", network.bannerShown()},
+            {"loading", network.loading()},
+            {"interstitialOffers", ads->numCompleteLevel},
+            {"adButtonSeconds", std::round(ads->timeShowBtnAdsPause * 1e3) / 1e3},
+            {"timeScale", engine_->clock().timeScale()}};
+}
+
 nlohmann::json Simulator::storedValues() {
     nlohmann::json out = nlohmann::json::object();
     if (const auto* store = dynamic_cast<const engine::MappedSettingsStore*>(&engine_->settings()))
@@ -350,6 +367,7 @@ nlohmann::json Simulator::dump() {
     json stocks = json::object();
     for (const Booster::Kind& kind : Booster::kinds()) stocks[std::string(kind.name)] = engine_->settings().getInt(kind.key);
     state["boosterStocks"] = std::move(stocks);
+    state["ads"] = adsShown();
     state["ui"] = visibleUi();
     state["store"] = storedValues();
     // The store's purchases not yet taken by the game, and the notifications still to come.

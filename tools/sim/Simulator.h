@@ -64,6 +64,7 @@ private:
     nlohmann::json visibleUi();
     nlohmann::json storedValues();
     static nlohmann::json barBoosters(const UIManager* ui);
+    nlohmann::json adsShown();
 
     std::filesystem::path dataFolder_;
     std::optional<services::LocalStoreMode> storeMode_;

@@ -1,0 +1,22 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace engine {
+
+// Work handed to the main thread from any thread (a platform service's callbacks): queued under a
+// lock and run by the engine once per frame, in the order it was posted.
+class MainThreadExecutor {
+public:
+    void post(std::function<void()> task);
+    // Runs what was queued before the call; tasks posted meanwhile wait for the next drain.
+    size_t drain();
+    size_t pending() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+}  // namespace engine
