@@ -2,7 +2,11 @@
 // the mouse or a finger; the player's progress lives in their data folder.
 #include <SDL.h>  // on the platforms that need it, SDL supplies the real entry point around main
 
+#include <algorithm>
 #include <charconv>
+#include <ctime>
+#include <optional>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +22,9 @@
 #include "engine/Sprites.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/Input.h"
+#include "engine/WallClock.h"
+#include "tools/record/PlayRecorder.h"
 #include "progression/MenuLinks.h"
 #include "services/LocalPlatform.h"
 #include "services/AdSettings.h"
@@ -25,13 +32,16 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: chainfall [LEVEL_FILE] [--level-at N FILE]... [--data DIR] [--frames N] [--shot PATH.png] [--size WxH]";
+    "usage: chainfall [LEVEL_FILE] [--level-at N FILE]... [--data DIR] [--seed N] [--record FILE] [--frames N]\n"
+    "                 [--shot PATH.png] [--size WxH]";
 
 struct Arguments {
     int frames = 0;  // 0: until the window closes
     std::string shot;
     int width = 0, height = 0;  // 0: the window's
     std::string data;
+    std::string record;
+    std::optional<uint64_t> seed;
     std::string level;  // played at once as level 1
     std::vector<std::pair<int, std::string>> levelAt;
 };
@@ -53,7 +63,8 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
             args.level = flag;
             continue;
         }
-        if (flag != "--frames" && flag != "--shot" && flag != "--size" && flag != "--data" && flag != "--level-at") {
+        if (flag != "--frames" && flag != "--shot" && flag != "--size" && flag != "--data" && flag != "--level-at" &&
+            flag != "--record" && flag != "--seed") {
             why = "unknown argument " + std::string(flag);
             return false;
         }
@@ -67,12 +78,22 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
             why = "--frames wants a positive count, not " + std::string(value);
             return false;
         }
-        if ((flag == "--shot" || flag == "--data") && value.empty()) {
+        if (flag == "--seed") {
+            uint64_t seed = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc() || end != value.data() + value.size()) {
+                why = "--seed wants a whole number, not " + std::string(value);
+                return false;
+            }
+            args.seed = seed;
+        }
+        if ((flag == "--shot" || flag == "--data" || flag == "--record") && value.empty()) {
             why = std::string(flag) + " wants a path";
             return false;
         }
         if (flag == "--shot") args.shot = value;
         if (flag == "--data") args.data = value;
+        if (flag == "--record") args.record = value;
         if (flag == "--level-at") {
             int level = 0;
             if (!parseInt(value, level)) {
@@ -93,6 +114,15 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
     return true;
 }
 
+// Where F9 keeps a recording: the data folder's "recordings", named by the wall clock.
+std::filesystem::path recordingFile(engine::Engine& engine, const std::filesystem::path& data) {
+    std::string stamp = engine::WallClock::toIso(engine.wallClock().now());
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    std::error_code ec;
+    std::filesystem::create_directories(data / "recordings", ec);
+    return data / "recordings" / ("play-" + stamp + ".txt");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +137,9 @@ int main(int argc, char** argv) {
     scenes.levelsFolder = engine::shippedFolder("levels");
     std::vector<std::string> problems;
     if (!args.level.empty()) args.levelAt.emplace_back(1, args.level);
-    for (const auto& [level, file] : args.levelAt) content::placeLevelAt(scenes, level, file, problems);
+    std::vector<std::pair<int, std::filesystem::path>> placed;
+    for (const auto& [level, file] : args.levelAt)
+        if (content::placeLevelAt(scenes, level, file, problems)) placed.emplace_back(level, file);
     if (!problems.empty()) {
         for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
         return 2;
@@ -115,6 +147,9 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine.log().setEcho(true);
+    // Every start plays differently unless a seed is asked for; a recording names the one it used.
+    const uint64_t seed = args.seed ? *args.seed : std::random_device{}() ^ static_cast<uint64_t>(std::time(nullptr));
+    engine.random().setSeed(seed);
     const std::filesystem::path data = engine::dataFolder("chainfall", "CHAINFALL_DATA", args.data);
     engine.setSettings(std::make_unique<engine::FileSettingsStore>(data / "settings.json", engine.log()));
     services::LocalPlatform{engine::shippedFolder("config"), data, std::nullopt, true}.install(engine);
@@ -134,8 +169,41 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A level file named alone is played at once; otherwise the game starts as a player starts it.
-    engine.scenes().load(args.level.empty() ? content::launchBuildIndex : 1);
+    const int firstScene = args.level.empty() ? content::launchBuildIndex : 1;
+    tools::PlayRecorder recorder;
+    const auto startRecording = [&](const std::filesystem::path& file, uint64_t recordSeed, int scene) {
+        std::string why;
+        if (!recorder.start(engine, file, recordSeed, scene, placed, why)) {
+            engine.log().error("recording: " + why);
+            return false;
+        }
+        backend.setFixedFrameTime(tools::PlayRecorder::frameTime);
+        engine.log().info("recording: " + file.string());
+        return true;
+    };
+    const auto stopRecording = [&] {
+        if (!recorder.recording()) return;
+        recorder.stop();
+        backend.setFixedFrameTime(0);
+        engine.log().info("recording: saved " + recorder.file().string());
+    };
+    if (args.record.empty()) {
+        engine.scenes().load(firstScene);
+    } else if (!startRecording(args.record, seed, firstScene)) {
+        return 1;
+    }
+    backend.afterFrame = [&] {
+        recorder.endOfFrame();
+        if (!engine.input().keyPressed(engine::Key::F9)) return;
+        // F9 starts the screen on show again, recorded, or ends the recording.
+        if (recorder.recording())
+            stopRecording();
+        else
+            startRecording(recordingFile(engine, data), static_cast<uint64_t>(engine.random().range(0, 1 << 30)),
+                           engine.scenes().activeBuildIndex());
+    };
     backend.run(args.frames);
+    stopRecording();
 
     if (!args.shot.empty()) {
         const int w = args.width > 0 ? args.width : engine.screenWidth();

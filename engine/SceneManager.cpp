@@ -1,5 +1,7 @@
 #include "engine/SceneManager.h"
 
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -94,6 +96,7 @@ void SceneManager::activate(Request& request) {
     auto old = std::move(active_);
     active_ = std::make_unique<Scene>(engine_, request.name, request.buildIndex);
     old.reset();
+    if (auto hook = std::exchange(beforeNextBuild, nullptr)) hook(request.buildIndex);
     {
         Scene::Batch batch(*active_);
         request.build(*active_);

@@ -46,6 +46,10 @@ public:
     // Called by the engine at the end of each frame.
     void endOfFrame();
 
+    // Runs once, right before the next scene is built (after the old one has ended): what a
+    // recording uses to seed the play it starts.
+    std::function<void(int buildIndex)> beforeNextBuild;
+
 private:
     struct Entry {
         std::string name;

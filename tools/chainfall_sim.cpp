@@ -1,5 +1,6 @@
 // chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... [--ads FILE]
 //               [--ad NAME=VALUE]... LEVEL_FILE|- SCRIPT_FILE|-
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "content/GameScenes.h"
 #include "engine/DataFolder.h"
+#include "engine/WallClock.h"
 #include "engine/Log.h"
 #include "services/AdSettings.h"
 #include "tools/sim/SimScript.h"
@@ -33,6 +35,7 @@ bool readLevelNumber(const std::string& text, int& out) {
 int main(int argc, char** argv) {
     uint64_t seed = 1;
     int width = 540, height = 960;
+    bool seedGiven = false, sizeGiven = false;
     std::string data;
     std::optional<services::LocalStoreMode> storeMode;
     content::GameSceneSettings scenes;
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seed" && i + 1 < argc) {
+            seedGiven = true;
             try {
                 seed = std::stoull(argv[++i]);
             } catch (...) {
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (arg == "--size" && i + 1 < argc) {
+            sizeGiven = true;
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 ||
                 height > 8192) {
                 std::cerr << "chainfall-sim: --size takes WxH, each 16 to 8192\n";
@@ -115,7 +120,23 @@ int main(int argc, char** argv) {
         std::cerr << files[1] << ": " << *script.error << '\n';
         return 2;
     }
-    const bool startsAtScene = !script.commands.empty() && script.commands.front().kind == tools::SimCommand::Kind::Scene;
+    // A recording sets the store before its first scene line.
+    const auto first = std::find_if(script.commands.begin(), script.commands.end(),
+                                    [](const tools::SimCommand& c) { return c.kind != tools::SimCommand::Kind::Store; });
+    const bool startsAtScene = first != script.commands.end() && first->kind == tools::SimCommand::Kind::Scene;
+    // A recorded play replays with the seed, window, clock and level files it was made with, unless
+    // told otherwise.
+    if (script.header) {
+        for (const auto& [level, file] : script.header->levelAt)
+            if (!scenes.levelAt.count(level)) content::placeLevelAt(scenes, level, file, problems);
+        for (const auto& p : problems) std::cerr << p << '\n';
+        if (!problems.empty()) return 2;
+        if (!seedGiven) seed = script.header->seed;
+        if (!sizeGiven && script.header->width >= 16 && script.header->height >= 16) {
+            width = script.header->width;
+            height = script.header->height;
+        }
+    }
     if (files[0] == "-" && !startsAtScene) {
         std::cerr << "chainfall-sim: LEVEL_FILE '-' needs a script that starts with a scene line\n";
         return 2;
@@ -128,6 +149,8 @@ int main(int argc, char** argv) {
     tools::Simulator sim(seed, folder);
     if (storeMode) sim.setStoreMode(*storeMode);
     sim.engine().setScreenSize(width, height);
+    if (script.header)
+        if (const auto clock = engine::WallClock::parseIso(script.header->clock)) sim.startWallClockAt(*clock);
     sim.useGameScenes(std::move(scenes));
     if (files[0] != "-") {
         if (auto loadProblems = sim.load(files[0]); !loadProblems.empty()) {

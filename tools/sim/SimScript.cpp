@@ -1,7 +1,11 @@
 #include "tools/sim/SimScript.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace tools {
 
@@ -41,6 +45,22 @@ bool readHours(const std::string& word, double& out) {
     }
 }
 
+// Any 32-bit integer, as the store keeps them.
+bool readStoredInt(const std::string& word, int& out) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size();
+}
+
+bool readPixel(const std::string& word, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(word, &used);
+        return used == word.size() && std::isfinite(out) && out >= -100000 && out <= 100000;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The words after the verb, as written (object and scene names hold spaces).
 std::string rest(const std::string& body, const std::string& verb) {
     const size_t from = body.find(verb) + verb.size();
@@ -62,6 +82,20 @@ SimScript parseSimScript(std::istream& in) {
     };
     while (std::getline(in, text)) {
         ++lineNo;
+        if (text.starts_with("# seed ") && !script.header) {
+            RecordingHeader h;
+            char clock[40] = {};
+            unsigned long long seed = 0;
+            if (std::sscanf(text.c_str(), "# seed %llu size %dx%d clock %39s", &seed, &h.width, &h.height, clock) >= 3) {
+                h.seed = seed;
+                h.clock = clock;
+                script.header = h;
+            }
+        }
+        if (int level = 0; script.header && text.starts_with("# level-at ")) {
+            char path[4096] = {};
+            if (std::sscanf(text.c_str(), "# level-at %d %4095[^\n]", &level, path) == 2) script.header->levelAt.emplace_back(level, path);
+        }
         std::string body = text.substr(0, text.find('#'));
         std::istringstream words(body);
         std::vector<std::string> w;
@@ -117,6 +151,27 @@ SimScript parseSimScript(std::istream& in) {
         } else if (verb == "clock") {
             cmd.kind = SimCommand::Kind::Clock;
             if (args != 1 || !readHours(w[1], cmd.hours)) return fail("clock takes +H or -H hours (at most 87600)");
+        } else if (verb == "touch") {
+            cmd.kind = SimCommand::Kind::Touch;
+            double px = 0, py = 0;
+            if (args != 3 || (w[1] != "down" && w[1] != "move" && w[1] != "up") || !readPixel(w[2], px) ||
+                !readPixel(w[3], py))
+                return fail("touch takes down, move or up and a pixel: X Y");
+            cmd.touch = w[1];
+            cmd.x = px;
+            cmd.y = py;
+        } else if (verb == "store") {
+            cmd.kind = SimCommand::Kind::Store;
+            if (args < 2) return fail("store takes a key and an integer or a quoted text");
+            cmd.name = w[1];
+            const std::string value = rest(body.substr(body.find(w[1]) + w[1].size()), "");
+            if (int v; readStoredInt(value, v)) {
+                cmd.intValue = v;
+            } else {
+                const auto text = nlohmann::json::parse(value, nullptr, false);
+                if (!text.is_string()) return fail("store takes a key and an integer or a quoted text");
+                cmd.textValue = text.get<std::string>();
+            }
         } else if (verb == "restart") {
             cmd.kind = SimCommand::Kind::Restart;
             if (args != 0) return fail("restart takes nothing");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -8,7 +9,7 @@ namespace tools {
 
 // One line of a simulator script.
 struct SimCommand {
-    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot, Scene, Button, Key, Restart, Clock };
+    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot, Scene, Button, Key, Restart, Touch, Store, Clock };
     Kind kind = Kind::Dump;
     int line = 0;            // 1-based, for messages
     double seconds = 0;      // wait
@@ -17,10 +18,25 @@ struct SimCommand {
     std::string path;        // shot
     std::string name;        // scene (by name), button (object name), key
     int buildIndex = -1;     // scene (by build index)
+    // touch: "down", "move" or "up" at the pixel (x, y); store: the value of the key `name`.
+    std::string touch;
+    double x = 0, y = 0;
+    std::optional<int> intValue;
+    std::string textValue;
+};
+
+// What a recorded play's header says of the run that made it: "# seed S size WxH clock ISO".
+struct RecordingHeader {
+    uint64_t seed = 0;
+    int width = 0, height = 0;
+    std::string clock;
+    // "# level-at N FILE": the files the play had in the place of campaign levels.
+    std::vector<std::pair<int, std::string>> levelAt;
 };
 
 struct SimScript {
     std::vector<SimCommand> commands;
+    std::optional<RecordingHeader> header;
     // Set when a line is bad: "line N: what is wrong".
     std::optional<std::string> error;
 };

@@ -88,6 +88,11 @@ void Simulator::registerScenes() {
                                    content::playAtOnce);
 }
 
+void Simulator::startWallClockAt(engine::WallClock::LocalTime start) {
+    wallStart_ = start;
+    engine_->wallClock().startAt(start);
+}
+
 void Simulator::useGameScenes(content::GameSceneSettings settings) {
     gameScenes_ = std::move(settings);
     content::registerGameScenes(engine_->scenes(), *gameScenes_);
@@ -280,6 +285,17 @@ std::optional<std::string> Simulator::execute(const SimCommand& cmd, std::ostrea
             backend_->step(2);  // heard in the next frame's updates
             break;
         case Kind::Restart: restart(); break;
+        case Kind::Touch: backend_->touch(cmd.touch == "down" ? engine::Input::PointerKind::Down
+                                          : cmd.touch == "move" ? engine::Input::PointerKind::Move
+                                                                : engine::Input::PointerKind::Up,
+                                          {static_cast<float>(cmd.x), static_cast<float>(cmd.y)});
+            break;
+        case Kind::Store:
+            if (cmd.intValue)
+                engine_->settings().setInt(cmd.name, *cmd.intValue);
+            else
+                engine_->settings().setString(cmd.name, cmd.textValue);
+            break;
         case Kind::Clock: engine_->wallClock().move(cmd.hours); break;
         case Kind::Shot: {
             std::string error;

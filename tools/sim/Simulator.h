@@ -36,6 +36,8 @@ public:
     // What confirmed purchases do, in this run and after every restart, over the catalog's mode.
     void setStoreMode(services::LocalStoreMode mode);
 
+    // The wall clock from `start` on, as a recorded play had it.
+    void startWallClockAt(engine::WallClock::LocalTime start);
     // The game's scenes, for `scene` and `restart`.
     void useGameScenes(content::GameSceneSettings settings);
     // Loads one level file as build index 1 and starts play at once; the loader's problems when it

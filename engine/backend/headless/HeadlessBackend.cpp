@@ -44,11 +44,17 @@ void HeadlessBackend::release() {
 }
 
 void HeadlessBackend::tapScreen(Vec2 screen) {
+    touch(Input::PointerKind::Down, screen);
+    touch(Input::PointerKind::Up, screen);
+}
+
+void HeadlessBackend::touch(Input::PointerKind kind, Vec2 screen) {
     last_ = screen;
-    engine_.input().pointerDown(screen);
-    engine_.input().deliverPointerEvents(engine_);
-    engine_.input().pointerUp(screen);
-    engine_.input().deliverPointerEvents(engine_);
+    Input& input = engine_.input();
+    if (kind == Input::PointerKind::Down) input.pointerDown(screen);
+    if (kind == Input::PointerKind::Move) input.pointerMove(screen);
+    if (kind == Input::PointerKind::Up) input.pointerUp(screen);
+    input.deliverPointerEvents(engine_);
 }
 
 void HeadlessBackend::keyDown(Key key) { engine_.input().keyDown(key); }

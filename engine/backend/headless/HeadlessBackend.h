@@ -33,6 +33,8 @@ public:
     }
     // A press and release at a screen point, in pixels (y down): a tap on the user interface.
     void tapScreen(Vec2 screen);
+    // One pointer event at a screen point, delivered at once.
+    void touch(Input::PointerKind kind, Vec2 screen);
     void keyDown(Key key);
 
     const std::vector<Audio::Played>& sounds() const { return engine_.audio().played(); }

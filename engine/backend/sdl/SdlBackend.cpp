@@ -290,7 +290,10 @@ void SdlBackend::pace() const {
 }
 
 void SdlBackend::run(int frames) {
-    for (int n = 0; (frames <= 0 || n < frames) && runFrame(); ++n) pace();
+    for (int n = 0; (frames <= 0 || n < frames) && runFrame(); ++n) {
+        if (afterFrame) afterFrame();
+        pace();
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // Runs frames (at most 60 a second, or as many as the display shows when it paces them) until
     // the game quits or `frames` frames have run (0: no limit).
     void run(int frames = 0);
+
+    // Called after each frame that run() runs.
+    std::function<void()> afterFrame;
 
     // Each frame advances the game by exactly `seconds` (a recorded or replayed play, which must
     // match the headless backend frame for frame); 0 goes back to the wall clock.
