@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include "engine/Input.h"
 #include "engine/WallClock.h"
 #include "tools/record/PlayRecorder.h"
+#include "tools/sim/ScriptPlayer.h"
+#include "tools/sim/SimScript.h"
 #include "progression/MenuLinks.h"
 #include "services/LocalPlatform.h"
 #include "services/AdSettings.h"
@@ -32,8 +35,8 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: chainfall [LEVEL_FILE] [--level-at N FILE]... [--data DIR] [--seed N] [--record FILE] [--frames N]\n"
-    "                 [--shot PATH.png] [--size WxH]";
+    "usage: chainfall [LEVEL_FILE] [--level-at N FILE]... [--data DIR] [--seed N] [--record FILE] [--replay FILE]\n"
+    "                 [--frames N] [--shot PATH.png] [--size WxH]";
 
 struct Arguments {
     int frames = 0;  // 0: until the window closes
@@ -41,6 +44,7 @@ struct Arguments {
     int width = 0, height = 0;  // 0: the window's
     std::string data;
     std::string record;
+    std::string replay;
     std::optional<uint64_t> seed;
     std::string level;  // played at once as level 1
     std::vector<std::pair<int, std::string>> levelAt;
@@ -64,7 +68,7 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
             continue;
         }
         if (flag != "--frames" && flag != "--shot" && flag != "--size" && flag != "--data" && flag != "--level-at" &&
-            flag != "--record" && flag != "--seed") {
+            flag != "--record" && flag != "--seed" && flag != "--replay") {
             why = "unknown argument " + std::string(flag);
             return false;
         }
@@ -87,13 +91,14 @@ bool parse(int argc, char** argv, Arguments& args, std::string& why) {
             }
             args.seed = seed;
         }
-        if ((flag == "--shot" || flag == "--data" || flag == "--record") && value.empty()) {
+        if ((flag == "--shot" || flag == "--data" || flag == "--record" || flag == "--replay") && value.empty()) {
             why = std::string(flag) + " wants a path";
             return false;
         }
         if (flag == "--shot") args.shot = value;
         if (flag == "--data") args.data = value;
         if (flag == "--record") args.record = value;
+        if (flag == "--replay") args.replay = value;
         if (flag == "--level-at") {
             int level = 0;
             if (!parseInt(value, level)) {
@@ -133,6 +138,29 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A replay brings its seed, window, clock and level files along.
+    std::optional<tools::SimScript> replay;
+    if (!args.replay.empty()) {
+        std::ifstream in(args.replay);
+        if (!in) {
+            std::fprintf(stderr, "chainfall: cannot read %s\n", args.replay.c_str());
+            return 2;
+        }
+        replay = tools::parseSimScript(in);
+        if (replay->error) {
+            std::fprintf(stderr, "%s: %s\n", args.replay.c_str(), replay->error->c_str());
+            return 2;
+        }
+        if (const auto& header = replay->header) {
+            if (!args.seed) args.seed = header->seed;
+            if (args.width == 0 && header->width > 0) {
+                args.width = header->width;
+                args.height = header->height;
+            }
+            for (const auto& placed : header->levelAt) args.levelAt.push_back(placed);
+        }
+    }
+
     content::GameSceneSettings scenes;
     scenes.levelsFolder = engine::shippedFolder("levels");
     std::vector<std::string> problems;
@@ -151,8 +179,12 @@ int main(int argc, char** argv) {
     const uint64_t seed = args.seed ? *args.seed : std::random_device{}() ^ static_cast<uint64_t>(std::time(nullptr));
     engine.random().setSeed(seed);
     const std::filesystem::path data = engine::dataFolder("chainfall", "CHAINFALL_DATA", args.data);
-    engine.setSettings(std::make_unique<engine::FileSettingsStore>(data / "settings.json", engine.log()));
-    services::LocalPlatform{engine::shippedFolder("config"), data, std::nullopt, true}.install(engine);
+    // A replay plays on a store of its own: the player's progress is not its to change.
+    if (!replay) engine.setSettings(std::make_unique<engine::FileSettingsStore>(data / "settings.json", engine.log()));
+    services::LocalPlatform{engine::shippedFolder("config"), replay ? std::filesystem::path() : data, std::nullopt, !replay}
+        .install(engine);
+    if (replay && replay->header)
+        if (const auto clock = engine::WallClock::parseIso(replay->header->clock)) engine.wallClock().startAt(*clock);
     MenuLinks::use(MenuLinks::read(engine::shippedFolder("config") / "links.json", engine.log()));
     AdSettings::use(AdSettings::read(engine::shippedFolder("config") / "ads.json", engine.log()));
     content::registerGameScenes(engine.scenes(), std::move(scenes));
@@ -187,12 +219,20 @@ int main(int argc, char** argv) {
         backend.setFixedFrameTime(0);
         engine.log().info("recording: saved " + recorder.file().string());
     };
-    if (args.record.empty()) {
+    std::optional<tools::ScriptPlayer> player;
+    if (replay) {
+        // The script's own scene line starts the play, frame for frame as the simulator runs it.
+        backend.setFixedFrameTime(tools::PlayRecorder::frameTime);
+        engine.scenes().beforeNextBuild = [&engine, seed](int) { engine.random().setSeed(seed); };
+        player.emplace(engine, std::move(*replay));
+        player->step();
+    } else if (args.record.empty()) {
         engine.scenes().load(firstScene);
     } else if (!startRecording(args.record, seed, firstScene)) {
         return 1;
     }
     backend.afterFrame = [&] {
+        if (player) player->step();
         recorder.endOfFrame();
         if (!engine.input().keyPressed(engine::Key::F9)) return;
         // F9 starts the screen on show again, recorded, or ends the recording.

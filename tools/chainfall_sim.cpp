@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
     tools::Simulator sim(seed, folder);
     if (storeMode) sim.setStoreMode(*storeMode);
     sim.engine().setScreenSize(width, height);
-    if (script.header)
+    if (script.header) {
+        sim.seedNextScene(seed);
         if (const auto clock = engine::WallClock::parseIso(script.header->clock)) sim.startWallClockAt(*clock);
+    }
     sim.useGameScenes(std::move(scenes));
     if (files[0] != "-") {
         if (auto loadProblems = sim.load(files[0]); !loadProblems.empty()) {

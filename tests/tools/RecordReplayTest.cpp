@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "board/VynBoard.h"
@@ -13,10 +14,12 @@
 #include "content/GameScenes.h"
 #include "engine/Camera.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "progression/UIManager.h"
 #include "tools/record/PlayRecorder.h"
+#include "tools/sim/ScriptPlayer.h"
 #include "tools/sim/SimScript.h"
 #include "tools/sim/Simulator.h"
 
@@ -99,47 +102,74 @@ struct RecordedWindow {
     }
 };
 
-TEST(RecordReplay, APlayRecordedInTheWindowReplaysToTheSameStateInTheSimulator) {
-    RecordedWindow window;
-    window.frames(30);
-    ASSERT_NE(window.gm(), nullptr);
-    for (int y : {5, 4})
-        for (int x : {0, 3}) window.swipeRow(x, y);
-    window.frames(8 * 60);
-    window.recorder.stop();
-    VynGameManager& played = *window.gm();
-    ASSERT_NE(played.ui, nullptr);
-    ASSERT_EQ(played.ui->menuOpened, UIManager::Menu::CompleteMenu) << "four chains win the level";
+TEST(RecordReplay, APlayRecordedInTheWindowReplaysToTheSameStateInTheSimulatorAndInTheWindow) {
+    std::string recording;
+    int64_t score = 0;
+    int moves = 0, stars = 0;
+    std::vector<nlohmann::json> colours;
+    {
+        RecordedWindow window;
+        window.frames(30);
+        ASSERT_NE(window.gm(), nullptr);
+        for (int y : {5, 4})
+            for (int x : {0, 3}) window.swipeRow(x, y);
+        window.frames(8 * 60);
+        window.recorder.stop();
+        VynGameManager& played = *window.gm();
+        ASSERT_NE(played.ui, nullptr);
+        ASSERT_EQ(played.ui->menuOpened, UIManager::Menu::CompleteMenu) << "four chains win the level";
+        score = played.score;
+        moves = played.moves;
+        stars = played.ui->stars;
+        EXPECT_EQ(window.engine.settings().getInt("Level1"), stars);
+        played.forEachCell([&](VynBoard& cell) {
+            colours.push_back(cell.piece() ? nlohmann::json(cell.piece()->slotNum) : nlohmann::json(nullptr));
+        });
+        std::ifstream in(window.file);
+        recording.assign(std::istreambuf_iterator<char>(in), {});
+    }
 
-    std::ifstream in(window.file);
-    const tools::SimScript script = tools::parseSimScript(in);
+    std::istringstream text(recording);
+    const tools::SimScript script = tools::parseSimScript(text);
     ASSERT_FALSE(script.error) << *script.error;
     ASSERT_TRUE(script.header);
     EXPECT_EQ(script.header->seed, 4242u);
-    EXPECT_EQ(script.header->width, window.engine.screenWidth());
-    EXPECT_EQ(script.header->height, window.engine.screenHeight());
     ASSERT_EQ(script.header->levelAt.size(), 1u);
     EXPECT_EQ(script.header->levelAt[0].second, std::filesystem::absolute(moveLevel).string());
 
+    // In the simulator, with the header's seed and window.
     tools::Simulator sim(script.header->seed);
     sim.engine().setScreenSize(script.header->width, script.header->height);
+    sim.seedNextScene(script.header->seed);
     sim.useGameScenes(scenes());
     std::ostringstream out, err;
     ASSERT_EQ(sim.run(script, out, err), 0) << err.str();
     const nlohmann::json replayed = nlohmann::json::parse(out.str());
-
-    EXPECT_EQ(replayed["score"], played.score);
-    EXPECT_EQ(replayed["moves"], played.moves);
+    EXPECT_EQ(replayed["score"], score);
+    EXPECT_EQ(replayed["moves"], moves);
     EXPECT_EQ(replayed["menu"], "CompleteMenu");
-    EXPECT_EQ(replayed["stars"], played.ui->stars);
-    EXPECT_EQ(replayed["store"]["Coins"], 120);
-    EXPECT_EQ(replayed["store"]["Level1"], window.engine.settings().getInt("Level1"));
-    int index = 0;
-    played.forEachCell([&](VynBoard& cell) {
-        const auto& c = replayed["board"]["cells"][index++];
-        EXPECT_EQ(c["colour"], cell.piece() ? nlohmann::json(cell.piece()->slotNum) : nlohmann::json(nullptr))
-            << cell.arrayRef[0] << ", " << cell.arrayRef[1];
-    });
+    EXPECT_EQ(replayed["stars"], stars);
+    EXPECT_EQ(replayed["store"]["Coins"], 120) << "the store the play began with";
+    EXPECT_EQ(replayed["store"]["Level1"], stars);
+    ASSERT_EQ(replayed["board"]["cells"].size(), colours.size());
+    for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(replayed["board"]["cells"][i]["colour"], colours[i]) << i;
+
+    // Again in a window, at its own pace, as --replay plays it.
+    engine::Engine engine;
+    engine::SdlBackend backend(engine);
+    std::string error;
+    ASSERT_TRUE(backend.open({script.header->width, script.header->height, "replay"}, &error)) << error;
+    content::registerGameScenes(engine.scenes(), scenes());
+    backend.setFixedFrameTime(tools::PlayRecorder::frameTime);
+    engine.scenes().beforeNextBuild = [&engine, seed = script.header->seed](int) { engine.random().setSeed(seed); };
+    tools::ScriptPlayer player(engine, script);
+    for (bool going = player.step(); going; going = player.step()) ASSERT_TRUE(backend.runFrame());
+    auto* panel = engine.activeScene().find("GameManagerPanel");
+    ASSERT_NE(panel, nullptr);
+    const auto* again = panel->getComponent<VynGameManager>();
+    EXPECT_EQ(again->score, score);
+    EXPECT_EQ(again->moves, moves);
+    EXPECT_TRUE(engine.log().contains("replay: finished"));
 }
 
 }  // namespace

@@ -17,10 +17,13 @@ namespace tools {
 
 namespace {
 
-// Waits are written to the microsecond: enough for the simulator to run the same whole frames.
+// Waits are written to the microsecond, rounded down: the simulator runs frames until at least
+// that much time has passed, which is then exactly the recorded number of frames.
 std::string seconds(int64_t frames) {
+    const int64_t micro = frames * 1000000 / 60;
     char text[32];
-    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(frames) * PlayRecorder::frameTime);
+    std::snprintf(text, sizeof text, "%lld.%06lld", static_cast<long long>(micro / 1000000),
+                  static_cast<long long>(micro % 1000000));
     return text;
 }
 
@@ -168,6 +171,10 @@ void PlayRecorder::write(const Line& line) {
     }
     out_ << line.text << '\n';
     out_.flush();
+    // The simulator runs frames of its own after these lines: one after a button's tap, two after
+    // a key (the frame that hears it and the next).
+    if (line.text.starts_with("button ")) written_ += 1;
+    if (line.text.starts_with("key ")) written_ += 2;
 }
 
 }  // namespace tools

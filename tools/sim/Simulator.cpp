@@ -1,5 +1,7 @@
 #include "tools/sim/Simulator.h"
 
+#include "tools/sim/ScriptTargets.h"
+
 #include <cmath>
 
 #include "presentation/VynAudioPlayer.h"
@@ -88,6 +90,10 @@ void Simulator::registerScenes() {
                                    content::playAtOnce);
 }
 
+void Simulator::seedNextScene(uint64_t seed) {
+    engine_->scenes().beforeNextBuild = [this, seed](int) { engine_->random().setSeed(seed); };
+}
+
 void Simulator::startWallClockAt(engine::WallClock::LocalTime start) {
     wallStart_ = start;
     engine_->wallClock().startAt(start);
@@ -150,27 +156,8 @@ void forEachObject(engine::Engine& e, const Visit& visit) {
 }  // namespace
 
 std::optional<std::string> Simulator::pressButton(const std::string& name) {
-    engine::GameObject* found = nullptr;
-    bool hidden = false;
-    forEachObject(*engine_, [&](engine::GameObject& o) {
-        if (found || o.name() != name || (!o.getComponent<engine::Button>() && !o.getComponent<engine::Toggle>())) return;
-        if (shown(o))
-            found = &o;
-        else
-            hidden = true;
-    });
-    if (!found) return hidden ? "button " + name + " is hidden" : "no button " + name;
-    const auto* button = found->getComponent<engine::Button>();
-    const auto* toggle = found->getComponent<engine::Toggle>();
-    if (!(button ? button->interactable : toggle->interactable)) return "button " + name + " is not interactable";
-    const engine::Rect r = found->getComponent<engine::RectTransform>()->screenRect();
-    const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-    // A player's tap reaches the button only when nothing lies over it.
-    engine::GameObject* hit = engine::Input::hit(*engine_, centre);
-    bool onButton = false;
-    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        onButton = onButton || &t->gameObject() == found;
-    if (!onButton) return "button " + name + " is covered by " + (hit ? hit->name() : std::string("nothing"));
+    engine::Vec2 centre;
+    if (auto problem = buttonCentre(*engine_, name, centre)) return problem;
     backend_->tapScreen(centre);
     backend_->step();
     return std::nullopt;
@@ -240,30 +227,12 @@ VynGameManager* Simulator::gameManager() const {
     return panel ? panel->getComponent<VynGameManager>() : nullptr;
 }
 
-std::optional<std::string> Simulator::cellAt(int x, int y, VynBoard*& cell) const {
-    auto* gm = gameManager();
-    cell = gm ? gm->iBoard(x, y) : nullptr;
-    if (cell) return std::nullopt;
-    if (!gm) return "the level has no game manager";
-    return "no cell [" + std::to_string(x) + ", " + std::to_string(y) + "] on a " + std::to_string(gm->boardWidth) +
-           " x " + std::to_string(gm->boardHeight) + " board";
-}
-
-// On the cell's piece, or on its panel when it has none.
-engine::Vec3 Simulator::pressPoint(const VynBoard& cell) const {
-    if (cell.piece() && cell.piece()->thisPiece) return cell.piece()->thisPiece->transform().position();
-    if (cell.panel)
-        for (auto* visual : {cell.panel->backPanel, cell.panel->defaultPanel, cell.panel->frontPanel})
-            if (visual) return visual->transform().position();
-    return cell.position;
-}
-
 std::optional<std::string> Simulator::execute(const SimCommand& cmd, std::ostream& out) {
     using Kind = SimCommand::Kind;
     std::vector<VynBoard*> cells;
     for (size_t i = 0; i + 1 < cmd.cells.size(); i += 2) {
         VynBoard* cell = nullptr;
-        if (auto problem = cellAt(cmd.cells[i], cmd.cells[i + 1], cell)) return problem;
+        if (auto problem = cellAt(*engine_, cmd.cells[i], cmd.cells[i + 1], cell)) return problem;
         cells.push_back(cell);
     }
     switch (cmd.kind) {

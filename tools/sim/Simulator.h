@@ -36,6 +36,8 @@ public:
     // What confirmed purchases do, in this run and after every restart, over the catalog's mode.
     void setStoreMode(services::LocalStoreMode mode);
 
+    // The next scene built starts from `seed`, as a recorded play's first scene did.
+    void seedNextScene(uint64_t seed);
     // The wall clock from `start` on, as a recorded play had it.
     void startWallClockAt(engine::WallClock::LocalTime start);
     // The game's scenes, for `scene` and `restart`.
@@ -56,9 +58,6 @@ private:
     void startEngine(uint64_t seed);
     void registerScenes();
     std::optional<std::string> execute(const SimCommand& cmd, std::ostream& out);
-    // The cell at [x, y], or a message saying why there is none.
-    std::optional<std::string> cellAt(int x, int y, VynBoard*& cell) const;
-    engine::Vec3 pressPoint(const VynBoard& cell) const;
     // Taps the shown button or toggle of the object named `name`, as a finger would.
     std::optional<std::string> pressButton(const std::string& name);
     std::optional<std::string> loadScene(const SimCommand& cmd);
