@@ -9,6 +9,7 @@
 #include "content/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -43,6 +44,7 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
 
     PlayResult result;
     result.seed = seed;
+    result.logLines = static_cast<int>(engine.log().entries().size());
     engine::GameObject* panel = engine.activeScene().find("GameManagerPanel");
     VynGameManager* gm = panel ? panel->getComponent<VynGameManager>() : nullptr;
     VynWinningConditions* wc = gm ? gm->wc : nullptr;

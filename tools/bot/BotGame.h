@@ -34,6 +34,7 @@ struct PlayResult {
     int64_t score = 0;
     int stars = 0;          // 0 for a loss, or with stopAtWin
     int refused = 0;        // chains the bot drew that the game did not take (a bot fault)
+    int logLines = 0;       // what the level wrote to the log while it was built and started
 };
 
 // Plays one level headless through the real level scene, input routing, routines and rules. Every
