@@ -29,7 +29,48 @@ constexpr double goalHit = 4, wantedPiece = 3, specialFired = 6, specialMadeValu
 }  // namespace
 
 size_t PlannerPolicy::choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) {
-    return best(chains, rng, [&](const Chain& c) { return value(gm, c); });
+    read(gm);
+    std::vector<char> seen(board_.hit.size(), 0);
+    return best(chains, rng, [&](const Chain& c) { return value(gm, c, seen); });
+}
+
+int PlannerPolicy::Board::index(const VynBoard& cell) const { return cell.x() * height + cell.y(); }
+
+void PlannerPolicy::read(const VynGameManager& gm) {
+    const VynWinningConditions* wc = gm.wc;
+    const size_t cells = static_cast<size_t>(gm.boardWidth * gm.boardHeight);
+    board_.height = gm.boardHeight;
+    board_.hit.assign(cells, 0);
+    board_.underTreasure.assign(cells, 0);
+    board_.power.assign(cells, 0);
+    board_.neighbours.assign(cells, {});
+    board_.want.fill(0);
+    gm.forEachCell([&](const VynBoard& cell) {
+        const size_t i = static_cast<size_t>(board_.index(cell));
+        board_.hit[i] = hitValue(gm, cell);
+        board_.power[i] = cell.pd() && !dynamic_cast<const VynNormalPiece*>(cell.pd()) &&
+                          !dynamic_cast<const VynTreasurePiece*>(cell.pd());
+        for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1)) board_.neighbours[i].push_back(board_.index(*n));
+    });
+    if (!wc) return;
+    if (wc->getTypesGame)
+        for (size_t c = 0; c < board_.want.size() && c < wc->numToGet.size(); ++c)
+            board_.want[c] = std::max(0, wc->numToGet[c] - gm.matchCount[c]);
+    // Treasures come down when the cells ahead of them empty (in the current gravity).
+    if (wc->isTreasureGame) {
+        const bool vertical = gm.currentGravity == VynGravity::DOWN || gm.currentGravity == VynGravity::UP;
+        gm.forEachCell([&](const VynBoard& t) {
+            if (!t.pd() || !dynamic_cast<const VynTreasurePiece*>(t.pd())) return;
+            gm.forEachCell([&](const VynBoard& cell) {
+                const bool sameLine = vertical ? cell.x() == t.x() : cell.y() == t.y();
+                const bool ahead = gm.currentGravity == VynGravity::DOWN   ? cell.y() < t.y()
+                                   : gm.currentGravity == VynGravity::UP   ? cell.y() > t.y()
+                                   : gm.currentGravity == VynGravity::LEFT ? cell.x() < t.x()
+                                                                           : cell.x() > t.x();
+                if (sameLine && ahead) board_.underTreasure[static_cast<size_t>(board_.index(cell))] += underTreasure;
+            });
+        });
+    }
 }
 
 int PlannerPolicy::specialMade(const VynGameManager& gm, const Chain& chain) {
@@ -55,17 +96,11 @@ double PlannerPolicy::hitValue(const VynGameManager& gm, const VynBoard& cell) {
     return wanted ? goalHit : 0;
 }
 
-double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain) const {
+double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain, std::vector<char>& seen) const {
     const VynWinningConditions* wc = gm.wc;
     const double length = static_cast<double>(chain.cells.size());
     double v = length + 0.15 * length * length;
     if (chain.merge) v += mergeValue;
-
-    // Specials it sets off, and the one it leaves.
-    for (const VynBoard* cell : chain.cells)
-        if (cell->pd() && !dynamic_cast<const VynNormalPiece*>(cell->pd()) &&
-            !dynamic_cast<const VynTreasurePiece*>(cell->pd()))
-            v += specialFired;
     const int made = specialMade(gm, chain);
     if (made >= 0) {
         v += specialMadeValue;
@@ -73,44 +108,27 @@ double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain) const 
             static_cast<size_t>(made) < wc->numBoom.size() && wc->boomToGet[made] > wc->numBoom[made])
             v += wantedSpecial;
     }
-    if (!wc) return v;
-
     // Hits: the chained cells' own panels and every neighbour once (the splash).
-    std::vector<const VynBoard*> hit(chain.cells.begin(), chain.cells.end());
-    for (const VynBoard* cell : chain.cells)
-        for (const VynBoard* n : gm.getBoardsFromDistance(*cell, 1))
-            if (std::find(hit.begin(), hit.end(), n) == hit.end()) hit.push_back(n);
-    for (const VynBoard* cell : hit) v += hitValue(gm, *cell);
-
-    // Colours still wanted.
-    if (wc->getTypesGame) {
-        std::array<int, 9> want{};
-        for (size_t c = 0; c < want.size() && c < wc->numToGet.size(); ++c)
-            want[c] = std::max(0, wc->numToGet[c] - gm.matchCount[c]);
-        for (const VynBoard* cell : chain.cells) {
-            const VynGamePiece* p = cell->piece();
-            if (p && p->slotNum >= 0 && p->slotNum < 9 && want[p->slotNum] > 0) {
-                --want[p->slotNum];
-                v += wantedPiece;
-            }
+    std::vector<int> touched;
+    std::array<int, 9> want = board_.want;
+    for (const VynBoard* cell : chain.cells) {
+        const int i = board_.index(*cell);
+        if (board_.power[static_cast<size_t>(i)]) v += specialFired;
+        v += board_.underTreasure[static_cast<size_t>(i)];
+        const VynGamePiece* p = cell->piece();
+        if (p && p->slotNum >= 0 && p->slotNum < 9 && want[static_cast<size_t>(p->slotNum)] > 0) {
+            --want[static_cast<size_t>(p->slotNum)];
+            v += wantedPiece;
         }
+        touched.push_back(i);
+        for (int n : board_.neighbours[static_cast<size_t>(i)]) touched.push_back(n);
     }
-
-    // Treasures come down when the cells under them empty (in the current gravity).
-    if (wc->isTreasureGame) {
-        const bool vertical = gm.currentGravity == VynGravity::DOWN || gm.currentGravity == VynGravity::UP;
-        gm.forEachCell([&](const VynBoard& t) {
-            if (!t.pd() || !dynamic_cast<const VynTreasurePiece*>(t.pd())) return;
-            for (const VynBoard* cell : chain.cells) {
-                const bool sameLine = vertical ? cell->x() == t.x() : cell->y() == t.y();
-                const bool ahead = gm.currentGravity == VynGravity::DOWN   ? cell->y() < t.y()
-                                   : gm.currentGravity == VynGravity::UP   ? cell->y() > t.y()
-                                   : gm.currentGravity == VynGravity::LEFT ? cell->x() < t.x()
-                                                                           : cell->x() > t.x();
-                if (sameLine && ahead) v += underTreasure;
-            }
-        });
-    }
+    for (int i : touched)
+        if (!seen[static_cast<size_t>(i)]) {
+            seen[static_cast<size_t>(i)] = 1;
+            v += board_.hit[static_cast<size_t>(i)];
+        }
+    for (int i : touched) seen[static_cast<size_t>(i)] = 0;
     return v;
 }
 
