@@ -67,7 +67,7 @@ bool writeFile(const std::filesystem::path& path, const std::string& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path planPath = "levels/campaign-plan.json", out = "levels/campaign", report = "levels/report.csv";
+    std::filesystem::path planPath = "levels/campaign-plan.jsonc", out = "levels/campaign", report = "levels/report.csv";
     int first = 1, last = 0, jobs = 1;
     bool verify = false, tune = true;
     TuneSettings settings;

@@ -19,7 +19,7 @@ using namespace tools::levelgen;
 namespace {
 
 const CampaignPlan& campaignPlan() {
-    static const PlanLoad load = loadCampaignPlan(std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels" / "campaign-plan.json");
+    static const PlanLoad load = loadCampaignPlan(std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels" / "campaign-plan.jsonc");
     for (const auto& p : load.problems) ADD_FAILURE() << p;
     return *load.plan;
 }
