@@ -73,6 +73,25 @@ TEST(Bot, EveryChainItDrawsIsTakenByTheGame) {
         }
 }
 
+TEST(Bot, ChainsAreDrawnOnlyWhereTheGameTakesThem) {
+    // Two plays that once drew chains the game refused: under the screen's top panel before the
+    // board was fitted, and through a five and a six in a colour the swipe did not hold.
+    const struct {
+        const char* fixture;
+        uint64_t seed;
+    } cases[] = {{"bot-hexagon-tall-8x9.json", 10200000}, {"bot-five-six-8x8.json", 15000004}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        content::LevelLoad load =
+            content::loadLevelFile(std::filesystem::path(CHAINFALL_SOURCE_DIR) / "tests" / "fixtures" / c.fixture);
+        ASSERT_TRUE(load.ok());
+        const BotGame game(std::make_shared<const content::LevelData>(std::move(*load.level)));
+        const PlayResult r = game.play(c.seed, *makePolicy("planner"));
+        EXPECT_EQ(r.refused, 0);
+        EXPECT_FALSE(r.stuck);
+    }
+}
+
 TEST(Bot, ALevelThatCannotBeWonIsReportedAsLost) {
     // Rocks of strength 30 do not wear down, and clearing them is the only goal.
     nlohmann::json rows = nlohmann::json::array();

@@ -7,6 +7,7 @@
 #include "board/VynGamePiece.h"
 #include "board/VynSwipeManager.h"
 #include "content/LevelScene.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -23,10 +24,25 @@ namespace tools::bot {
 
 namespace {
 constexpr int buildIndex = 1;
+// The board is fitted to the screen 0.3 s after the start; until then the level screen's top
+// panel covers its top rows. The game's loading overlay hides that time from a player.
+constexpr double fitSeconds = 0.5;
 
 engine::Vec3 pressPoint(const VynBoard& cell) {
     if (cell.piece() && cell.piece()->thisPiece) return cell.piece()->thisPiece->transform().position();
     return cell.position;
+}
+
+// A finger reaches only what the screen shows: before the board is fitted to the screen, and while
+// the camera turns, some cells lie outside it.
+bool onScreen(engine::Engine& engine, const Chain& chain) {
+    const engine::Camera* camera = engine.mainCamera();
+    if (!camera) return true;
+    for (const VynBoard* cell : chain.cells) {
+        const engine::Vec2 p = camera->worldToScreen(pressPoint(*cell));
+        if (p.x < 0 || p.y < 0 || p.x > engine.screenWidth() || p.y > engine.screenHeight()) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -78,11 +94,16 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
             continue;
         }
         if (restedSince < 0) restedSince = engine.clock().time();
+        if (engine.clock().time() - start < fitSeconds) {
+            engine.frame(options.frameSeconds);
+            continue;
+        }
         if (wc->isTimerGame && engine.clock().time() - restedSince < options.thinkSeconds) {
             engine.frame(options.frameSeconds);
             continue;
         }
         std::vector<Chain> chains = ChainFinder(*gm).find();
+        std::erase_if(chains, [&](const Chain& c) { return !onScreen(engine, c); });
         if (chains.empty()) {  // the reshuffle comes
             engine.frame(options.frameSeconds);
             continue;

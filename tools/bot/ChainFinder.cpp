@@ -40,6 +40,9 @@ std::vector<Chain> ChainFinder::find() {
     std::vector<VynBoard*> path;
     gm_.forEachCell([&](VynBoard& start) {
         if (out.size() >= maxChains_ || !start.isFilled() || !start.isLegalSwipe()) return;
+        // Each start sees the colour the swipe holds now: a start that sets none (a special five)
+        // keeps it, and a chain through a six goes on in it.
+        VynSwipeManager::swipeColor = saved.colour;
         VynSwipeManager::rainbowSwipe = false;
         VynSwipeManager::limitedSwipe = false;
         if (!start.pd()->useAsFirstSwipe(*start.piece(), true)) return;
