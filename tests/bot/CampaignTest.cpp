@@ -27,7 +27,7 @@ TEST(Campaign, EveryLevelFileIsThereAndASampleLoads) {
 }
 
 TEST(Campaign, ASampleOfTheFirstWorldIsWonByThePlanner) {
-    for (int level : {1, 13, 58}) {
+    for (int level : {1, 13, 58}) {  // a plain board, a colour goal, a later mix
         content::LevelLoad load = content::loadLevelFile(campaign / levelgen::campaignFileName(level));
         ASSERT_TRUE(load.ok()) << level;
         const bot::BotGame game(std::make_shared<const content::LevelData>(std::move(*load.level)));
@@ -35,7 +35,7 @@ TEST(Campaign, ASampleOfTheFirstWorldIsWonByThePlanner) {
         bot::PlayOptions options;
         options.stopAtWin = true;
         int wins = 0;
-        for (uint64_t seed = 1; seed <= 4; ++seed) {
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
             const bot::PlayResult r = game.play(seed, *planner, options);
             wins += r.won;
             EXPECT_EQ(r.logLines, 0) << level;

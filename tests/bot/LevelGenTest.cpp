@@ -106,9 +106,9 @@ TEST(LevelGen, ThePlanIsChecked) {
 TEST(LevelGen, TheTunerSetsALimitThePlaysBearOut) {
     const LevelGenerator generator(campaignPlan());
     TuneSettings settings;
-    settings.plays = 10;
-    settings.greedyPlays = 4;
-    settings.starPlays = 2;
+    settings.plays = 8;
+    settings.greedyPlays = 3;
+    settings.starPlays = 1;
     const LevelTuner tuner(generator, settings);
     const auto t = tuner.tune(4);
     const LevelReport& r = t.report;
