@@ -1,13 +1,16 @@
 #include "tools/bot/BotGame.h"
 
+#include <algorithm>
 #include <random>
 
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
 #include "board/VynGamePiece.h"
+#include "board/VynPieceTracker.h"
 #include "board/VynSwipeManager.h"
 #include "content/LevelScene.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -33,16 +36,14 @@ engine::Vec3 pressPoint(const VynBoard& cell) {
     return cell.position;
 }
 
-// A finger reaches only what the screen shows: before the board is fitted to the screen, and while
-// the camera turns, some cells lie outside it.
-bool onScreen(engine::Engine& engine, const Chain& chain) {
+// A finger reaches a cell only where the screen shows its piece and no part of the level screen
+// lies over it: outside the view while the camera turns, or under the top panel of a tall board.
+bool reachable(engine::Engine& engine, const VynBoard& cell) {
     const engine::Camera* camera = engine.mainCamera();
     if (!camera) return true;
-    for (const VynBoard* cell : chain.cells) {
-        const engine::Vec2 p = camera->worldToScreen(pressPoint(*cell));
-        if (p.x < 0 || p.y < 0 || p.x > engine.screenWidth() || p.y > engine.screenHeight()) return false;
-    }
-    return true;
+    const engine::GameObject* hit = engine::Input::hit(engine, camera->worldToScreen(pressPoint(cell)));
+    const auto* tracker = hit ? hit->getComponent<VynPieceTracker>() : nullptr;
+    return tracker && tracker->x() == cell.x() && tracker->y() == cell.y();
 }
 }  // namespace
 
@@ -68,7 +69,7 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
     if (!gm || !wc || !ui) return result;
 
     const double start = engine.clock().time();
-    bool endSeen = false;
+    bool endSeen = false, reachChecked = false;
     double restedSince = -1;
     while (ui->menuOpened == UIManager::Menu::None) {
         if (engine.clock().time() - start > options.maxSeconds) {
@@ -102,13 +103,34 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
             engine.frame(options.frameSeconds);
             continue;
         }
+        if (options.checkReach && !reachChecked) {
+            reachChecked = true;
+            gm->forEachCell([&](const VynBoard& cell) {
+                if (cell.isFilled() && cell.isLegalSwipe() && !reachable(engine, cell)) ++result.unreachable;
+            });
+        }
         std::vector<Chain> chains = ChainFinder(*gm).find();
-        std::erase_if(chains, [&](const Chain& c) { return !onScreen(engine, c); });
-        if (chains.empty()) {  // the reshuffle comes
+        // The policy's choice, unless a cell of it is out of reach: then every chain through that cell
+        // goes, and the policy chooses again.
+        const Chain* chosen = nullptr;
+        while (!chains.empty() && !chosen) {
+            const Chain& candidate = chains[policy.choose(*gm, chains, choices)];
+            const auto out = std::find_if(candidate.cells.begin(), candidate.cells.end(),
+                                          [&](const VynBoard* c) { return !reachable(engine, *c); });
+            if (out == candidate.cells.end()) {
+                chosen = &candidate;
+                break;
+            }
+            const VynBoard* unreachable = *out;
+            std::erase_if(chains, [&](const Chain& c) {
+                return std::find(c.cells.begin(), c.cells.end(), unreachable) != c.cells.end();
+            });
+        }
+        if (!chosen) {  // the reshuffle comes, or the board is out of reach for now
             engine.frame(options.frameSeconds);
             continue;
         }
-        const Chain& chain = chains[policy.choose(*gm, chains, choices)];
+        const Chain& chain = *chosen;
         backend.press(pressPoint(*chain.cells[0]));
         for (size_t i = 1; i < chain.cells.size(); ++i) backend.slide(pressPoint(*chain.cells[i]));
         const bool taken = VynSwipeManager::currentSwipeCount() == static_cast<int>(chain.cells.size());

@@ -20,6 +20,8 @@ struct PlayOptions {
     // Game time of one frame. The game runs at any frame rate (the client follows the wall clock);
     // a bot play runs at a slow phone's rate, which costs a third of the frames of 60 per second.
     double frameSeconds = 1.0 / 20.0;
+    // Count, at the first chain, the pieces a finger cannot reach (PlayResult::unreachable).
+    bool checkReach = false;
 };
 
 // One play of a level. Plain data, so worker processes can hand it back through shared memory.
@@ -35,6 +37,7 @@ struct PlayResult {
     int stars = 0;          // 0 for a loss, or with stopAtWin
     int refused = 0;        // chains the bot drew that the game did not take (a bot fault)
     int logLines = 0;       // what the level wrote to the log while it was built and started
+    int unreachable = 0;    // with checkReach: pieces under the level screen or outside the view
 };
 
 // Plays one level headless through the real level scene, input routing, routines and rules. Every

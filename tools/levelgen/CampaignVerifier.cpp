@@ -25,6 +25,7 @@ struct Verdict {
     int plannerWins = 0, plays = 0;
     int greedyEasyWins = 0;
     int refused = 0;
+    int unreachable = 0;
 };
 
 std::string text(const std::filesystem::path& path) {
@@ -72,8 +73,11 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
             auto planner = bot::makePolicy("planner"), greedy = bot::makePolicy("greedy");
             const uint64_t seeds = 7'000'000'000ULL + static_cast<uint64_t>(v.level) * 10000;
             for (int p = 0; p < std::max(plays, 1); ++p) {
+                options.checkReach = p == 0;
                 const bot::PlayResult r = game.play(seeds + static_cast<uint64_t>(p), *planner, options);
+                options.checkReach = false;
                 v.logLines = std::max(v.logLines, r.logLines);
+                v.unreachable = std::max(v.unreachable, r.unreachable);
                 if (plays == 0) break;
                 v.plannerWins += r.won;
                 v.refused += r.refused;
@@ -93,6 +97,9 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
             continue;
         }
         if (v.logLines > 0) failures.push_back(name + ": the level writes " + std::to_string(v.logLines) + " log lines when it starts");
+        if (v.unreachable > 0)
+            failures.push_back(name + ": " + std::to_string(v.unreachable) +
+                               " pieces lie under the level screen or outside the view");
         if (v.plays == 0) continue;
         const double rate = static_cast<double>(v.plannerWins) / v.plays;
         const double floor = v.level <= 100 ? 0.6 : 0.2;

@@ -206,6 +206,8 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
     g.width = teaching ? 6 + (level > 6) : uniform(rng, world.minSize, world.maxSize);
     g.height = std::min(12, g.width + (teaching ? 0 : uniform(rng, 0, 1)));
     if (has(m, "portals")) g.height = std::max(g.height, 8);
+    // A taller hexagon board reaches under the level screen's goal counters once fitted.
+    if (g.shape == "hexagon") g.height = std::min(g.height, 9);
     g.colours = teaching ? 4 : uniform(rng, world.minColours, world.maxColours);
     // A level that teaches shows its mechanic under moves, unless the mechanic is the clock itself.
     bool teachingLevel = teaching || plan_.introducedAt(level).has_value();

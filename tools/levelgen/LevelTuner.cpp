@@ -122,6 +122,9 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
             auto data = parsed(g);
             if (!data) break;  // a generator fault: try another variant
             const BotGame game(data);
+            PlayOptions reach = toWin;
+            reach.checkReach = true;
+            if (game.play(seeds + 999, *bot::makePolicy("planner"), reach).unreachable > 0) break;  // draw another
             const auto planner = playMany(game, "planner", settings_.plays, seeds + 1000 * variant + 100 * attempt, toWin);
             const std::vector<double> need = needed(planner, g.timed);
             const double target = g.target;
