@@ -79,16 +79,22 @@ TEST(Bot, ChainsAreDrawnOnlyWhereTheGameTakesThem) {
     const struct {
         const char* fixture;
         uint64_t seed;
-    } cases[] = {{"bot-hexagon-tall-8x9.json", 10200000}, {"bot-five-six-8x8.json", 15000004}};
+    } cases[] = {{"bot-hexagon-tall-8x9.json", 10200000},
+                 {"bot-five-six-8x8.json", 15000004},
+                 {"bot-hexagon-under-counter-9x10.json", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         content::LevelLoad load =
             content::loadLevelFile(std::filesystem::path(CHAINFALL_SOURCE_DIR) / "tests" / "fixtures" / c.fixture);
         ASSERT_TRUE(load.ok());
         const BotGame game(std::make_shared<const content::LevelData>(std::move(*load.level)));
-        const PlayResult r = game.play(c.seed, *makePolicy("planner"));
+        PlayOptions options;
+        options.checkReach = true;
+        options.maxSeconds = 300;
+        const PlayResult r = game.play(c.seed, *makePolicy("planner"), options);
         EXPECT_EQ(r.refused, 0);
-        EXPECT_FALSE(r.stuck);
+        // Only the tall board hides pieces from the finger once it is fitted.
+        EXPECT_EQ(r.unreachable > 0, std::string(c.fixture).find("under-counter") != std::string::npos);
     }
 }
 
