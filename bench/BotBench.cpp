@@ -1,7 +1,8 @@
 // Whole bot plays of a typical level: a 7 × 7 square board of four colours with shaded ground to
 // clear in 25 moves, every special kind. Each play builds its scene on a fresh engine, draws chains
 // until the level ends and, on a win, runs the finale; `plays/s` is per core. The second argument
-// stops at the win (what the tuner does) instead of playing the finale.
+// stops at the win (what the tuner does) instead of playing the finale; the third sets a goal out of
+// reach, so that every play makes all 25 moves.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace {
 
-std::shared_ptr<const content::LevelData> typicalLevel() {
+std::shared_ptr<const content::LevelData> typicalLevel(bool allMoves) {
     nlohmann::json panels = nlohmann::json::array();
     for (int i = 0; i < 49; ++i) panels.push_back((i / 7 + i % 7) % 3 == 0 ? 1 : 0);
     const nlohmann::json level = {
@@ -29,14 +30,15 @@ std::shared_ptr<const content::LevelData> typicalLevel() {
           {{"class", "VynSpecialSix"}, {"isSpecial", true}, {"scorePerPiece", 60}}}},
         {"panelTypes", {{{"class", "VynBasicPanel"}, {"hasNoSkin", true}}, {{"class", "VynShadedPanel"}, {"defaultStrength", 2}}}},
         {"VynBoardLayout", {{"panelArray", panels}}},
-        {"VynWinningConditions", {{"isScoreGame", false}, {"clearShaded", true}, {"isMaxMovesGame", true}, {"allowedMoves", 25}}},
+        {"VynWinningConditions", {{"isScoreGame", allMoves}, {"scoreToReach", 1000000000}, {"clearShaded", true},
+                                  {"isMaxMovesGame", true}, {"allowedMoves", 25}}},
     };
     content::LevelLoad load = content::parseLevel(level.dump(), "bench");
     return load.ok() ? std::make_shared<const content::LevelData>(std::move(*load.level)) : nullptr;
 }
 
 void BM_BotPlay(benchmark::State& state) {
-    const tools::bot::BotGame game(typicalLevel());
+    const tools::bot::BotGame game(typicalLevel(state.range(2) == 1));
     auto policy = tools::bot::makePolicy(state.range(0) == 0 ? "greedy" : "planner");
     tools::bot::PlayOptions options;
     options.stopAtWin = state.range(1) == 1;
@@ -54,6 +56,13 @@ void BM_BotPlay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BotPlay)->ArgNames({"planner", "stopAtWin"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotPlay)
+    ->ArgNames({"planner", "stopAtWin", "allMoves"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
