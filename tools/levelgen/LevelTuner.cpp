@@ -130,6 +130,18 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
             const double target = g.target;
             const double atCap = shareWithin(need, cap);
             if (atCap < target - band) {  // too hard even with the most moves or seconds
+                // Kept, at the most moves or seconds, should no attempt fall in the band.
+                if (!haveBest || atCap > best.report.plannerRate) {
+                    best = Tuned{g, shapeReport(g, band)};
+                    best.report.variant = variant;
+                    best.report.goalScale = scale;
+                    best.report.plannerRate = atCap;
+                    best.report.plannerPlays = static_cast<int>(need.size());
+                    const auto ci = bot::wilsonInterval(static_cast<int>(std::lround(atCap * need.size())), best.report.plannerPlays);
+                    best.report.plannerLow = ci[0];
+                    best.report.plannerHigh = ci[1];
+                    haveBest = true;
+                }
                 scale *= 0.65;
                 continue;
             }
