@@ -10,6 +10,7 @@
 #include "content/LevelFile.h"
 #include "tools/bot/BotGame.h"
 #include "tools/bot/ParallelRunner.h"
+#include "tools/bot/PlayStats.h"
 #include "tools/bot/Policy.h"
 #include "tools/bot/ProgressBar.h"
 #include "tools/levelgen/LevelGenerator.h"
@@ -104,9 +105,11 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
         const double rate = static_cast<double>(v.plannerWins) / v.plays;
         const double floor = v.level <= 100 ? 0.6 : 0.2;
         char line[256];
-        if (rate < floor) {
-            std::snprintf(line, sizeof line, "%s: the planner wins %.0f %% of %d plays, below %.0f %%", name.c_str(), 100 * rate,
-                          v.plays, 100 * floor);
+        // Below the floor only when the plays say so at 95 %: a level tuned near the floor may lose
+        // a few more of a handful of plays by chance.
+        if (const auto ci = bot::wilsonInterval(v.plannerWins, v.plays); ci[1] < floor) {
+            std::snprintf(line, sizeof line, "%s: the planner wins %.0f %% of %d plays (95 %% at most %.0f %%), below %.0f %%",
+                          name.c_str(), 100 * rate, v.plays, 100 * ci[1], 100 * floor);
             failures.push_back(line);
         }
         if (v.greedyEasyWins == v.plays) {

@@ -5,9 +5,10 @@
 
 namespace tools::levelgen {
 
-// Checks the committed campaign: every file loads with no message, no two levels are the same, the
-// planner wins each level in at least 20 % of plays (60 % in the first world), and no level is won
-// by the greedy player in every play with more than half its limit left.
+// Checks the committed campaign: every file loads with no message and no piece under the level
+// screen, no two levels are the same, the planner wins each level in at least 20 % of plays (60 %
+// in the first world; a failure when the plays' 95 % interval lies below), and no level is won by
+// the greedy player in every play with more than half its limit left.
 class CampaignVerifier {
 public:
     struct Settings {
