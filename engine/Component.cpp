@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && owner_) owner_->scene().startsMayBePending();
     if (!awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {
         enableNotified_ = true;

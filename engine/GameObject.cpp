@@ -84,6 +84,7 @@ void GameObject::setActive(bool active) {
 // Delivers onEnable/onDisable (and a first awake) to this object and its children after the
 // hierarchy's active state changed. Deactivation stops the components' routines.
 void GameObject::notifyActivation(bool nowActive) {
+    if (nowActive) scene_->startsMayBePending();
     // By index: a component waking here may add others.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

@@ -38,6 +38,7 @@ void Scene::componentAdded(Component* c) {
 void Scene::wake(Component* c) {
     if (c->awoken_ || !c->owner_->activeInHierarchy()) return;  // inactive objects wake when activated
     c->awoken_ = true;
+    startsPending_ = true;
     c->awake();
     if (c->enabled_ && !c->enableNotified_ && c->owner_->activeInHierarchy()) {
         c->enableNotified_ = true;
@@ -136,6 +137,8 @@ void Scene::forEachLiveComponent(F&& f) {
 }
 
 void Scene::runStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;
     forEachLiveComponent([](Component* c) {
         if (!c->started_) {
             c->started_ = true;
@@ -177,6 +180,7 @@ std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {
 }
 
 void Scene::adopt(std::vector<std::shared_ptr<GameObject>> tree) {
+    startsPending_ = true;
     for (auto& o : tree) {
         o->scene_ = this;
         objects_.push_back(std::move(o));

@@ -72,6 +72,10 @@ public:
     void runUpdate();
     void runEndOfFrame();
 
+    // A component may have become ready to start (woken, enabled, or its object activated): the next
+    // start pass looks. Without one, the pass has nothing to do and is skipped.
+    void startsMayBePending() { startsPending_ = true; }
+
     // Moving objects between scenes (objects kept across loads).
     std::vector<std::shared_ptr<GameObject>> release(GameObject* root);
     void adopt(std::vector<std::shared_ptr<GameObject>> tree);
@@ -94,6 +98,7 @@ private:
     std::vector<ObjectHandle> pendingDestroy_;
     int batchDepth_ = 0;
     bool flushing_ = false;
+    bool startsPending_ = true;
     std::unique_ptr<Pools> pools_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,37 @@ TEST_F(SceneTest, LifecycleRunsInTheEngineOrder) {
     backend.step(2);  // 1/60 s each: the first fixed step falls in the second frame
     const std::vector<std::string> expected{"a:awake", "a:enable", "a:start", "a:update", "a:fixed", "a:update"};
     EXPECT_EQ(events, expected);
+}
+
+// Start passes that find nothing to start are skipped; whatever makes a component ready later (its
+// enabling, its object's activation or a new parent that is active) still starts it at the next frame.
+TEST_F(SceneTest, ComponentsReadyLaterStartAtTheNextFrame) {
+    Lifecycle* disabled = make("d");
+    disabled->setEnabled(false);
+    Lifecycle* hidden = make("h");
+    hidden->gameObject().setActive(false);
+    Lifecycle* root = make("r");
+    root->gameObject().setActive(false);
+    Lifecycle* child = make("c");
+    backend.step(3);
+    const auto started = [&](const std::string& id) {
+        return std::count(events.begin(), events.end(), id + ":start");
+    };
+    EXPECT_EQ(started("d") + started("h") + started("r"), 0);
+    EXPECT_EQ(started("c"), 1);
+
+    disabled->setEnabled(true);
+    backend.step();
+    EXPECT_EQ(started("d"), 1);
+    hidden->gameObject().setActive(true);
+    backend.step();
+    EXPECT_EQ(started("h"), 1);
+    // A started child moved under a parent that shows again is not started a second time.
+    child->gameObject().transform().setParent(&root->gameObject().transform(), false);
+    root->gameObject().setActive(true);
+    backend.step();
+    EXPECT_EQ(started("r"), 1);
+    EXPECT_EQ(started("c"), 1);
 }
 
 TEST_F(SceneTest, BatchWakesComponentsAfterTheirFieldsAreSet) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "content/GameScenes.h"
@@ -19,10 +20,11 @@ struct Game {
     std::vector<nlohmann::json> dumps;
     std::string errors;
 
-    explicit Game(std::vector<std::pair<int, std::string>> levelAt, std::filesystem::path data = {})
+    explicit Game(std::vector<std::pair<int, std::string>> levelAt, std::filesystem::path data = {},
+                  std::filesystem::path levels = source / "levels")
         : sim(3, std::move(data)) {
         content::GameSceneSettings scenes;
-        scenes.levelsFolder = source / "levels";
+        scenes.levelsFolder = std::move(levels);
         std::vector<std::string> problems;
         for (const auto& [level, file] : levelAt) EXPECT_TRUE(content::placeLevelAt(scenes, level, source / file, problems));
         sim.useGameScenes(std::move(scenes));
@@ -153,14 +155,24 @@ TEST(GamePath, ALevelFilePlacedAtAnIndexPlaysAsThatLevel) {
     EXPECT_EQ(won["store"]["TotalLevelOpen"], 238);
 }
 
-TEST(GamePath, AMissingLevelSaysSoAndLeadsBackToItsWorld) {
-    Game game({});
-    ASSERT_EQ(game.play("scene 1499\ndump\nbutton World Button\nwait 0.5\ndump\n"), 0) << game.errors;
+TEST(GamePath, AMissingOrBrokenLevelSaysSoAndLeadsBackToItsWorld) {
+    // A campaign of one broken file.
+    const auto levels = std::filesystem::temp_directory_path() / "chainfall-partial-campaign";
+    std::filesystem::create_directories(levels / "campaign");
+    std::ofstream(levels / "campaign" / "0003.json") << R"({"VynGameManager": {"boardWidth": 0}})";
+    Game game({}, {}, levels);
+    ASSERT_EQ(game.play("scene 1499\ndump\nbutton World Button\nwait 0.5\ndump\nscene 3\ndump\n"), 0) << game.errors;
     const nlohmann::json& missing = game.dumps[0];
     EXPECT_EQ(ui(missing, "Message")["text"], "this level is not available yet");
     EXPECT_EQ(ui(missing, "Level Text")["text"], "15-99");
-    EXPECT_EQ(missing["log"][0], "level 1499: " + (source / "levels/campaign/1499.json").string() + " is missing");
-    EXPECT_EQ(game.last()["scene"]["name"], "Maps 15");
+    EXPECT_EQ(missing["log"][0], "level 1499: " + (levels / "campaign/1499.json").string() + " is missing");
+    EXPECT_EQ(game.dumps[1]["scene"]["name"], "Maps 15");
+    const nlohmann::json& broken = game.last();
+    EXPECT_EQ(ui(broken, "Message")["text"], "this level is not available yet");
+    ASSERT_FALSE(broken["log"].empty());
+    EXPECT_NE(broken["log"][0].get<std::string>().find("0003.json: VynGameManager.boardWidth"), std::string::npos)
+        << broken["log"];
+    std::filesystem::remove_all(levels);
 }
 
 TEST(GamePath, ButtonsThatCannotBeTappedStopTheScriptWithTheReason) {

@@ -1,0 +1,68 @@
+// Whole bot plays of a typical level: a 7 × 7 square board of four colours with shaded ground to
+// clear in 25 moves, every special kind. Each play builds its scene on a fresh engine, draws chains
+// until the level ends and, on a win, runs the finale; `plays/s` is per core. The second argument
+// stops at the win (what the tuner does) instead of playing the finale; the third sets a goal out of
+// reach, so that every play makes all 25 moves.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "content/LevelFile.h"
+#include "tools/bot/BotGame.h"
+#include "tools/bot/Policy.h"
+
+namespace {
+
+std::shared_ptr<const content::LevelData> typicalLevel(bool allMoves) {
+    nlohmann::json panels = nlohmann::json::array();
+    for (int i = 0; i < 49; ++i) panels.push_back((i / 7 + i % 7) % 3 == 0 ? 1 : 0);
+    const nlohmann::json level = {
+        {"VynGameManager", {{"boardWidth", 7}, {"boardHeight", 7}, {"NumOfActiveType", 4}, {"newPieceMode", "FallByGravity"}}},
+        {"pieceTypes",
+         {{{"class", "VynNormalPiece"}, {"scorePerPiece", 60}},
+          {{"class", "VynHorizontalPiece"}, {"scorePerPiece", 60}},
+          {{"class", "VynVerticalPiece"}, {"scorePerPiece", 60}},
+          {{"class", "VynBombPiece"}, {"scorePerPiece", 60}},
+          {{"class", "VynSpecialFive"}, {"isSpecial", true}, {"scorePerPiece", 60}},
+          {{"class", "VynSpecialSix"}, {"isSpecial", true}, {"scorePerPiece", 60}}}},
+        {"panelTypes", {{{"class", "VynBasicPanel"}, {"hasNoSkin", true}}, {{"class", "VynShadedPanel"}, {"defaultStrength", 2}}}},
+        {"VynBoardLayout", {{"panelArray", panels}}},
+        {"VynWinningConditions", {{"isScoreGame", allMoves}, {"scoreToReach", 1000000000}, {"clearShaded", true},
+                                  {"isMaxMovesGame", true}, {"allowedMoves", 25}}},
+    };
+    content::LevelLoad load = content::parseLevel(level.dump(), "bench");
+    return load.ok() ? std::make_shared<const content::LevelData>(std::move(*load.level)) : nullptr;
+}
+
+void BM_BotPlay(benchmark::State& state) {
+    const tools::bot::BotGame game(typicalLevel(state.range(2) == 1));
+    auto policy = tools::bot::makePolicy(state.range(0) == 0 ? "greedy" : "planner");
+    tools::bot::PlayOptions options;
+    options.stopAtWin = state.range(1) == 1;
+    uint64_t seed = 1;
+    int64_t moves = 0, wins = 0;
+    for (auto _ : state) {
+        const tools::bot::PlayResult r = game.play(seed++, *policy, options);
+        moves += r.movesMade;
+        wins += r.won;
+    }
+    state.counters["plays/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves/play"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
+    state.counters["win_rate"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_BotPlay)
+    ->ArgNames({"planner", "stopAtWin", "allMoves"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,128 @@
+// The generator writes the campaign the plan describes: deterministically, one mechanic at a time,
+// every level loading and no two alike; the tuner sets a limit the bot's plays bear out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/LevelFile.h"
+#include "tools/levelgen/CampaignPlan.h"
+#include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/LevelTuner.h"
+
+using namespace tools::levelgen;
+
+namespace {
+
+const CampaignPlan& campaignPlan() {
+    static const PlanLoad load = loadCampaignPlan(std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels" / "campaign-plan.jsonc");
+    for (const auto& p : load.problems) ADD_FAILURE() << p;
+    return *load.plan;
+}
+
+}  // namespace
+
+TEST(LevelGen, TheTeachingRunFollowsTheTutorialCards) {
+    const CampaignPlan& plan = campaignPlan();
+    const LevelGenerator generator(plan);
+    const std::pair<int, const char*> cards[] = {{1, "chain"},    {2, "chain"},    {3, "chain"},   {4, "shaded"},
+                                                 {5, "rock"},     {6, "ice"},      {7, "specials"}, {8, "specials"},
+                                                 {9, "specials"}, {10, "chain"},   {11, "merges"}, {12, "merges"},
+                                                 {13, "colours"}, {14, "specialGoal"}};
+    for (const auto& [level, mechanic] : cards) {
+        const GeneratedLevel g = generator.generate(level);
+        EXPECT_EQ(g.mechanics, std::vector<std::string>{mechanic}) << "level " << level;
+        EXPECT_FALSE(g.timed) << "level " << level;
+    }
+    // Plain boards before the specials' card.
+    EXPECT_EQ(generator.generate(3).json["pieceTypes"].size(), 1u);
+    EXPECT_GT(generator.generate(7).json["pieceTypes"].size(), 1u);
+}
+
+TEST(LevelGen, MechanicsComeOneAtATimeAndEveryLevelLoadsAndDiffers) {
+    const CampaignPlan& plan = campaignPlan();
+    const LevelGenerator generator(plan);
+    ASSERT_EQ(plan.levelCount(), 1500);
+    std::set<std::string> seen;
+    for (int level = 1; level <= plan.levelCount(); ++level) {
+        const GeneratedLevel g = generator.generate(level);
+        for (const std::string& m : g.mechanics) {
+            const int at = plan.introductionOf(m);
+            EXPECT_TRUE(at > 0 && at <= level) << "level " << level << " shows " << m << " before it is introduced";
+        }
+        if (auto intro = plan.introducedAt(level)) {
+            // Alone, but for what it cannot go without (a spread needs its obstacle).
+            EXPECT_EQ(g.mechanics.front(), *intro) << "level " << level;
+            EXPECT_LE(g.mechanics.size(), 2u) << "level " << level;
+        }
+        const content::LevelLoad load = content::parseLevel(levelFileText(g), campaignFileName(level));
+        for (const auto& p : load.problems) ADD_FAILURE() << p;
+        EXPECT_TRUE(seen.insert(g.json.dump()).second) << "level " << level << " repeats an earlier one";
+    }
+}
+
+TEST(LevelGen, GenerationIsDeterministicAndVariantsDiffer) {
+    const LevelGenerator generator(campaignPlan());
+    for (int level : {1, 237, 1500}) {
+        EXPECT_EQ(levelFileText(generator.generate(level)), levelFileText(generator.generate(level)));
+        EXPECT_NE(generator.generate(level).json, generator.generate(level, 1).json);
+    }
+    // A smaller goal scale asks for fewer obstacles.
+    const auto hits = [](const GeneratedLevel& g) {
+        int n = 0;
+        for (const auto& p : g.json["VynBoardLayout"]["panelArray"]) n += p.get<int>() != 0;
+        return n;
+    };
+    EXPECT_LT(hits(generator.generate(1450, 0, 0.4)), hits(generator.generate(1450, 0, 1.0)));
+}
+
+TEST(LevelGen, ThePlanIsChecked) {
+    const auto dir = std::filesystem::temp_directory_path() / "chainfall-plan-test";
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const std::string& text) {
+        std::ofstream(dir / "plan.json") << text;
+        return loadCampaignPlan(dir / "plan.json");
+    };
+    const PlanLoad twice = write(R"({"worlds": [
+        {"shapes": ["square"], "mix": ["ice"], "introduces": {"ice": 3}},
+        {"shapes": ["round"], "mix": ["lava"], "introduces": {"ice": 5}}]})");
+    EXPECT_FALSE(twice.plan);
+    const auto said = [&](const std::string& part) {
+        return std::any_of(twice.problems.begin(), twice.problems.end(),
+                           [&](const std::string& p) { return p.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("introduced more than once"));
+    EXPECT_TRUE(said("unknown shape \"round\""));
+    EXPECT_TRUE(said("unknown mechanic \"lava\""));
+    EXPECT_FALSE(write("{ not json").plan);
+    EXPECT_TRUE(write(R"({"worlds": [{"shapes": ["hexagon"], "introduces": {"chain": 1}}]})").plan);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LevelGen, TheTunerSetsALimitThePlaysBearOut) {
+    const LevelGenerator generator(campaignPlan());
+    TuneSettings settings;
+    settings.plays = 8;
+    settings.greedyPlays = 3;
+    settings.starPlays = 1;
+    const LevelTuner tuner(generator, settings);
+    const auto t = tuner.tune(4);
+    const LevelReport& r = t.report;
+    EXPECT_TRUE(r.tuned);
+    EXPECT_GE(r.limit, 3);
+    EXPECT_LE(r.limit, settings.movesCap);
+    EXPECT_EQ(t.level.json["VynWinningConditions"]["allowedMoves"], r.limit);
+    EXPECT_GE(r.plannerRate, r.target - r.band);
+    EXPECT_LE(r.plannerRate, r.target + r.band);
+    EXPECT_EQ(r.refused, 0);
+    EXPECT_TRUE(content::parseLevel(levelFileText(t.level), "0004.json").ok());
+
+    LevelReport back;
+    ASSERT_TRUE(LevelReport::fromCsv(r.csvRow(), back));
+    EXPECT_EQ(back.csvRow(), r.csvRow());
+    EXPECT_FALSE(LevelReport::fromCsv("level,world", back));
+}

@@ -1,0 +1,135 @@
+#include "tools/bot/PlannerPolicy.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "board/VynBoard.h"
+#include "board/VynBoardPanel.h"
+#include "board/VynGameManager.h"
+#include "board/VynGamePiece.h"
+#include "board/VynPanelDefinition.h"
+#include "board/VynPieceDefinition.h"
+#include "kinds/panels/VynBlockPanel.h"
+#include "kinds/panels/VynFrostPanel.h"
+#include "kinds/panels/VynLockedPanel.h"
+#include "kinds/panels/VynRockPanel.h"
+#include "kinds/panels/VynShadedPanel.h"
+#include "kinds/pieces/VynNormalPiece.h"
+#include "kinds/pieces/VynTreasurePiece.h"
+#include "rules/VynWinningConditions.h"
+
+namespace tools::bot {
+
+namespace {
+// Weights, found by playing the sample levels: a hit or a wanted piece is worth a few pieces of
+// chain length, a special made or fired about six, a merge much more.
+constexpr double goalHit = 4, wantedPiece = 3, specialFired = 6, specialMadeValue = 6, wantedSpecial = 18,
+                 mergeValue = 25, underTreasure = 5;
+}  // namespace
+
+size_t PlannerPolicy::choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) {
+    read(gm);
+    std::vector<char> seen(board_.hit.size(), 0);
+    return best(chains, rng, [&](const Chain& c) { return value(gm, c, seen); });
+}
+
+int PlannerPolicy::Board::index(const VynBoard& cell) const { return cell.x() * height + cell.y(); }
+
+void PlannerPolicy::read(const VynGameManager& gm) {
+    const VynWinningConditions* wc = gm.wc;
+    const size_t cells = static_cast<size_t>(gm.boardWidth * gm.boardHeight);
+    board_.height = gm.boardHeight;
+    board_.hit.assign(cells, 0);
+    board_.underTreasure.assign(cells, 0);
+    board_.power.assign(cells, 0);
+    board_.neighbours.assign(cells, {});
+    board_.want.fill(0);
+    gm.forEachCell([&](const VynBoard& cell) {
+        const size_t i = static_cast<size_t>(board_.index(cell));
+        board_.hit[i] = hitValue(gm, cell);
+        board_.power[i] = cell.pd() && !dynamic_cast<const VynNormalPiece*>(cell.pd()) &&
+                          !dynamic_cast<const VynTreasurePiece*>(cell.pd());
+        for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1)) board_.neighbours[i].push_back(board_.index(*n));
+    });
+    if (!wc) return;
+    if (wc->getTypesGame)
+        for (size_t c = 0; c < board_.want.size() && c < wc->numToGet.size(); ++c)
+            board_.want[c] = std::max(0, wc->numToGet[c] - gm.matchCount[c]);
+    // Treasures come down when the cells ahead of them empty (in the current gravity).
+    if (wc->isTreasureGame) {
+        const bool vertical = gm.currentGravity == VynGravity::DOWN || gm.currentGravity == VynGravity::UP;
+        gm.forEachCell([&](const VynBoard& t) {
+            if (!t.pd() || !dynamic_cast<const VynTreasurePiece*>(t.pd())) return;
+            gm.forEachCell([&](const VynBoard& cell) {
+                const bool sameLine = vertical ? cell.x() == t.x() : cell.y() == t.y();
+                const bool ahead = gm.currentGravity == VynGravity::DOWN   ? cell.y() < t.y()
+                                   : gm.currentGravity == VynGravity::UP   ? cell.y() > t.y()
+                                   : gm.currentGravity == VynGravity::LEFT ? cell.x() < t.x()
+                                                                           : cell.x() > t.x();
+                if (sameLine && ahead) board_.underTreasure[static_cast<size_t>(board_.index(cell))] += underTreasure;
+            });
+        });
+    }
+}
+
+int PlannerPolicy::specialMade(const VynGameManager& gm, const Chain& chain) {
+    const int m = gm.minSwipeMatch, length = static_cast<int>(chain.cells.size());
+    if (chain.merge || length < m + 2) return -1;
+    if (length >= m + 6) return 4;
+    if (length >= m + 4) return 3;
+    if (length == m + 3) return 2;
+    const VynBoard& last = *chain.cells.back();
+    const VynBoard& before = *chain.cells[chain.cells.size() - 2];
+    return last.x() == before.x() ? 1 : 0;
+}
+
+double PlannerPolicy::hitValue(const VynGameManager& gm, const VynBoard& cell) {
+    const VynWinningConditions* wc = gm.wc;
+    if (!wc || !cell.panel || !cell.panel->pnd) return 0;
+    const VynPanelDefinition* k = cell.panel->pnd;
+    const bool wanted = (wc->clearShaded && dynamic_cast<const VynShadedPanel*>(k)) ||
+                        (wc->clearRock && dynamic_cast<const VynRockPanel*>(k)) ||
+                        (wc->clearIce && dynamic_cast<const VynFrostPanel*>(k)) ||
+                        (wc->clearLock && dynamic_cast<const VynLockedPanel*>(k)) ||
+                        (wc->clearBlock && dynamic_cast<const VynBlockPanel*>(k));
+    return wanted ? goalHit : 0;
+}
+
+double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain, std::vector<char>& seen) const {
+    const VynWinningConditions* wc = gm.wc;
+    const double length = static_cast<double>(chain.cells.size());
+    double v = length + 0.15 * length * length;
+    if (chain.merge) v += mergeValue;
+    const int made = specialMade(gm, chain);
+    if (made >= 0) {
+        v += specialMadeValue;
+        if (wc && wc->boomTarget && static_cast<size_t>(made) < wc->boomToGet.size() &&
+            static_cast<size_t>(made) < wc->numBoom.size() && wc->boomToGet[made] > wc->numBoom[made])
+            v += wantedSpecial;
+    }
+    // Hits: the chained cells' own panels and every neighbour once (the splash).
+    std::vector<int> touched;
+    std::array<int, 9> want = board_.want;
+    for (const VynBoard* cell : chain.cells) {
+        const int i = board_.index(*cell);
+        if (board_.power[static_cast<size_t>(i)]) v += specialFired;
+        v += board_.underTreasure[static_cast<size_t>(i)];
+        const VynGamePiece* p = cell->piece();
+        if (p && p->slotNum >= 0 && p->slotNum < 9 && want[static_cast<size_t>(p->slotNum)] > 0) {
+            --want[static_cast<size_t>(p->slotNum)];
+            v += wantedPiece;
+        }
+        touched.push_back(i);
+        for (int n : board_.neighbours[static_cast<size_t>(i)]) touched.push_back(n);
+    }
+    for (int i : touched)
+        if (!seen[static_cast<size_t>(i)]) {
+            seen[static_cast<size_t>(i)] = 1;
+            v += board_.hit[static_cast<size_t>(i)];
+        }
+    for (int i : touched) seen[static_cast<size_t>(i)] = 0;
+    return v;
+}
+
+}  // namespace tools::bot

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "tools/bot/Policy.h"
+
+class VynBoard;
+
+namespace tools::bot {
+
+// The thoughtful player: weighs each chain by what it does for the level's goals (hits on the
+// obstacles to clear, colours still wanted, the special kinds still to make, room under the
+// treasures), by the specials it makes, sets off or merges, and by its length.
+class PlannerPolicy : public Policy {
+public:
+    std::string_view name() const override { return "planner"; }
+    size_t choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) override;
+
+private:
+    // What one decision reads of the board, per cell (index x · height + y), asked once rather than
+    // once per chain.
+    struct Board {
+        int height = 0;
+        std::vector<double> hit;         // worth of one hit on the cell's panel for a clear goal
+        std::vector<double> underTreasure; // worth of emptying the cell: treasures it lets come down
+        std::vector<char> power;         // the cell holds a special that a chain sets off
+        std::vector<std::vector<int>> neighbours;
+        std::array<int, 9> want{};       // pieces still wanted per colour
+        int index(const VynBoard& cell) const;
+    };
+    void read(const VynGameManager& gm);
+    double value(const VynGameManager& gm, const Chain& chain, std::vector<char>& seen) const;
+    // The special kind a chain of this length leaves (index as the level's special targets), or −1.
+    static int specialMade(const VynGameManager& gm, const Chain& chain);
+    static double hitValue(const VynGameManager& gm, const VynBoard& cell);
+
+    Board board_;
+};
+
+}  // namespace tools::bot

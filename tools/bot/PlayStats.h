@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "tools/bot/BotGame.h"
+
+namespace tools::bot {
+
+// What many plays of one level say about it.
+struct PlayStats {
+    int plays = 0;
+    int wins = 0;
+    double winRate = 0;
+    // Wilson score interval at 95 %: sound for rates near 0 or 1 and for few plays.
+    double low = 0, high = 0;
+    double medianMovesLeft = 0;    // over the wins
+    double medianSecondsLeft = 0;  // over the wins
+    std::array<double, 4> starShares{};  // share of plays ending with 0 (lost), 1, 2, 3 stars
+    int refused = 0;
+    int stuck = 0;
+
+    static PlayStats of(const std::vector<PlayResult>& results);
+};
+
+// Wilson score interval of `wins` in `plays` at 95 %.
+std::array<double, 2> wilsonInterval(int wins, int plays);
+double median(std::vector<double> values);
+
+}  // namespace tools::bot

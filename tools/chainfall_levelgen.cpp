@@ -1,0 +1,168 @@
+// chainfall-levelgen: writes, tunes and verifies the campaign.
+//   chainfall-levelgen [--levels A-B | --level N | --world W] [--plays K] [--greedy-plays G] [--star-plays S]
+//                      [--jobs J] [--no-tune] [--plan FILE] [--out DIR] [--report CSV]
+//   chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/bot/ParallelRunner.h"
+#include "tools/bot/ProgressBar.h"
+#include "tools/levelgen/CampaignPlan.h"
+#include "tools/levelgen/CampaignVerifier.h"
+#include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/LevelTuner.h"
+
+using namespace tools;
+using namespace tools::levelgen;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: chainfall-levelgen [--levels A-B | --level N | --world W] [--plays K] [--greedy-plays G]\n"
+                 "                          [--star-plays S] [--jobs J (0: all cores)] [--no-tune] [--plan FILE]\n"
+                 "                          [--out DIR] [--report CSV]\n"
+                 "       chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]\n";
+    return 2;
+}
+
+bool whole(const std::string& text, int& out) {
+    try {
+        size_t used = 0;
+        out = std::stoi(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Rows already in the report, by level; a missing or foreign file gives none.
+std::map<int, LevelReport> readReport(const std::filesystem::path& path) {
+    std::map<int, LevelReport> rows;
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line) || line != LevelReport::csvHeader()) return rows;
+    while (std::getline(in, line))
+        if (LevelReport r; LevelReport::fromCsv(line, r)) rows[r.level] = r;
+    return rows;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& content) {
+    // A new file beside the old one, renamed over it: a stopped run leaves the old or the new file.
+    const auto temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << content;
+        if (!out.flush()) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path planPath = "levels/campaign-plan.jsonc", out = "levels/campaign", report = "levels/report.csv";
+    int first = 1, last = 0, jobs = 1;
+    bool verify = false, tune = true;
+    TuneSettings settings;
+    int verifyPlays = 40;
+    bool playsGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool value = i + 1 < argc;
+        int n = 0;
+        if (arg == "--verify") verify = true;
+        else if (arg == "--no-tune") tune = false;
+        else if (arg == "--plan" && value) planPath = argv[++i];
+        else if (arg == "--out" && value) out = argv[++i];
+        else if (arg == "--report" && value) report = argv[++i];
+        else if (arg == "--level" && value && whole(argv[++i], n)) first = last = n;
+        else if (arg == "--world" && value && whole(argv[++i], n)) {
+            first = 100 * (n - 1) + 1;
+            last = 100 * n;
+        } else if (arg == "--levels" && value) {
+            const std::string range = argv[++i];
+            const auto dash = range.find('-');
+            if (dash == std::string::npos || !whole(range.substr(0, dash), first) || !whole(range.substr(dash + 1), last))
+                return usage();
+        } else if (arg == "--plays" && value && whole(argv[++i], n) && n >= 0) {
+            settings.plays = verifyPlays = n;
+            playsGiven = true;
+        } else if (arg == "--greedy-plays" && value && whole(argv[++i], n) && n >= 0) settings.greedyPlays = n;
+        else if (arg == "--star-plays" && value && whole(argv[++i], n) && n >= 0) settings.starPlays = n;
+        else if (arg == "--jobs" && value && whole(argv[++i], n) && n >= 0) jobs = n == 0 ? bot::coreCount() : n;
+        else return usage();
+    }
+    if (!tune && verify) return usage();
+    if (tune && !verify && settings.plays < 1) return usage();
+    (void)playsGiven;
+
+    const PlanLoad plan = loadCampaignPlan(planPath);
+    if (!plan.plan) {
+        for (const auto& p : plan.problems) std::cerr << p << '\n';
+        return 2;
+    }
+    if (last == 0) last = plan.plan->levelCount();
+    if (first < 1 || last > plan.plan->levelCount() || first > last) {
+        std::cerr << "chainfall-levelgen: levels run from 1 to " << plan.plan->levelCount() << '\n';
+        return 2;
+    }
+    std::vector<int> levels;
+    for (int n = first; n <= last; ++n) levels.push_back(n);
+
+    if (verify) {
+        const CampaignVerifier verifier(out, {.plays = verifyPlays, .jobs = jobs});
+        const auto failures = verifier.verify(levels);
+        for (const auto& f : failures) std::cout << f << '\n';
+        std::cout << levels.size() << " levels checked, " << failures.size() << " problems\n";
+        return failures.empty() ? 0 : 1;
+    }
+
+    std::filesystem::create_directories(out);
+    const LevelGenerator generator(*plan.plan);
+    const LevelTuner tuner(generator, settings);
+    const bot::ParallelRunner runner(jobs);
+    bot::ProgressBar bar("levels");
+    // Each worker writes its own level files; the rows come back for the report.
+    const auto rows = runner.run<LevelReport>(
+        static_cast<int>(levels.size()),
+        [&](int i) {
+            const auto t = tune ? tuner.tune(levels[static_cast<size_t>(i)]) : tuner.untuned(levels[static_cast<size_t>(i)]);
+            LevelReport r = t.report;
+            if (!writeFile(out / campaignFileName(t.level.level), levelFileText(t.level))) r.level = -r.level;
+            return r;
+        },
+        [&](int done, int count) { bar.update(done, count); });
+
+    std::map<int, LevelReport> all = readReport(report);
+    int failed = 0, untuned = 0;
+    for (const LevelReport& r : rows) {
+        if (r.level < 0) {
+            std::cerr << "chainfall-levelgen: cannot write " << (out / campaignFileName(-r.level)).string() << '\n';
+            ++failed;
+            continue;
+        }
+        if (tune) {
+            all[r.level] = r;
+            untuned += !r.tuned;
+        }
+    }
+    if (tune) {
+        std::string csv = LevelReport::csvHeader() + '\n';
+        for (const auto& [level, r] : all) csv += r.csvRow() + '\n';
+        if (!writeFile(report, csv)) {
+            std::cerr << "chainfall-levelgen: cannot write " << report.string() << '\n';
+            return 1;
+        }
+    }
+    std::cout << rows.size() << " levels written to " << out.string();
+    if (tune) std::cout << ", " << untuned << " outside their band";
+    std::cout << '\n';
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "tools/levelgen/LevelGenerator.h"
+
+namespace tools::levelgen {
+
+// How hard the tuner looks: plays per measurement and the limits it may go up to.
+struct TuneSettings {
+    int plays = 24;        // planner plays that set the limit
+    int greedyPlays = 12;  // greedy plays that test it is not too easy
+    int starPlays = 8;     // whole planner plays (with the finale) that measure the stars
+    int movesCap = 50;
+    int secondsCap = 240;
+    int attempts = 4;      // goal scales tried per variant
+    int variants = 3;      // levels drawn for one place before giving up
+    double thinkSeconds = 1.0;
+};
+
+// One row of the report: plain data, so worker processes can hand it back.
+struct LevelReport {
+    int level = 0;
+    std::array<char, 12> shape{};
+    int width = 0, height = 0, colours = 0;
+    std::array<char, 96> goals{};
+    std::array<char, 200> mechanics{};
+    bool timed = false;
+    int limit = 0;            // moves, or seconds
+    double target = 0, band = 0;
+    double plannerRate = 0, plannerLow = 0, plannerHigh = 0;
+    int plannerPlays = 0;
+    double greedyRate = 0;
+    double greedyEasyShare = 0;  // greedy wins with more than half the limit left
+    int greedyPlays = 0;
+    double medianLeft = 0;       // moves or seconds, over the planner's wins
+    std::array<double, 4> stars{};
+    int starPlays = 0;
+    int scorePerPiece = 0;
+    int variant = 0;
+    double goalScale = 1;
+    bool tuned = false;          // the planner's rate fell in the band
+    int refused = 0;
+
+    std::string csvRow() const;
+    static std::string csvHeader();
+    // A row as `csvRow` wrote it; false when it is not one.
+    static bool fromCsv(const std::string& line, LevelReport& out);
+};
+
+// Plays a generated level with the bot and sets its limit (moves or seconds) so that the planner's
+// win rate falls in the band its place in the curve asks for; scales its goals when the limit alone
+// cannot, and draws another variant when neither can. Sets the points per piece so that a typical
+// win earns one to three stars. The limit comes from one batch of plays that end at the win: a play
+// wins within L moves exactly when it needed at most L, so one batch measures every limit at once.
+class LevelTuner {
+public:
+    LevelTuner(const LevelGenerator& generator, TuneSettings settings) : generator_(generator), settings_(settings) {}
+
+    struct Tuned {
+        GeneratedLevel level;
+        LevelReport report;
+    };
+    Tuned tune(int level) const;
+    // The level as generated, with the report of its shape only (no plays).
+    Tuned untuned(int level) const;
+
+private:
+    const LevelGenerator& generator_;
+    TuneSettings settings_;
+};
+
+}  // namespace tools::levelgen
