@@ -23,6 +23,7 @@ namespace {
 
 constexpr double never = std::numeric_limits<double>::infinity();
 constexpr int minimumMoves = 3, minimumSeconds = 15;
+constexpr double maxEasyShare = 0.75;
 // The final score a typical win is steered to: two stars from 20000, three from 30000.
 constexpr double typicalWinScore = 21000;
 
@@ -153,7 +154,9 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
             const auto greedy = playMany(game, "greedy", settings_.greedyPlays, seeds + 50000 + 1000 * variant + 100 * attempt, toWin);
             const std::vector<double> greedyNeed = needed(greedy, g.timed);
             const double easy = greedyNeed.empty() ? 0 : shareWithin(greedyNeed, std::ceil(limit / 2.0) - 1);
-            if (rate > target + band || easy >= 1.0) {  // too easy even with the fewest moves
+            // Too easy even with the fewest moves, or a hasty player wins nearly always with more
+            // than half the limit left (a few plays more and it would win every one).
+            if (rate > target + band || easy > maxEasyShare) {
                 scale *= 1.4;
                 continue;
             }
