@@ -103,8 +103,8 @@ TEST(Interstitial, WithNoneReadyTheBannerHidesAndTheSecondNetworkShowsFrozen) {
 }
 
 TEST(SecondNetwork, AShowThatFailsAfterItStartedUnfreezesTheGame) {
+    // On the main menu, whose shop holds the video buttons.
     Ads t;
-    t.atLevel(9);
     t.net().settings().showFailureRate = 1;
     t.ads().rewardedAd = 0;
     t.videos->ShowRewardVideo("Video1");
