@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 // The main menu with the local services of a run, from a catalog and manifest written for the test.
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,10 @@ namespace storetest {
 
 // A folder of build settings holding `store` as store.json and `update` as update.json.
 inline std::filesystem::path configFolder(const std::string& name, const std::string& store, const std::string& update = "") {
-    const auto folder = std::filesystem::temp_directory_path() / ("chainfall-" + name);
+    // One folder per test: the tests of a suite run side by side.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("chainfall-" + name + "-" + (test ? std::string(test->name()) : std::string()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "store.json") << store;
