@@ -1,5 +1,7 @@
 #include "progression/GameData.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/SettingsStore.h"
 
@@ -46,6 +48,14 @@ void unlockAfter(engine::SettingsStore& store, int globalLevel) {
 void recordStars(engine::SettingsStore& store, int globalLevel, int stars) {
     const std::string key = keys::levelStars(globalLevel);
     if (store.getInt(key) < stars) store.setInt(key, stars);
+}
+
+bool buyOne(engine::SettingsStore& store, int price, std::string_view stockKey) {
+    const int coins = store.getInt(keys::Coins);
+    if (price < 0 || coins < price) return false;
+    store.setInt(stockKey, std::max(0, store.getInt(stockKey)) + 1);
+    store.setInt(keys::Coins, coins - price);
+    return true;
 }
 
 bool firstLaunchSetUp(engine::SettingsStore& store, const StartingGifts& gifts) {

@@ -76,6 +76,10 @@ void unlockAfter(engine::SettingsStore& store, int globalLevel);
 // Stars are kept at the best result; a worse one never lowers them.
 void recordStars(engine::SettingsStore& store, int globalLevel, int stars);
 
+// One more booster of `stockKey` for `price` coins, read and written at this moment; false, and
+// nothing changed, when the balance cannot pay. A damaged store's negative stock counts as none.
+bool buyOne(engine::SettingsStore& store, int price, std::string_view stockKey);
+
 // What the first launch gives, written once ("landauvaogame" last).
 struct StartingGifts {
     int coins = 500;

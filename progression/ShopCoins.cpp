@@ -62,15 +62,10 @@ void ShopCoins::AddSpecial6() { buy(amountNeededBuy6, keys::Special6Boost); }
 
 void ShopCoins::buy(int price, std::string_view stockKey) {
     // The balance as stored now, not as this panel last showed it.
-    engine::SettingsStore& store = engine().settings();
-    totalCoins = store.getInt(keys::Coins);
-    if (totalCoins < price) {
+    if (progress::buyOne(engine().settings(), price, stockKey))
+        showChange(-price);
+    else
         BuyFail();
-    } else {
-        // A damaged store's negative stock counts as none.
-        store.setInt(stockKey, std::max(0, store.getInt(stockKey)) + 1);
-        SubCoins(price);
-    }
     RefreshCoins();
 }
 
@@ -79,10 +74,14 @@ void ShopCoins::SubCoins(int coins) { changeCoins(-coins); }
 
 void ShopCoins::changeCoins(int by) {
     engine::SettingsStore& store = engine().settings();
-    totalCoins = store.getInt(keys::Coins) + by;
+    store.setInt(keys::Coins, store.getInt(keys::Coins) + by);
+    showChange(by);
+}
+
+void ShopCoins::showChange(int by) {
+    totalCoins = engine().settings().getInt(keys::Coins);
     setText(totalCoinText, totalCoins);
     setText(totalCoinText2, totalCoins);
-    store.setInt(keys::Coins, totalCoins);
     if (addScreenText) addScreenText->text = (by >= 0 ? "+" : "-") + std::to_string(by >= 0 ? by : -by);
     stopRoutine("flash");
     startRoutine("flash", flash(by >= 0 ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1}));

@@ -60,6 +60,8 @@ private:
     // One more of the booster stored under `stockKey`, when the balance allows.
     void buy(int price, std::string_view stockKey);
     void changeCoins(int by);
+    // The balance as it now stands, and the flash of what it just gained or lost.
+    void showChange(int by);
     void play(const engine::ClipRef& clip);
     engine::Routine flash(engine::Color colour);
 };

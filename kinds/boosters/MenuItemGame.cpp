@@ -83,16 +83,12 @@ void MenuItemGame::buy(int price, std::string_view key) {
     VynAudioPlayer* audio = gm ? gm->audioScript : nullptr;
     // The balance is read at the moment of buying: coins earned or spent elsewhere since the menu
     // opened are neither lost nor spent twice.
-    totalCoins = store.getInt(keys::Coins, 0);
-    if (price < 0 || totalCoins < price) {
+    if (!progress::buyOne(store, price, key)) {
         setActive(GirdButton, false);
         setActive(QuestionObj, true);
         setActive(closeButton_, false);
         if (audio) audio->buyFail.play();
     } else {
-        totalCoins -= price;
-        store.setInt(key, std::max(0, store.getInt(key, 0)) + 1);
-        store.setInt(keys::Coins, totalCoins);
         if (audio) audio->buyCoinsComplete.play();
         startRoutine("HideText", HideText(price));
         // The bar shows the new stock at once.
