@@ -449,11 +449,15 @@ struct Renderer::Impl {
             generation = e.sprites().generation();
         }
         screenLimit = 8.0f * std::max(e.screenWidth(), e.screenHeight());
+        SDL_RenderSetViewport(sdl, nullptr);
         SDL_RenderSetClipRect(sdl, nullptr);
         Camera* camera = e.mainCamera();
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
         SDL_SetRenderDrawColor(sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-        SDL_RenderClear(sdl);
+        SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
+        const Engine::ScreenLayout& layout = e.screenLayout();
+        const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
+        SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
         if (camera) {
             collectWorld();
             const ClipArea* clipping = nullptr;
@@ -470,6 +474,7 @@ struct Renderer::Impl {
             setClip(std::nullopt);
         }
         drawUi();
+        SDL_RenderSetViewport(sdl, nullptr);  // reading pixels back sees the whole window
         if (frame % sweepEvery == 0) {
             sprites.sweep(frame);
             texts.sweep(frame);
@@ -497,8 +502,8 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
     if (!surface) return {};
     Bitmap out;
     if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
-        const int oldWidth = engine.screenWidth(), oldHeight = engine.screenHeight();
-        engine.setScreenSize(width, height);
+        const Engine::ScreenLayout old = engine.screenLayout();
+        if (width != old.windowWidth || height != old.windowHeight) engine.setWindowSize(width, height);
         {
             Renderer renderer(sdl);
             renderer.draw(engine);
@@ -506,7 +511,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
                 out = Bitmap();
         }
-        engine.setScreenSize(oldWidth, oldHeight);
+        engine.setScreenLayout(old);
         SDL_DestroyRenderer(sdl);
     }
     SDL_FreeSurface(surface);
