@@ -1,6 +1,7 @@
 #include "content/LevelScene.h"
 
 #include <algorithm>
+#include <array>
 
 #include "presentation/VynAudioPlayer.h"
 #include "board/VynBoardLayout.h"
@@ -156,6 +157,49 @@ void setUpAudio(engine::GameObject& audioManager) {
     player->bgm[static_cast<size_t>(world)] = sound::music(world);
 }
 
+// The skin of the level's first kind of `className` that `pick` chooses from its list, as a
+// sprite; else the generated skin that it chooses.
+template <class Kind, class Pick>
+std::string kindPicture(const std::vector<Kind>& kinds, std::string_view className, bool hex,
+                        const std::vector<std::string>& generated, engine::Engine& engine, Pick pick) {
+    const auto chosen = [&pick](const std::vector<std::string>& skins) {
+        const size_t i = pick(skins.size());
+        return i < skins.size() ? skins[i] : std::string{};
+    };
+    for (const Kind& kind : kinds) {
+        if (kind.className != className) continue;
+        const auto& f = kind.fields;
+        const bool hexList = f.skinListToUse == SkinList::HexList || (f.skinListToUse == SkinList::Auto && hex);
+        const std::string skin = chosen(hexList ? f.skinHex : f.skinSquare);
+        if (engine.sprites().has(skin)) return skin;
+        break;
+    }
+    return chosen(generated);
+}
+
+// What the goal counters show: the pieces and panels of this level as its board shows them, a
+// panel in its strongest state.
+progression::GoalPictures goalPictures(const LevelData& level, engine::Engine& engine) {
+    const bool hex = level.gameManager.boardType == VynBoardType::Hexagon;
+    progression::GoalPictures p;
+    const auto piece = [&](std::string_view className, size_t index) {
+        return kindPicture(level.pieceTypes, className, hex, art::pieceSkins(className, false), engine,
+                           [index](size_t) { return index; });
+    };
+    for (size_t i = 0; i < p.colours.size(); ++i) p.colours[i] = piece("VynNormalPiece", i);
+    for (size_t i = 0; i < p.treasures.size(); ++i) p.treasures[i] = piece("VynTreasurePiece", i);
+    const std::array<std::string_view, 5> specials{"VynHorizontalPiece", "VynVerticalPiece", "VynBombPiece",
+                                                   "VynSpecialFive", "VynSpecialSix"};
+    for (size_t i = 0; i < specials.size(); ++i) p.specials[i] = piece(specials[i], 0);
+    const std::array<std::string_view, 5> panels{"VynShadedPanel", "VynRockPanel", "VynLockedPanel", "VynFrostPanel",
+                                                 "VynBlockPanel"};
+    for (size_t i = 0; i < panels.size(); ++i)
+        p.panels[i] = kindPicture(level.panelTypes, panels[i], hex, art::panelSkins(panels[i], hex), engine,
+                                  [](size_t n) { return n - 1; });
+    p.cell = hex ? art::hexTile : art::squareTile;
+    return p;
+}
+
 }  // namespace
 
 void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSceneOptions& options) {
@@ -192,7 +236,7 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
 
     setUpBackground(scene, cameraObject->transform());
-    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame);
+    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
     setUpAudio(*scene.createObject("AudioManager"));
 }
