@@ -165,7 +165,7 @@ bool within(const engine::GameObject& o, const std::vector<std::string>& names) 
 // Everything the world draws but the backdrop, the frame and the messages over the board: the
 // difference between the picture drawn with it and without it.
 std::vector<std::pair<int, int>> boardPixelsOutsideTheFrame(engine::Engine& engine) {
-    const std::vector<std::string> notOfTheBoard{"Camera", "BoardFrame", "ComboText", "noMoreMoves"};
+    const std::vector<std::string> notOfTheBoard{"Camera", "BoardFrame", "ComboText", "effect.noMoreMoves"};
     const auto layout = engine.screenLayout();
     const engine::Bitmap with = engine::renderOffscreen(engine, layout.windowWidth, layout.windowHeight);
     std::vector<engine::Component*> hidden;
@@ -212,6 +212,41 @@ TEST(WindowFit, NothingOfTheBoardDrawsPastItsFrame) {
                                          << outside.front().first << ", " << outside.front().second;
         }
     }
+}
+
+// A board with no chain on it, two colours in turn along its length.
+std::filesystem::path stuckBoard(int width, int height) {
+    json colours = json::array();
+    for (int i = 0; i < width * height; ++i) colours.push_back(1 + i % 2);
+    json level = {{"VynGameManager", {{"boardWidth", width}, {"boardHeight", height}, {"NumOfActiveType", 2}, {"squareSwipeMode", "CrossType"}}},
+                  {"pieceTypes", {{{"class", "VynNormalPiece"}}}},
+                  {"panelTypes", {{{"class", "VynBasicPanel"}, {"hasNoSkin", true}}}},
+                  {"VynBoardLayout", {{"colorArray", colours}}}};
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("chainfall-stuck-" + std::to_string(width) + "x" + std::to_string(height) + ".json");
+    std::ofstream(path) << level.dump();
+    return path;
+}
+
+TEST(WindowFit, TheNoMoreMovesBannerKeepsInsideTheScreenOverAnyBoard) {
+    for (const auto& [width, height] : {std::pair{20, 1}, {1, 20}, {3, 3}})
+        for (const Window w : {Window{540, 960}, Window{1000, 600}, Window{300, 1900}}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " in " + sizeName(w));
+            Play play(w, stuckBoard(width, height), "wait 1.2\n");
+            ASSERT_EQ(play.errors, "");
+            engine::GameObject* banner = play.engine().activeScene().find("effect.noMoreMoves");
+            ASSERT_NE(banner, nullptr);
+            const auto* ribbon = banner->getComponent<engine::SpriteRenderer>();
+            const engine::Camera* camera = play.engine().mainCamera();
+            const engine::Vec3 centre = banner->transform().position();
+            const float half = ribbon->size.x * banner->transform().localScale.x / 2;
+            const float left = camera->worldToScreen(centre - engine::Vec3{half, 0, 0}).x;
+            const float right = camera->worldToScreen(centre + engine::Vec3{half, 0, 0}).x;
+            const float screenW = static_cast<float>(play.engine().screenWidth());
+            EXPECT_GE(left, 0);
+            EXPECT_LE(right, screenW);
+            EXPECT_GE(right - left, 0.5f * screenW) << "wide enough to read";
+        }
 }
 
 // The parts of the head of the screen stand apart, each inside the bar, and the goal counters inside
