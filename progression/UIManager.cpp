@@ -165,7 +165,7 @@ void UIManager::LimitLeft() {
     }
     setText(limitText, "Move");
     if (!rules->isMaxMovesGame) {
-        setText(countLimitLeft, "\u221E");
+        setText(countLimitLeft, "∞");
         return;
     }
     // The finale spends moves in whole specials, which can take the count below 0.

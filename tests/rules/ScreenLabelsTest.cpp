@@ -39,7 +39,7 @@ TEST(ScreenLabels, ALevelWithoutALimitShowsItFromTheStart) {
     RulesLevel level;
     ASSERT_TRUE(level.load(squareLevel(4, 4, json::object()), 1, 0));
     EXPECT_EQ(level.ui->limitText->text, "Move");
-    EXPECT_EQ(level.ui->countLimitLeft->text, "\u221E");
+    EXPECT_EQ(level.ui->countLimitLeft->text, "∞");
 }
 
 // The bar spans the highest threshold; each star stands at its own and lights once earned.
