@@ -41,6 +41,10 @@ void Audio::mix(float* out, int frames, int sampleRate) {
     advanceVoices(frames * step);
 }
 
+bool Audio::sounding() const {
+    return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.paused; });
+}
+
 void Audio::advance(double seconds) {
     if (!backendMixes) advanceVoices(seconds);
 }

@@ -34,6 +34,8 @@ public:
     // frame; it does nothing while a backend mixes, as mixing advances the voices itself.
     void advance(double seconds);
     bool backendMixes = false;  // set by a backend that calls mix() for the samples it plays
+    // Whether a voice is playing: a mixing backend must keep its device fed.
+    bool sounding() const;
 
     const std::vector<Played>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }

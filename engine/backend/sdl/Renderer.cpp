@@ -106,6 +106,28 @@ struct WorldItem {
     const ClipArea* clip;  // the nearest above the object, if any
 };
 
+// One textured quad of a frame, with everything that decides its pixels.
+struct DrawCommand {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    double angle;
+    int flip;
+    SDL_Color color;
+    SDL_Rect clip;
+    bool clipped;
+};
+
+bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+bool operator==(const DrawCommand& a, const DrawCommand& b) {
+    return a.texture == b.texture && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
+           a.dst.h == b.dst.h && a.angle == b.angle && a.flip == b.flip && sameColour(a.color, b.color) &&
+           sameClip(a.clipped ? std::optional(a.clip) : std::nullopt, b.clipped ? std::optional(b.clip) : std::nullopt);
+}
+
 struct Font {
     TTF_Font* font = nullptr;
     uint64_t used = 0;
@@ -160,6 +182,11 @@ struct Renderer::Impl {
     uint64_t frame = 0;
     std::vector<WorldItem> items;
     std::vector<Canvas*> canvases;
+    std::vector<DrawCommand> commands, shown;  // this frame's, and those of the picture on screen
+    std::optional<SDL_Rect> collectingClip;    // of the commands being collected
+    SDL_Color shownBackground{};
+    int shownWidth = 0, shownHeight = 0;
+    bool painted = false;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
 
     explicit Impl(SDL_Renderer* target) : sdl(target) {
@@ -264,12 +291,31 @@ struct Renderer::Impl {
 
     void quad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
         if (!texture) return;
-        SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
-        SDL_SetTextureAlphaMod(texture, byte(color.a));
-        if (angle == 0 && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(sdl, texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(sdl, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        commands.push_back({texture, dst, angle, flip, {byte(color.r), byte(color.g), byte(color.b), byte(color.a)},
+                            collectingClip.value_or(SDL_Rect{}), collectingClip.has_value()});
+    }
+
+    // Paints the frame's commands: what was collected, now rasterised.
+    void paint(SDL_Color background) {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+        SDL_RenderClear(sdl);
+        std::optional<SDL_Rect> current;
+        for (const DrawCommand& c : commands) {
+            const std::optional<SDL_Rect> wanted = c.clipped ? std::optional(c.clip) : std::nullopt;
+            if (!sameClip(wanted, current)) {
+                SDL_RenderSetClipRect(sdl, wanted ? &*wanted : nullptr);
+                current = wanted;
+            }
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(sdl, c.texture, nullptr, &c.dst);
+            else
+                SDL_RenderCopyExF(sdl, c.texture, nullptr, &c.dst, c.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip));
+        }
+        SDL_RenderSetClipRect(sdl, nullptr);
     }
 
     // Whether a box of w × h pixels centred on `c` (in any rotation) can show on screen.
@@ -401,7 +447,7 @@ struct Renderer::Impl {
         for (auto* child : o.transform().children()) collectCanvases(child->gameObject());
     }
 
-    void setClip(const std::optional<SDL_Rect>& clip) { SDL_RenderSetClipRect(sdl, clip ? &*clip : nullptr); }
+    void setClip(const std::optional<SDL_Rect>& area) { collectingClip = area; }
 
     void drawUiTree(GameObject& o, const std::optional<SDL_Rect>& clip, bool root, Tint above = Tint::None) {
         if (!o.activeInHierarchy()) return;
@@ -441,19 +487,20 @@ struct Renderer::Impl {
             if (canvas->enabled()) drawUiTree(canvas->gameObject(), std::nullopt, true);
     }
 
-    void draw(Engine& e) {
+    bool draw(Engine& e, bool force) {
         engine = &e;
         ++frame;
         if (e.sprites().generation() != generation) {
-            sprites.clear();
+            sprites.clear();  // textures may come back at the addresses of the old ones
             generation = e.sprites().generation();
+            force = true;
         }
         screenLimit = 8.0f * std::max(e.screenWidth(), e.screenHeight());
-        SDL_RenderSetClipRect(sdl, nullptr);
+        commands.clear();
+        collectingClip.reset();
         Camera* camera = e.mainCamera();
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
-        SDL_SetRenderDrawColor(sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-        SDL_RenderClear(sdl);
+        const SDL_Color background{byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a)};
         if (camera) {
             collectWorld();
             const ClipArea* clipping = nullptr;
@@ -470,6 +517,18 @@ struct Renderer::Impl {
             setClip(std::nullopt);
         }
         drawUi();
+        // The same picture as the one on screen is not painted again.
+        const int w = e.screenWidth(), h = e.screenHeight();
+        const bool changed = force || !painted || commands != shown || !sameColour(background, shownBackground) ||
+                             w != shownWidth || h != shownHeight;
+        if (changed) {
+            paint(background);
+            painted = true;
+            std::swap(commands, shown);
+            shownBackground = background;
+            shownWidth = w;
+            shownHeight = h;
+        }
         if (frame % sweepEvery == 0) {
             sprites.sweep(frame);
             texts.sweep(frame);
@@ -483,13 +542,14 @@ struct Renderer::Impl {
             }
         }
         engine = nullptr;
+        return changed;
     }
 };
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
 Renderer::~Renderer() = default;
 
-void Renderer::draw(Engine& engine) { impl_->draw(engine); }
+bool Renderer::draw(Engine& engine, bool force) { return impl_->draw(engine, force); }
 
 Bitmap renderOffscreen(Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0 || width > maxOffscreen || height > maxOffscreen) return {};
@@ -501,7 +561,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
         engine.setScreenSize(width, height);
         {
             Renderer renderer(sdl);
-            renderer.draw(engine);
+            renderer.draw(engine, true);
             out = Bitmap(width, height);
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
                 out = Bitmap();
