@@ -122,6 +122,10 @@ bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b
     if (a.has_value() != b.has_value()) return false;
     return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
 }
+bool sameLayout(const Engine::ScreenLayout& a, const Engine::ScreenLayout& b) {
+    return a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight && a.left == b.left && a.top == b.top &&
+           a.width == b.width && a.height == b.height;
+}
 bool operator==(const DrawCommand& a, const DrawCommand& b) {
     return a.texture == b.texture && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
            a.dst.h == b.dst.h && a.angle == b.angle && a.flip == b.flip && sameColour(a.color, b.color) &&
@@ -185,7 +189,7 @@ struct Renderer::Impl {
     std::vector<DrawCommand> commands, shown;  // this frame's, and those of the picture on screen
     std::optional<SDL_Rect> collectingClip;    // of the commands being collected
     SDL_Color shownBackground{};
-    int shownWidth = 0, shownHeight = 0;
+    Engine::ScreenLayout shownLayout;
     bool painted = false;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
 
@@ -296,10 +300,13 @@ struct Renderer::Impl {
     }
 
     // Paints the frame's commands: what was collected, now rasterised.
-    void paint(SDL_Color background) {
+    void paint(SDL_Color background, const Engine::ScreenLayout& layout) {
+        SDL_RenderSetViewport(sdl, nullptr);
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
-        SDL_RenderClear(sdl);
+        SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
+        const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
+        SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
         std::optional<SDL_Rect> current;
         for (const DrawCommand& c : commands) {
             const std::optional<SDL_Rect> wanted = c.clipped ? std::optional(c.clip) : std::nullopt;
@@ -316,6 +323,7 @@ struct Renderer::Impl {
                                   static_cast<SDL_RendererFlip>(c.flip));
         }
         SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderSetViewport(sdl, nullptr);  // reading pixels back sees the whole window
     }
 
     // Whether a box of w × h pixels centred on `c` (in any rotation) can show on screen.
@@ -518,16 +526,15 @@ struct Renderer::Impl {
         }
         drawUi();
         // The same picture as the one on screen is not painted again.
-        const int w = e.screenWidth(), h = e.screenHeight();
+        const Engine::ScreenLayout& layout = e.screenLayout();
         const bool changed = force || !painted || commands != shown || !sameColour(background, shownBackground) ||
-                             w != shownWidth || h != shownHeight;
+                             !sameLayout(layout, shownLayout);
         if (changed) {
-            paint(background);
+            paint(background, layout);
             painted = true;
             std::swap(commands, shown);
             shownBackground = background;
-            shownWidth = w;
-            shownHeight = h;
+            shownLayout = layout;
         }
         if (frame % sweepEvery == 0) {
             sprites.sweep(frame);
@@ -557,8 +564,8 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
     if (!surface) return {};
     Bitmap out;
     if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
-        const int oldWidth = engine.screenWidth(), oldHeight = engine.screenHeight();
-        engine.setScreenSize(width, height);
+        const Engine::ScreenLayout old = engine.screenLayout();
+        if (width != old.windowWidth || height != old.windowHeight) engine.setWindowSize(width, height);
         {
             Renderer renderer(sdl);
             renderer.draw(engine, true);
@@ -566,7 +573,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
                 out = Bitmap();
         }
-        engine.setScreenSize(oldWidth, oldHeight);
+        engine.setScreenLayout(old);
         SDL_DestroyRenderer(sdl);
     }
     SDL_FreeSurface(surface);
