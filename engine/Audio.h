@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,11 +9,20 @@
 
 namespace engine {
 
-// A sound in memory: mono samples at `sampleRate`.
+// A sound in memory: mono samples at `sampleRate`. A generated sound need not exist before it is
+// heard: its samples may come from a recipe run when it first plays, or from work done in the
+// background (a clip whose samples are still coming plays silently from its start until they come).
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
+    // The samples stand for what the recipe or the background work gives: filling them in when
+    // they are needed does not change the sound, so a shared, unchangeable clip may do it.
+    mutable std::vector<float> samples;
+    mutable std::function<std::vector<float>()> recipe;
+    mutable std::shared_future<std::vector<float>> coming;
+    // Whether the samples are here: made first from the recipe, or taken from the background work
+    // when it is done (with `wait`, once it is done).
+    bool ready(bool wait = false) const;
     double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0; }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
