@@ -229,6 +229,25 @@ TEST_F(SdlRenderTest, CanvasesDrawOverTheWorldWithPaintedAndPlainImages) {
     EXPECT_TRUE(near(b, 185, 190, green));
 }
 
+// A soft picture asks for less detail: it is painted smaller and stretched over the same place.
+TEST_F(SdlRenderTest, ASpriteOfLessDetailIsPaintedSmallerAndFillsItsPlace) {
+    int paintedW = 0, paintedH = 0;
+    eng.sprites().add(
+        "backdrop",
+        [&](Bitmap& bm) {
+            paintedW = bm.width;
+            paintedH = bm.height;
+            std::fill(bm.pixels.begin(), bm.pixels.end(), 0xFF00FF00);
+        },
+        0.25f);
+    widget(canvas(100), {0.5f, 0.5f}, {40, 80})->addComponent<Image>()->sprite = "backdrop";  // 80 × 160 pixels
+    const Bitmap b = shot();
+    EXPECT_EQ(paintedW, 20);
+    EXPECT_EQ(paintedH, 40);
+    for (auto [x, y] : {std::pair{62, 22}, {100, 100}, {137, 177}}) EXPECT_TRUE(near(b, x, y, green)) << x << "," << y;
+    EXPECT_TRUE(near(b, 55, 100, background)) << "and no further";
+}
+
 TEST_F(SdlRenderTest, SpritesRepaintOnlyWhenTheLibraryChanges) {
     int paints = 0;
     uint32_t fill = 0xFF0000FF;

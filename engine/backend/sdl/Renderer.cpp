@@ -225,9 +225,11 @@ struct Renderer::Impl {
         return t;
     }
 
-    // The named sprite painted at w × h pixels; null when there is no such sprite.
-    const Texture* sprite(const std::string& name, int w, int h) {
+    // The named sprite to show at w × h pixels, painted at its detail; null when there is no such sprite.
+    const Texture* sprite(const std::string& name, float shownWidth, float shownHeight) {
         if (name.empty()) return nullptr;
+        const float detail = engine->sprites().detail(name);
+        const int w = paintSize(shownWidth * detail), h = paintSize(shownHeight * detail);
         if (auto* t = sprites.find(std::tuple<std::string_view, int, int>{name, w, h}, frame))
             return t->texture ? t : nullptr;
         Texture made{nullptr, w, h, frame};
@@ -394,7 +396,7 @@ struct Renderer::Impl {
         // World degrees turn counter-clockwise; SDL's turn clockwise on screen.
         const double angle = camera.transform().rotationZ() - t.rotationZ();
         const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-        const Texture* tex = sprite(s.sprite, paintSize(w), paintSize(h));
+        const Texture* tex = sprite(s.sprite, w, h);
         quad(tex ? tex->texture : white, {c.x - w / 2, c.y - h / 2, w, h}, angle, flip, s.color);
     }
 
@@ -418,7 +420,7 @@ struct Renderer::Impl {
 
     void drawImage(const Rect& r, const Image& image, Tint tint) {
         if (!(image.color.a > 0) || !(r.w > 0.01f && r.h > 0.01f) || r.w > screenLimit || r.h > screenLimit) return;
-        const Texture* tex = sprite(image.sprite, paintSize(r.w), paintSize(r.h));
+        const Texture* tex = sprite(image.sprite, r.w, r.h);
         quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, tinted(image.color, tint));
     }
 
