@@ -10,12 +10,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -33,8 +35,8 @@ constexpr uint64_t keepUnused = 120;  // draws a texture or font may go unused b
 constexpr uint64_t sweepEvery = 60;
 constexpr int maxOffscreen = 16384;
 
-const char* const fontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// Shipped with the game: the face cut down to the characters its texts use (scripts/subset-fonts).
+const char* const fontFiles[2] = {"ChainfallSans.ttf", "ChainfallSans-Bold.ttf"};
 
 // The pixel size to paint at: exact when small, in steps of at most 1/48 of the size when large,
 // so that a sprite growing or shrinking in a tween is not repainted on every frame.
@@ -254,11 +256,12 @@ struct Renderer::Impl {
         const int weight = bold ? 1 : 0;
         if (!fontTried[weight]) {
             fontTried[weight] = true;
-            fontData[weight] = SDL_LoadFile(fontFiles[weight], &fontBytes[weight]);
+            const std::string file = (shippedFolder("fonts") / fontFiles[weight]).string();
+            fontData[weight] = SDL_LoadFile(file.c_str(), &fontBytes[weight]);
             if (!fontData[weight] && !fontWarned) {
                 fontWarned = true;
-                engine->log().warning(std::string("render: cannot read the font ") + fontFiles[weight] + " (" +
-                                      SDL_GetError() + "); texts in that weight are not drawn");
+                engine->log().warning("render: cannot read the font " + file + " (" + SDL_GetError() +
+                                      "); texts in that weight are not drawn");
             }
         }
         TTF_Font* f = nullptr;
