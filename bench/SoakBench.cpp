@@ -12,7 +12,9 @@
 
 #include "content/GameScenes.h"
 #include "engine/DataFolder.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "tools/bot/BotGame.h"
@@ -38,6 +40,7 @@ double peakMiB() {
 void BM_LevelsInOneProcess(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     double first = 0, last = 0;
+    size_t logged = 0, heard = 0;
     for (auto _ : state) {
         engine::Engine engine;
         engine::HeadlessBackend backend(engine);
@@ -57,11 +60,16 @@ void BM_LevelsInOneProcess(benchmark::State& state) {
             if (level == 1) first = residentMiB();
         }
         last = residentMiB();
+        logged = engine.log().entries().size();
+        heard = engine.audio().played().size();
     }
     state.counters["first_level_MiB"] = first;
     state.counters["last_level_MiB"] = last;
     state.counters["growth_MiB"] = last - first;
     state.counters["peak_MiB"] = peakMiB();
+    // What the engine keeps of what happened, for tests and tools to read back.
+    state.counters["log_lines_kept"] = static_cast<double>(logged);
+    state.counters["sounds_kept"] = static_cast<double>(heard);
 }
 BENCHMARK(BM_LevelsInOneProcess)->Arg(1000)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
 

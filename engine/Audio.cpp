@@ -77,6 +77,8 @@ void Audio::advanceVoices(double seconds) {
 
 void Audio::start(AudioSource* source, ClipRef clip, float volume, bool loop, bool oneShot, double time) {
     played_.push_back({time, clip->name, source->gameObject().name()});
+    ++playedCount_;
+    if (played_.size() > playedKept) played_.pop_front();
     if (!clip->ready() || clip->length() > 0) voices_.push_back({source, std::move(clip), 0, volume, loop, oneShot, false});
 }
 

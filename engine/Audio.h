@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
@@ -48,8 +49,15 @@ public:
     // Whether a voice is playing: a mixing backend must keep its device fed.
     bool sounding() const;
 
-    const std::vector<Played>& played() const { return played_; }
-    void clearPlayed() { played_.clear(); }
+    // The most recent sounds started, oldest first: at most `playedKept`, so a long play does not
+    // grow. playedCount() counts every one since the start (or since clearPlayed()).
+    static constexpr size_t playedKept = 4096;
+    const std::deque<Played>& played() const { return played_; }
+    size_t playedCount() const { return playedCount_; }
+    void clearPlayed() {
+        played_.clear();
+        playedCount_ = 0;
+    }
     float masterVolume = 1;
 
 private:
@@ -71,7 +79,8 @@ private:
     void stopMain(const AudioSource* source);
     void advanceVoices(double seconds);
     std::vector<Voice> voices_;
-    std::vector<Played> played_;
+    std::deque<Played> played_;
+    size_t playedCount_ = 0;
 };
 
 // Plays clips from an object: `play` (re)starts its own clip, `playOneShot` lays a clip over

@@ -208,3 +208,19 @@ TEST_F(AudioTest, GeneratedClipsAreMadeWhenFirstHeard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long play keeps only the latest sounds, and still counts them all.
+TEST_F(AudioTest, PlayedKeepsTheLatestSoundsAndCountsAll) {
+    const ClipRef pop = tone("pop", 0.01);
+    const size_t extra = 10;
+    for (size_t i = 0; i < Audio::playedKept + extra; ++i) source->playOneShot(i + 1 == Audio::playedKept + extra ? tone("last", 0.01) : pop);
+    EXPECT_EQ(eng.audio().played().size(), Audio::playedKept);
+    EXPECT_EQ(eng.audio().playedCount(), Audio::playedKept + extra);
+    EXPECT_EQ(eng.audio().played().back().clip, "last");
+    eng.audio().clearPlayed();
+    EXPECT_EQ(eng.audio().playedCount(), 0u);
+}
+
+}  // namespace
