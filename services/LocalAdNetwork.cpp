@@ -107,6 +107,12 @@ std::optional<LocalAdNetwork::OnScreen> LocalAdNetwork::onScreen() const {
     return s;
 }
 
+std::optional<double> LocalAdNetwork::nextEventIn() const {
+    if (showing_) return 0;  // its countdown shows every second
+    if (timed_.empty()) return std::nullopt;
+    return std::max(0.0, timed_.begin()->first - now_);
+}
+
 bool LocalAdNetwork::bannerShown() const {
     return std::any_of(ads_.begin(), ads_.end(), [](const auto& a) {
         return a.second.format == AdFormat::Banner && a.second.loaded && a.second.visible;

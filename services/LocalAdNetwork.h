@@ -55,6 +55,9 @@ public:
         double secondsLeft = 0;
     };
     std::optional<OnScreen> onScreen() const;
+    // Network seconds until something happens by itself: a load answers, an ad on screen counts
+    // down or ends; none when it waits for the game.
+    std::optional<double> nextEventIn() const;
     bool bannerShown() const;
     // What is being loaded, by format or placement name, in the order asked.
     std::vector<std::string> loading() const;

@@ -11,12 +11,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -34,8 +36,8 @@ constexpr uint64_t keepUnused = 120;  // draws a texture or font may go unused b
 constexpr uint64_t sweepEvery = 60;
 constexpr int maxOffscreen = 16384;
 
-const char* const fontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// Shipped with the game: the face cut down to the characters its texts use (scripts/subset-fonts).
+const char* const fontFiles[2] = {"ChainfallSans.ttf", "ChainfallSans-Bold.ttf"};
 
 // The pixel size to paint at: exact when small, in steps of at most 1/48 of the size when large,
 // so that a sprite growing or shrinking in a tween is not repainted on every frame.
@@ -106,6 +108,39 @@ struct WorldItem {
     TextRenderer* text;
     const ClipArea* clip;  // the nearest above the object, if any
 };
+
+// One textured quad of a frame, with everything that decides its pixels.
+struct DrawCommand {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    double angle;
+    int flip;
+    SDL_Color color;
+    SDL_Rect clip;
+    bool clipped;
+    // Under a turned clip area: the part of the quad inside it, as a polygon (else empty).
+    std::vector<SDL_Vertex> shape;
+};
+
+bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+bool sameLayout(const Engine::ScreenLayout& a, const Engine::ScreenLayout& b) {
+    return a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight && a.left == b.left && a.top == b.top &&
+           a.width == b.width && a.height == b.height;
+}
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && sameColour(a.color, b.color);
+}
+bool operator==(const DrawCommand& a, const DrawCommand& b) {
+    return a.shape.size() == b.shape.size() && std::equal(a.shape.begin(), a.shape.end(), b.shape.begin(), sameVertex) &&
+           a.texture == b.texture && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
+           a.dst.h == b.dst.h && a.angle == b.angle && a.flip == b.flip && sameColour(a.color, b.color) &&
+           sameClip(a.clipped ? std::optional(a.clip) : std::nullopt, b.clipped ? std::optional(b.clip) : std::nullopt);
+}
 
 struct Font {
     TTF_Font* font = nullptr;
@@ -196,6 +231,11 @@ struct Renderer::Impl {
     uint64_t frame = 0;
     std::vector<WorldItem> items;
     std::vector<Canvas*> canvases;
+    std::vector<DrawCommand> commands, shown;  // this frame's, and those of the picture on screen
+    std::optional<SDL_Rect> collectingClip;    // of the commands being collected
+    SDL_Color shownBackground{};
+    Engine::ScreenLayout shownLayout;
+    bool painted = false;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
     std::optional<std::array<SDL_FPoint, 4>> turnedClip;  // the corners of a turned clip area in use
 
@@ -231,9 +271,11 @@ struct Renderer::Impl {
         return t;
     }
 
-    // The named sprite painted at w × h pixels; null when there is no such sprite.
-    const Texture* sprite(const std::string& name, int w, int h) {
+    // The named sprite to show at w × h pixels, painted at its detail; null when there is no such sprite.
+    const Texture* sprite(const std::string& name, float shownWidth, float shownHeight) {
         if (name.empty()) return nullptr;
+        const float detail = engine->sprites().detail(name);
+        const int w = paintSize(shownWidth * detail), h = paintSize(shownHeight * detail);
         if (auto* t = sprites.find(std::tuple<std::string_view, int, int>{name, w, h}, frame))
             return t->texture ? t : nullptr;
         Texture made{nullptr, w, h, frame};
@@ -258,11 +300,12 @@ struct Renderer::Impl {
         const int weight = bold ? 1 : 0;
         if (!fontTried[weight]) {
             fontTried[weight] = true;
-            fontData[weight] = SDL_LoadFile(fontFiles[weight], &fontBytes[weight]);
+            const std::string file = (shippedFolder("fonts") / fontFiles[weight]).string();
+            fontData[weight] = SDL_LoadFile(file.c_str(), &fontBytes[weight]);
             if (!fontData[weight] && !fontWarned) {
                 fontWarned = true;
-                engine->log().warning(std::string("render: cannot read the font ") + fontFiles[weight] + " (" +
-                                      SDL_GetError() + "); texts in that weight are not drawn");
+                engine->log().warning("render: cannot read the font " + file + " (" + SDL_GetError() +
+                                      "); texts in that weight are not drawn");
             }
         }
         TTF_Font* f = nullptr;
@@ -301,18 +344,49 @@ struct Renderer::Impl {
 
     void quad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
         if (!texture) return;
-        if (turnedClip) return clippedQuad(texture, dst, angle, flip, color);
-        SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
-        SDL_SetTextureAlphaMod(texture, byte(color.a));
-        if (angle == 0 && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(sdl, texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(sdl, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        const SDL_Color tint{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+        std::vector<SDL_Vertex> shape;
+        if (turnedClip) {
+            shape = clippedShape(dst, angle, flip, tint);
+            if (shape.size() < 3) return;  // wholly outside
+        }
+        commands.push_back({texture, dst, angle, flip, tint, collectingClip.value_or(SDL_Rect{}), collectingClip.has_value(),
+                            std::move(shape)});
     }
 
-    // Under a turned clip area: the picture as two triangles, cut to the area's shape.
-    void clippedQuad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
-        const SDL_Color tint{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    // Paints the frame's commands: what was collected, now rasterised.
+    void paint(SDL_Color background, const Engine::ScreenLayout& layout) {
+        SDL_RenderSetViewport(sdl, nullptr);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+        SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
+        const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
+        SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
+        std::optional<SDL_Rect> current;
+        for (const DrawCommand& c : commands) {
+            const std::optional<SDL_Rect> wanted = c.clipped ? std::optional(c.clip) : std::nullopt;
+            if (!sameClip(wanted, current)) {
+                SDL_RenderSetClipRect(sdl, wanted ? &*wanted : nullptr);
+                current = wanted;
+            }
+            if (!c.shape.empty()) {
+                paintShape(c);
+                continue;
+            }
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(sdl, c.texture, nullptr, &c.dst);
+            else
+                SDL_RenderCopyExF(sdl, c.texture, nullptr, &c.dst, c.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip));
+        }
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderSetViewport(sdl, nullptr);  // reading pixels back sees the whole window
+    }
+
+    // Under a turned clip area: the picture's corners, cut to the area's shape.
+    std::vector<SDL_Vertex> clippedShape(const SDL_FRect& dst, double angle, int flip, SDL_Color tint) const {
         const float turn = static_cast<float>(angle * 3.14159265358979 / 180);  // clockwise on screen
         const float c = std::cos(turn), sn = std::sin(turn);
         const SDL_FPoint centre{dst.x + dst.w / 2, dst.y + dst.h / 2};
@@ -323,13 +397,16 @@ struct Renderer::Impl {
             const float x = dx * dst.w, y = dy * dst.h;
             corners.push_back({{centre.x + x * c - y * sn, centre.y + x * sn + y * c}, tint, {u, v}});
         }
-        const std::vector<SDL_Vertex> kept = clipPolygon(std::move(corners), *turnedClip);
-        if (kept.size() < 3) return;
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        return clipPolygon(std::move(corners), *turnedClip);
+    }
+
+    void paintShape(const DrawCommand& c) {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
         std::vector<int> fan;
-        for (int i = 1; i + 1 < static_cast<int>(kept.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
-        SDL_RenderGeometry(sdl, texture, kept.data(), static_cast<int>(kept.size()), fan.data(), static_cast<int>(fan.size()));
+        for (int i = 1; i + 1 < static_cast<int>(c.shape.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
+        SDL_RenderGeometry(sdl, c.texture, c.shape.data(), static_cast<int>(c.shape.size()), fan.data(),
+                           static_cast<int>(fan.size()));
     }
 
     // Whether a box of w × h pixels centred on `c` (in any rotation) can show on screen.
@@ -406,7 +483,7 @@ struct Renderer::Impl {
         // World degrees turn counter-clockwise; SDL's turn clockwise on screen.
         const double angle = camera.transform().rotationZ() - t.rotationZ();
         const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-        const Texture* tex = sprite(s.sprite, paintSize(w), paintSize(h));
+        const Texture* tex = sprite(s.sprite, w, h);
         quad(tex ? tex->texture : white, {c.x - w / 2, c.y - h / 2, w, h}, angle, flip, s.color);
     }
 
@@ -430,7 +507,7 @@ struct Renderer::Impl {
 
     void drawImage(const Rect& r, const Image& image, Tint tint) {
         if (!(image.color.a > 0) || !(r.w > 0.01f && r.h > 0.01f) || r.w > screenLimit || r.h > screenLimit) return;
-        const Texture* tex = sprite(image.sprite, paintSize(r.w), paintSize(r.h));
+        const Texture* tex = sprite(image.sprite, r.w, r.h);
         quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, tinted(image.color, tint));
     }
 
@@ -467,7 +544,7 @@ struct Renderer::Impl {
         for (auto* child : o.transform().children()) collectCanvases(child->gameObject());
     }
 
-    void setClip(const std::optional<SDL_Rect>& clip) { SDL_RenderSetClipRect(sdl, clip ? &*clip : nullptr); }
+    void setClip(const std::optional<SDL_Rect>& area) { collectingClip = area; }
 
     void drawUiTree(GameObject& o, const std::optional<SDL_Rect>& clip, bool root, Tint above = Tint::None) {
         if (!o.activeInHierarchy()) return;
@@ -507,23 +584,20 @@ struct Renderer::Impl {
             if (canvas->enabled()) drawUiTree(canvas->gameObject(), std::nullopt, true);
     }
 
-    void draw(Engine& e) {
+    bool draw(Engine& e, bool force) {
         engine = &e;
         ++frame;
         if (e.sprites().generation() != generation) {
-            sprites.clear();
+            sprites.clear();  // textures may come back at the addresses of the old ones
             generation = e.sprites().generation();
+            force = true;
         }
         screenLimit = 8.0f * std::max(e.screenWidth(), e.screenHeight());
-        SDL_RenderSetViewport(sdl, nullptr);
-        SDL_RenderSetClipRect(sdl, nullptr);
+        commands.clear();
+        collectingClip.reset();
         Camera* camera = e.mainCamera();
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
-        SDL_SetRenderDrawColor(sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-        SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
-        const Engine::ScreenLayout& layout = e.screenLayout();
-        const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
-        SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
+        const SDL_Color background{byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a)};
         if (camera) {
             collectWorld();
             const ClipArea* clipping = nullptr;
@@ -540,7 +614,17 @@ struct Renderer::Impl {
             useClip(*camera, nullptr);
         }
         drawUi();
-        SDL_RenderSetViewport(sdl, nullptr);  // reading pixels back sees the whole window
+        // The same picture as the one on screen is not painted again.
+        const Engine::ScreenLayout& layout = e.screenLayout();
+        const bool changed = force || !painted || commands != shown || !sameColour(background, shownBackground) ||
+                             !sameLayout(layout, shownLayout);
+        if (changed) {
+            paint(background, layout);
+            painted = true;
+            std::swap(commands, shown);
+            shownBackground = background;
+            shownLayout = layout;
+        }
         if (frame % sweepEvery == 0) {
             sprites.sweep(frame);
             texts.sweep(frame);
@@ -554,13 +638,14 @@ struct Renderer::Impl {
             }
         }
         engine = nullptr;
+        return changed;
     }
 };
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
 Renderer::~Renderer() = default;
 
-void Renderer::draw(Engine& engine) { impl_->draw(engine); }
+bool Renderer::draw(Engine& engine, bool force) { return impl_->draw(engine, force); }
 
 Bitmap renderOffscreen(Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0 || width > maxOffscreen || height > maxOffscreen) return {};
@@ -572,7 +657,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
         if (width != old.windowWidth || height != old.windowHeight) engine.setWindowSize(width, height);
         {
             Renderer renderer(sdl);
-            renderer.draw(engine);
+            renderer.draw(engine, true);
             out = Bitmap(width, height);
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
                 out = Bitmap();
