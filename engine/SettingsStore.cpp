@@ -7,11 +7,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/Excerpt.h"
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 
 namespace engine {
 
@@ -49,6 +49,9 @@ std::string checksumOf(const json& values) {
     return hex;
 }
 
+// The game's values fill a few KiB; a file far larger is not one the store wrote.
+constexpr size_t maxFileBytes = size_t{16} << 20;
+
 struct ReadResult {
     enum class Kind { Missing, Valid, Damaged } kind;
     MappedSettingsStore::Values values;
@@ -58,16 +61,10 @@ struct ReadResult {
 ReadResult damaged(std::string problem) { return {ReadResult::Kind::Damaged, {}, std::move(problem)}; }
 
 ReadResult readSettingsFile(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return {ReadResult::Kind::Missing, {}, {}};
-    if (ec) return damaged("unreadable: " + ec.message());
-    if (!fs::is_regular_file(status)) return damaged("not a regular file");
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return damaged("unreadable");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return damaged("unreadable");
+    const SmallFile read = readSmallFile(path, maxFileBytes);
+    if (read.missing) return {ReadResult::Kind::Missing, {}, {}};
+    if (!read.bytes) return damaged(read.problem);
+    const std::string& text = *read.bytes;
 
     const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return damaged("not valid JSON");
@@ -90,7 +87,7 @@ ReadResult readSettingsFile(const fs::path& path) {
                    value.get<int64_t>() <= INT_MAX) {
             result.values.emplace(key, static_cast<int>(value.get<int64_t>()));
         } else {
-            return damaged("value of " + dumped(json(key)) + " is not an integer or text");
+            return damaged("value of \"" + excerpt(key) + "\" is not an integer or text");
         }
     }
     if (checksum->get<std::string>() != checksumOf(*values)) return damaged("bad checksum");
@@ -254,6 +251,7 @@ void FileSettingsStore::write() {
     if (!error) error = writeSynced(tmp, dumped(doc, 2) + "\n");
     if (!error) error = commit(tmp, file_);
     if (!error) {
+        if (unsaved_) log_.info("settings: saved " + file_.string() + " again");
         unsaved_ = false;
         return;
     }

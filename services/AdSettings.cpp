@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 
 namespace {
 
@@ -86,9 +86,13 @@ std::vector<std::string> AdSettings::apply(const nlohmann::json& json) {
 
 AdSettings AdSettings::read(const std::filesystem::path& file, engine::Log& log) {
     AdSettings settings;
-    std::ifstream in(file);
-    if (!in) return settings;
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const engine::SmallFile read = engine::readSmallFile(file, engine::configFileBytes);
+    if (read.missing) return settings;
+    if (!read.bytes) {
+        log.warning(file.string() + ": " + read.problem + "; the built-in values stay");
+        return settings;
+    }
+    const nlohmann::json json = nlohmann::json::parse(*read.bytes, nullptr, false);
     for (const auto& problem : settings.apply(json)) log.warning(file.string() + ": " + problem + "; the built-in value stays");
     return settings;
 }

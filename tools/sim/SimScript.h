@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <string>
@@ -37,11 +38,17 @@ struct RecordingHeader {
 struct SimScript {
     std::vector<SimCommand> commands;
     std::optional<RecordingHeader> header;
-    // Set when a line is bad: "line N: what is wrong".
+    // Set when a line is bad: "line N: what is wrong" (or what is wrong with the whole file).
     std::optional<std::string> error;
 };
 
+// A line longer than this, or a script larger than that, is not a script (/dev/zero has no end).
+inline constexpr size_t maxScriptLineBytes = 64 * 1024;
+inline constexpr size_t maxScriptBytes = 64 * 1024 * 1024;
+
 // Reads the whole script; stops at the first bad line.
 SimScript parseSimScript(std::istream& in);
+// Reads the script in `file`: a folder, a file that cannot be read or a bad line gives the error.
+SimScript loadSimScript(const std::filesystem::path& file);
 
 }  // namespace tools
