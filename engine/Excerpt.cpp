@@ -6,8 +6,38 @@ namespace engine {
 
 namespace {
 
-// How a byte is written: control characters escaped, everything else as it is.
-std::string_view shownAs(unsigned char c, char (&code)[8]) {
+// The length of the well-formed UTF-8 character that starts `text`, or 0 for a byte that starts
+// none (a stray continuation byte, an overlong form, a surrogate, a sequence cut short).
+size_t characterLength(std::string_view text) {
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// How the character at the start of `text` is written, and how many bytes of `text` it takes:
+// control characters and bytes that are not UTF-8 escaped, everything else as it is.
+std::string_view shownAs(std::string_view text, char (&code)[8], size_t& taken) {
+    const unsigned char c = static_cast<unsigned char>(text[0]);
+    taken = 1;
     switch (c) {
     case '\n': return "\\n";
     case '\r': return "\\r";
@@ -18,8 +48,13 @@ std::string_view shownAs(unsigned char c, char (&code)[8]) {
         std::snprintf(code, sizeof code, "\\u%04x", c);
         return code;
     }
-    code[0] = static_cast<char>(c);
-    return {code, 1};
+    taken = characterLength(text);
+    if (taken == 0) {
+        taken = 1;
+        std::snprintf(code, sizeof code, "\\x%02x", c);
+        return code;
+    }
+    return text.substr(0, taken);
 }
 
 }  // namespace
@@ -28,14 +63,13 @@ std::string excerpt(std::string_view text, size_t maxBytes) {
     std::string out;
     char code[8];
     size_t i = 0;
-    for (size_t written = 0; i < text.size(); ++i) {
-        written += shownAs(static_cast<unsigned char>(text[i]), code).size();
-        if (written > maxBytes) break;
+    while (i < text.size()) {
+        size_t taken = 0;
+        const std::string_view shown = shownAs(text.substr(i), code, taken);
+        if (out.size() + shown.size() > maxBytes) break;
+        out += shown;
+        i += taken;
     }
-    // Never half a UTF-8 sequence: back off over continuation bytes to the start of a character.
-    if (i < text.size())
-        while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-    for (size_t j = 0; j < i; ++j) out += shownAs(static_cast<unsigned char>(text[j]), code);
     if (i < text.size()) out += "… (" + std::to_string(text.size()) + " bytes)";
     return out;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Excerpt, QuotesInputOnOneLineAndShortensItWithoutBreakingACharacter) {
+TEST(Excerpt, QuotesInputOnOneLineAsValidTextAndShortensItWithoutBreakingACharacter) {
     const struct {
         std::string text;
         size_t max;
@@ -19,6 +19,11 @@ TEST(Excerpt, QuotesInputOnOneLineAndShortensItWithoutBreakingACharacter) {
         {"ab\nc", 3, "ab… (4 bytes)"},        // the escape would pass the limit
         {"a\xC3\xA9\xC3\xA9", 2, "a… (5 bytes)"},  // é is two bytes: never cut in half
         {"a\xC3\xA9\xC3\xA9", 3, "a\xC3\xA9… (5 bytes)"},
+        // Bytes that are not UTF-8 are shown as codes, so a message is always valid text.
+        {"\x85\x9e!", 60, "\\x85\\x9e!"},
+        {"\xC3(\xED\xA0\x80\xF0\x9F\x98", 60, "\\xc3(\\xed\\xa0\\x80\\xf0\\x9f\\x98"},  // cut short, a surrogate
+        {"\xC0\xAF", 60, "\\xc0\\xaf"},  // an overlong '/'
+        {"\xF0\x9F\x98\x80", 60, "\xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::excerpt(c.text, c.max), c.shown) << c.text;
 }

@@ -80,6 +80,8 @@ TEST(SimScriptTest, WhatIsNoScriptIsRefused) {
         {"binary after a good line", "dump\n\x7f" "ELF\x02\n", "line 2: holds a control character"},
         {"recording of a huge window", "# seed 1 size 99999999x2 clock 2026-01-01T09:00:00\n", "line 1: a recording's size"},
         {"long bad line", "jump " + std::string(10000, 'x') + "\r\n", "line 1: unknown command 'jump': jump xxx"},
+        // Found by the script fuzzer: a word that is not UTF-8 was quoted raw.
+        {"bytes that are no text", "swipe 0 5\n\x85\x9e\x8f\xdf" "2 2\n", "line 2: unknown command '\\x85\\x9e\\x8f\\xdf2': \\x85"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -211,7 +211,7 @@ SimScript parseSimScript(std::istream& in) {
             cmd.kind = SimCommand::Kind::Restart;
             if (args != 0) return fail("restart takes nothing");
         } else {
-            return fail("unknown command '" + verb + "'");
+            return fail("unknown command '" + engine::excerpt(verb, 40) + "'");
         }
         script.commands.push_back(std::move(cmd));
     }

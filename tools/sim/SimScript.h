@@ -15,7 +15,7 @@ struct SimCommand {
     int line = 0;            // 1-based, for messages
     double seconds = 0;      // wait
     double hours = 0;        // clock: how far the wall clock moves, back when negative
-    std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (two or more)
+    std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (one or more)
     std::string path;        // shot
     std::string name;        // scene (by name), button (object name), key
     int buildIndex = -1;     // scene (by build index)
