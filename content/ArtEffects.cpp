@@ -1,5 +1,6 @@
 // The board's effects: one particle template per field of the default animations. Each is a few
 // bursts of tinted particles and goes away by itself once they have played (VynLifespan).
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "board/VynUtils.h"
 #include "content/Art.h"
 #include "content/ArtParts.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -324,16 +326,23 @@ void addBanner(engine::Engine& engine) {
     engine.templates().add(id, [](engine::GameObject& o) {
         VynGameManager* gm = VynUtils::gm;
         const float cell = gm ? gm->size : 1.0f;
-        const float boardWidth = gm ? static_cast<float>(gm->boardWidth) * cell : 8;
+        // As wide as the board, but never past the screen nor too small to read over a narrow board.
+        float across = gm ? static_cast<float>(gm->boardWidth) * cell : 8;
+        engine::Engine& game = o.scene().engine();
+        if (const engine::Camera* camera = game.mainCamera()) {
+            const float view = 2 * camera->orthographicSize * static_cast<float>(game.screenWidth()) /
+                               static_cast<float>(std::max(game.screenHeight(), 1));
+            across = std::clamp(across, 0.6f * view, view);
+        }
         o.transform().localScale = {0.5f, 0.5f, 1};
         auto* ribbon = o.addComponent<engine::SpriteRenderer>();
         ribbon->sprite = "fx.banner";
-        ribbon->size = {0.9f * boardWidth, 0.2f * boardWidth};
+        ribbon->size = {0.9f * across, 0.2f * across};
         ribbon->sortingOrder = 20;
         engine::GameObject* label = o.scene().createObject("text", &o.transform());
         auto* text = label->addComponent<engine::TextRenderer>();
         text->text = "No more moves";
-        text->fontSize = 0.085f * boardWidth;
+        text->fontSize = 0.085f * across;
         text->color = Color::rgba8(255, 246, 220);
         text->sortingOrder = 21;
         auto* sparkle = o.scene().createObject("sparkle", &o.transform())->addComponent<ParticleBurst>();
@@ -341,7 +350,7 @@ void addBanner(engine::Engine& engine) {
         sparkle->duration = 1.4f;
         sparkle->startLifetime = 0.6f;
         sparkle->shape = ParticleBurst::Shape::Line;
-        sparkle->radius = 0.45f * boardWidth / cell;
+        sparkle->radius = 0.45f * across / cell;
         sparkle->sortingOrder = 22;
         o.addComponent<VynNoMoreMoves>();
         o.addComponent<VynLifespan>();

@@ -1,6 +1,7 @@
 #include "content/LevelScene.h"
 
 #include <algorithm>
+#include <array>
 
 #include "presentation/VynAudioPlayer.h"
 #include "board/VynBoardLayout.h"
@@ -86,19 +87,21 @@ void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Tran
     vm.comboTxtObject = combo;
 }
 
-// The rounded panel behind the tiles, a little larger than the board.
-void setUpBoardFrame(engine::Scene& scene, engine::Transform& parent, const VynGameManagerSettings& s) {
+// The rounded panel behind the tiles, a little larger than the board. What belongs to the board
+// shows only inside the panel: new pieces come in from behind its edge. The panel itself stands
+// beside the board, so that its soft shadow is not cut away with the rest.
+void setUpBoardFrame(engine::Scene& scene, engine::Transform& board, const VynGameManagerSettings& s) {
     const bool hex = s.boardType == VynBoardType::Hexagon;
     const float width = (hex ? static_cast<float>(s.boardWidth) * 0.865f + 0.135f : static_cast<float>(s.boardWidth)) * s.size;
     const float height = (hex ? static_cast<float>(s.boardHeight) + 0.5f : static_cast<float>(s.boardHeight)) * s.size;
-    engine::GameObject* frame = scene.createObject("BoardFrame", &parent);
-    frame->transform().localPosition = {0, 0, 90};
+    const engine::Vec2 panel{width + 0.35f * s.size, height + 0.35f * s.size};
+    board.gameObject().addComponent<engine::ClipArea>()->size = panel;
+    engine::GameObject* frame = scene.createObject("BoardFrame");
+    frame->transform().localPosition = board.position() + engine::Vec3{0, 0, 90};
     auto* sprite = frame->addComponent<engine::SpriteRenderer>();
     sprite->sprite = art::boardFrameSprite;
-    sprite->size = {width + 0.35f * s.size, height + 0.35f * s.size};
+    sprite->size = art::boardFrameSize(panel);
     sprite->sortingOrder = -10;
-    // New pieces come in from behind the frame's edge.
-    parent.gameObject().addComponent<engine::ClipArea>()->size = sprite->size;
 }
 
 void setUpAnimations(VynDefaultAnimations& a) {
@@ -154,6 +157,49 @@ void setUpAudio(engine::GameObject& audioManager) {
     player->bgm[static_cast<size_t>(world)] = sound::music(world);
 }
 
+// The skin of the level's first kind of `className` that `pick` chooses from its list, as a
+// sprite; else the generated skin that it chooses.
+template <class Kind, class Pick>
+std::string kindPicture(const std::vector<Kind>& kinds, std::string_view className, bool hex,
+                        const std::vector<std::string>& generated, engine::Engine& engine, Pick pick) {
+    const auto chosen = [&pick](const std::vector<std::string>& skins) {
+        const size_t i = pick(skins.size());
+        return i < skins.size() ? skins[i] : std::string{};
+    };
+    for (const Kind& kind : kinds) {
+        if (kind.className != className) continue;
+        const auto& f = kind.fields;
+        const bool hexList = f.skinListToUse == SkinList::HexList || (f.skinListToUse == SkinList::Auto && hex);
+        const std::string skin = chosen(hexList ? f.skinHex : f.skinSquare);
+        if (engine.sprites().has(skin)) return skin;
+        break;
+    }
+    return chosen(generated);
+}
+
+// What the goal counters show: the pieces and panels of this level as its board shows them, a
+// panel in its strongest state.
+progression::GoalPictures goalPictures(const LevelData& level, engine::Engine& engine) {
+    const bool hex = level.gameManager.boardType == VynBoardType::Hexagon;
+    progression::GoalPictures p;
+    const auto piece = [&](std::string_view className, size_t index) {
+        return kindPicture(level.pieceTypes, className, hex, art::pieceSkins(className, false), engine,
+                           [index](size_t) { return index; });
+    };
+    for (size_t i = 0; i < p.colours.size(); ++i) p.colours[i] = piece("VynNormalPiece", i);
+    for (size_t i = 0; i < p.treasures.size(); ++i) p.treasures[i] = piece("VynTreasurePiece", i);
+    const std::array<std::string_view, 5> specials{"VynHorizontalPiece", "VynVerticalPiece", "VynBombPiece",
+                                                   "VynSpecialFive", "VynSpecialSix"};
+    for (size_t i = 0; i < specials.size(); ++i) p.specials[i] = piece(specials[i], 0);
+    const std::array<std::string_view, 5> panels{"VynShadedPanel", "VynRockPanel", "VynLockedPanel", "VynFrostPanel",
+                                                 "VynBlockPanel"};
+    for (size_t i = 0; i < panels.size(); ++i)
+        p.panels[i] = kindPicture(level.panelTypes, panels[i], hex, art::panelSkins(panels[i], hex), engine,
+                                  [](size_t n) { return n - 1; });
+    p.cell = hex ? art::hexTile : art::squareTile;
+    return p;
+}
+
 }  // namespace
 
 void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSceneOptions& options) {
@@ -190,7 +236,7 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
 
     setUpBackground(scene, cameraObject->transform());
-    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame);
+    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
     setUpAudio(*scene.createObject("AudioManager"));
 }

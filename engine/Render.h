@@ -27,8 +27,8 @@ public:
 };
 
 // Hides the world pictures and texts of the object's children outside a rectangle `size` world
-// units across, centred on the object (with a turned camera, outside the rectangle's screen bounds):
-// what lets pieces slide into a board from behind its edge.
+// units across, centred on the object, turned with it on screen: what lets pieces slide into a
+// board from behind its edge.
 class ClipArea : public Component {
 public:
     Vec2 size{1, 1};

@@ -31,6 +31,7 @@ namespace progression {
 namespace {
 
 constexpr float referenceHeight = 1280;
+constexpr float referenceWidth = 720;  // the top bar's counters side by side on the narrowest phones
 // The generated look (content/ArtUi.cpp): white pictures tinted by these colours.
 using look::buttonColour;
 using look::buttonSprite;
@@ -38,6 +39,8 @@ using look::panelColour;
 using look::panelSprite;
 using look::tileSprite;
 const Color counterColour{0.42f, 0.4f, 0.86f, 0.95f};
+constexpr float counterSize = 92;
+constexpr float scoreBarWidth = 280;
 const Color markColour{1, 1, 1, 1};
 const Color cloudColour{1, 1, 1, 0.97f};
 constexpr const char* markSprite = "ui.check";
@@ -62,28 +65,83 @@ struct Builder : UiBuilder {
         rt->gameObject().setActive(false);
         return &rt->gameObject();
     }
-    // A counter: a tile with its caption below the number.
-    GameObject& counterTile(const std::string& name, GameObject* parent, const std::string& caption) {
-        GameObject& tile = centred(name, parent, {0, 0}, {92, 100})->gameObject();
+    // A goal counter: a tile with the picture of what it asks for (lying on `cell` when given), or
+    // its name in words when it has none, over the count left; the mark once the goal is met.
+    GameObject& counter(GameObject* targets, const std::string& name, const std::string& picture,
+                        const std::string& cell, const std::string& caption, Label*& text, GameObject*& check) {
+        GameObject& tile = centred(name, targets, {0, 0}, {counterSize, counterSize + 8})->gameObject();
         image(tile, counterColour, tileSprite);
-        labelObject("Caption", &tile, {0.5f, 0}, {0, 4}, {88, 26}, caption, 18);
+        if (picture.empty()) {
+            labelObject("Caption", &tile, {0.5f, 1}, {0, -8}, {84, 40}, caption, 24);
+        } else {
+            if (!cell.empty()) decoration("Cell", tile, {0.5f, 1}, {0, -6}, {56, 56}, cell);
+            decoration("Picture", tile, {0.5f, 1}, {0, -6}, {56, 56}, picture);
+        }
+        text = labelObject(name + " Text", &tile, {0.5f, 0}, {0, 2}, {84, 40}, "", 34);
+        check = mark(tile);
         return tile;
     }
-
-    // A panel counter: its label inside a holder that stays hidden until the goal is counted.
-    void panelCounter(GameObject* targets, const std::string& name, const std::string& caption, Label*& text,
-                      GameObject*& check) {
-        GameObject& holder = counterTile(name, targets, caption);
-        text = labelObject(name + " Text", &holder, {0.5f, 0.5f}, {0, 10}, {88, 56}, "", 40);
-        check = mark(holder);
-        holder.setActive(false);
+    // A panel counter stays hidden until its goal is first counted.
+    void panelCounter(GameObject* targets, const std::string& name, const std::string& picture, const std::string& cell,
+                      const std::string& caption, Label*& text, GameObject*& check) {
+        counter(targets, name, picture, cell, caption, text, check).setActive(false);
     }
-    // Any other counter: the tile is the label.
-    void counter(GameObject* targets, const std::string& name, const std::string& caption, Label*& text,
-                 GameObject*& check) {
-        GameObject& tile = counterTile(name, targets, caption);
-        text = label(tile, "", 40);
-        check = mark(tile);
+
+    // The limit at the left, the score in the middle with the target and the way to the stars on
+    // score levels, the level and the pause button at the right.
+    void head(GameObject* banner, UIManager& u) {
+        u.limitText = labelObject("Limit Text", banner, {0, 1}, {24, -16}, {160, 44}, "Move", 32);
+        u.countLimitLeft = labelObject("Count Limit Left", banner, {0, 1}, {24, -62}, {160, 90}, "", 64);
+        u.score = labelObject("Score", banner, {0.5f, 1}, {0, -14}, {300, 64}, "0", 56);
+        GameObject& target = rect("Score Target Group", banner, {0.5f, 1}, {0, -84}, {300, 76})->gameObject();
+        labelObject("Score Target Caption", &target, {0.5f, 1}, {-75, 0}, {150, 36}, "Target", 28)->align =
+            engine::TextAlign::Right;
+        u.scoreTarget = labelObject("Score Target", &target, {0.5f, 1}, {80, 0}, {150, 36}, "", 30);
+        u.scoreTarget->align = engine::TextAlign::Left;
+        GameObject& bar = rect("Score Bar", &target, {0.5f, 0}, {0, 12}, {scoreBarWidth, 16})->gameObject();
+        image(bar, Color{0.12f, 0.1f, 0.32f, 0.9f}, tileSprite);
+        u.scoreBarFill = rect("Score Bar Fill", &bar, {0, 0.5f}, {0, 0}, {0, 16});
+        image(u.scoreBarFill->gameObject(), Color{1, 0.8f, 0.25f, 1}, tileSprite);
+        for (size_t i = 0; i < u.scoreStars.size(); ++i) {
+            GameObject& star = rect("Score Star " + std::to_string(i + 1), &bar, {0, 0.5f}, {0, 0}, {30, 30})->gameObject();
+            star.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+            image(star, markColour, emptyStarSprite, false);
+            u.scoreStars[i] = &icon(star, "Reached", {0, 0}, 30, starSprite);
+            u.scoreStars[i]->setActive(false);
+        }
+        u.levelText = labelObject("Level Text", banner, {1, 1}, {-24, -16}, {110, 44}, "", 32);
+        u.levelText->align = engine::TextAlign::Right;
+        // The board's shape beside the level, and an arrow when the level turns its camera.
+        GameObject& shape = rect("Board Shape", banner, {1, 1}, {-140, -20}, {36, 36})->gameObject();
+        auto* shapeIcon = shape.addComponent<AutoSelectScreen>();
+        shapeIcon->iconSquare = &icon(shape, "Square Icon", {0, 0}, 36, "tile.square");
+        shapeIcon->iconHexagon = &icon(shape, "Hexagon Icon", {0, 0}, 36, "tile.hex");
+        GameObject& turning = rect("Turning", banner, {1, 1}, {-120, -70}, {60, 60})->gameObject();
+        turning.addComponent<ShadedAnim>()->nonGravity = &icon(turning, "Turning Icon", {0, 0}, 52, retryIcon);
+        GameObject& pause = rect("Pause Button", banner, {1, 1}, {-24, -66}, {84, 84})->gameObject();
+        image(pause, buttonColour, buttonSprite);
+        icon(pause, "Icon", {0, 0}, 48, pauseIcon);
+        pause.addComponent<engine::Button>()->addListener([&u] { u.PauseButton(); });
+    }
+
+    void goalCounters(GameObject* targets, UIManager& u, const GoalPictures& pictures) {
+        const auto& panel = pictures.panels;
+        const std::string& cell = pictures.cell;
+        panelCounter(targets, "Shaded Target", panel[0], cell, "Shaded", u.shadedTargetText, u.checkShadedFinishObj);
+        panelCounter(targets, "Rock Target", panel[1], cell, "Rock", u.rockTargetText, u.checkRockFinishObj);
+        panelCounter(targets, "Lock Target", panel[2], cell, "Lock", u.lockTargetText, u.checkLockFinishObj);
+        panelCounter(targets, "Ice Target", panel[3], cell, "Ice", u.iceTargetText, u.checkIceFinishObj);
+        panelCounter(targets, "Block Target", panel[4], cell, "Block", u.blockTargetText, u.checkBlockFinishObj);
+        for (size_t i = 0; i < u.countDownTypeText.size(); ++i)
+            counter(targets, "Type Target " + std::to_string(i), pictures.colours[i], {}, "Colour " + std::to_string(i + 1),
+                    u.countDownTypeText[i], u.checkTypeFinish[i]);
+        for (size_t i = 0; i < u.cdTreasureText.size(); ++i)
+            counter(targets, "Treasure Target " + std::to_string(i), pictures.treasures[i], {},
+                    "Treasure " + std::to_string(i + 1), u.cdTreasureText[i], u.checkTreasure[i]);
+        const std::array<const char*, 5> specials{"Line H", "Line V", "Bomb", "Five", "Six"};
+        for (size_t i = 0; i < specials.size(); ++i)
+            counter(targets, std::string("Boom Target ") + std::to_string(i), pictures.specials[i], {}, specials[i],
+                    u.countDownBoomText[i], u.checkBoom[i]);
     }
 
     GameObject* menu(GameObject* gui, const std::string& name, const std::string& title, float height = 560) {
@@ -263,11 +321,13 @@ void registerCloudTemplates(engine::Engine& engine, UIManager& ui) {
 
 }  // namespace
 
-GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
+GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPictures& pictures) {
     engine::Scene::Batch batch(scene);
     Builder b{{scene}};
     GameObject* gui = scene.createObject("GUI");
-    gui->addComponent<engine::Canvas>()->referenceHeight = referenceHeight;
+    auto* canvas = gui->addComponent<engine::Canvas>();
+    canvas->referenceHeight = referenceHeight;
+    canvas->referenceWidth = referenceWidth;
     gui->addComponent<RectTransform>()->stretch();
     // The clouds, under the counters and the menus.
     b.stretched("All Cloud", gui);
@@ -288,38 +348,8 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
 
     // The wandering cloud's picture has woken before the screen, which lets presses through it.
     UIManager& u = *gui->addComponent<UIManager>();
-    u.limitText = b.labelObject("Limit Text", banner, {0, 1}, {24, -16}, {200, 44}, "Move", 32);
-    u.countLimitLeft = b.labelObject("Count Limit Left", banner, {0, 1}, {24, -62}, {200, 90}, "", 64);
-    u.score = b.labelObject("Score", banner, {0.5f, 1}, {0, -18}, {280, 76}, "0", 56);
-    u.levelText = b.labelObject("Level Text", banner, {1, 1}, {-24, -16}, {200, 44}, "", 32);
-    u.scoreTarget = b.labelObject("Score Target", banner, {0.5f, 1}, {0, -100}, {280, 50}, "", 32);
-    // The board's shape beside the level, and an arrow when the level turns its camera.
-    GameObject& shape = b.rect("Board Shape", banner, {1, 1}, {-190, -20}, {36, 36})->gameObject();
-    auto* shapeIcon = shape.addComponent<AutoSelectScreen>();
-    shapeIcon->iconSquare = &b.icon(shape, "Square Icon", {0, 0}, 36, "tile.square");
-    shapeIcon->iconHexagon = &b.icon(shape, "Hexagon Icon", {0, 0}, 36, "tile.hex");
-    GameObject& turning = b.rect("Turning", banner, {1, 1}, {-120, -70}, {60, 60})->gameObject();
-    turning.addComponent<ShadedAnim>()->nonGravity = &b.icon(turning, "Turning Icon", {0, 0}, 52, retryIcon);
-    GameObject& pause = b.rect("Pause Button", banner, {1, 1}, {-24, -66}, {84, 84})->gameObject();
-    b.image(pause, buttonColour, buttonSprite);
-    b.icon(pause, "Icon", {0, 0}, 48, pauseIcon);
-    pause.addComponent<engine::Button>()->addListener([&u] { u.PauseButton(); });
-
-    b.panelCounter(targets, "Shaded Target", "Shaded", u.shadedTargetText, u.checkShadedFinishObj);
-    b.panelCounter(targets, "Rock Target", "Rock", u.rockTargetText, u.checkRockFinishObj);
-    b.panelCounter(targets, "Lock Target", "Lock", u.lockTargetText, u.checkLockFinishObj);
-    b.panelCounter(targets, "Ice Target", "Ice", u.iceTargetText, u.checkIceFinishObj);
-    b.panelCounter(targets, "Block Target", "Block", u.blockTargetText, u.checkBlockFinishObj);
-    for (size_t i = 0; i < u.countDownTypeText.size(); ++i)
-        b.counter(targets, "Type Target " + std::to_string(i), "Colour " + std::to_string(i + 1),
-                  u.countDownTypeText[i], u.checkTypeFinish[i]);
-    for (size_t i = 0; i < u.cdTreasureText.size(); ++i)
-        b.counter(targets, "Treasure Target " + std::to_string(i), "Treasure " + std::to_string(i + 1),
-                  u.cdTreasureText[i], u.checkTreasure[i]);
-    const std::array<const char*, 5> specials{"Line H", "Line V", "Bomb", "Five", "Six"};
-    for (size_t i = 0; i < specials.size(); ++i)
-        b.counter(targets, std::string("Boom Target ") + std::to_string(i), specials[i], u.countDownBoomText[i],
-                  u.checkBoom[i]);
+    b.head(banner, u);
+    b.goalCounters(targets, u, pictures);
 
     // The booster bar, hidden by sliding below the screen; its two bars turn against the camera.
     b.image(*boosters, panelColour, panelSprite);

@@ -1,6 +1,7 @@
 #include "progression/UIManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include "board/VynGameManager.h"
 #include "board/VynUtils.h"
@@ -55,10 +56,10 @@ bool isUnder(const GameObject& object, const GameObject& holder) {
     return false;
 }
 
-// A counter removed from the screen is destroyed, not hidden: the label's parent for a panel
-// counter, the label itself for the others, and its mark with it.
-void removeCounter(engine::Scene& scene, Label*& label, GameObject*& mark, bool wholeParent) {
-    GameObject* holder = wholeParent ? parentOf(label) : (label ? &label->gameObject() : nullptr);
+// A counter removed from the screen is destroyed, not hidden: the tile that holds its label, and
+// its mark with it.
+void removeCounter(engine::Scene& scene, Label*& label, GameObject*& mark) {
+    GameObject* holder = parentOf(label);
     if (holder) scene.destroy(holder);
     if (mark && !(holder && isUnder(*mark, *holder))) scene.destroy(mark);
     label = nullptr;
@@ -89,6 +90,12 @@ void UIManager::start() {
         gm->StartGame();
     }
     numBoom.assign(countDownBoomText.size(), 0);
+    // The head of the screen shows the level as it starts from the first frame on.
+    setText(levelText, levelLabel(scene().buildIndex()));
+    HideTarget();
+    LimitLeft();
+    ScoreTarget();
+    Score();
     startRoutine("startRoutineOfLevel", startRoutineOfLevel());
 }
 
@@ -130,8 +137,6 @@ void UIManager::onDestroy() {
 
 engine::Routine UIManager::startRoutineOfLevel() {
     co_await engine::waitSeconds(0.2);
-    setText(levelText, levelLabel(scene().buildIndex()));
-    HideTarget();
     if (VynWinningConditions* rules = wc(); rules && rules->createCloud)
         for (int i = 0; i < rules->numberCloudCreate; ++i) EffectCloud();
     isClickButtonBoosters = false;
@@ -159,16 +164,46 @@ void UIManager::LimitLeft() {
         return;
     }
     setText(limitText, "Move");
+    if (!rules->isMaxMovesGame) {
+        setText(countLimitLeft, "∞");
+        return;
+    }
     // The finale spends moves in whole specials, which can take the count below 0.
     setText(countLimitLeft, std::to_string(std::max(0, rules->allowedMoves - gm->moves)));
 }
 
 void UIManager::Score() {
-    if (gm) setText(score, std::to_string(gm->score));
+    if (!gm) return;
+    setText(score, std::to_string(gm->score));
+    showScoreProgress();
 }
 
 void UIManager::ScoreTarget() {
     if (VynWinningConditions* rules = wc()) setText(scoreTarget, std::to_string(rules->scoreToReach));
+    showScoreProgress();
+}
+
+// The bar spans the highest of the three thresholds; each star stands at its own and lights once
+// the score has earned it.
+void UIManager::showScoreProgress() {
+    VynWinningConditions* rules = wc();
+    auto* bar = scoreBarFill ? scoreBarFill->transform().parent() : nullptr;
+    auto* barRect = bar ? bar->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    if (!rules || !gm || !barRect) return;
+    const std::array<long long, 3> thresholds{rules->scoreToReach, rules->scoreMilestone2, rules->scoreMilestone3};
+    const auto top = static_cast<double>(std::max({1LL, thresholds[0], thresholds[1], thresholds[2]}));
+    const float width = barRect->sizeDelta.x;
+    const auto along = [&](long long points) {
+        return width * static_cast<float>(std::clamp(static_cast<double>(points) / top, 0.0, 1.0));
+    };
+    scoreBarFill->sizeDelta.x = along(gm->score);
+    for (size_t i = 0; i < scoreStars.size(); ++i) {
+        if (!scoreStars[i]) continue;
+        const bool earned = i == 0 ? gm->score >= thresholds[i] : gm->score > thresholds[i];
+        scoreStars[i]->setActive(earned);
+        if (auto* place = scoreStars[i]->transform().parent()->gameObject().getComponent<engine::RectTransform>())
+            place->anchoredPosition = {along(thresholds[i]), 0};
+    }
 }
 
 void UIManager::ClearShaded() {
@@ -221,8 +256,11 @@ void UIManager::HideTarget() {
     if (!rules) return;
     engine::Scene& s = scene();
     if (!rules->isScoreGame && scoreTarget) {
-        s.destroy(&scoreTarget->gameObject());
+        // With its caption and the bar to the stars.
+        s.destroy(parentOf(scoreTarget));
         scoreTarget = nullptr;
+        scoreBarFill = nullptr;
+        scoreStars = {};
     }
     struct PanelCounter {
         bool on;
@@ -235,18 +273,18 @@ void UIManager::HideTarget() {
         {rules->clearBlock, blockTargetText, checkBlockFinishObj},
     };
     for (const auto& counter : panels)
-        if (!counter.on) removeCounter(s, counter.label, counter.mark, true);
+        if (!counter.on) removeCounter(s, counter.label, counter.mark);
     for (size_t i = 0; i < cdTreasureText.size(); ++i) {
         const int limit = rules->treasureLimit[i];
         if (!rules->isTreasureGame || limit <= 0)
-            removeCounter(s, cdTreasureText[i], checkTreasure[i], false);
+            removeCounter(s, cdTreasureText[i], checkTreasure[i]);
         else
             setText(cdTreasureText[i], std::to_string(limit));
     }
     for (size_t i = 0; i < countDownTypeText.size(); ++i) {
         const int toGet = i < rules->numToGet.size() ? rules->numToGet[i] : 0;
         if (!rules->getTypesGame || toGet <= 0)
-            removeCounter(s, countDownTypeText[i], checkTypeFinish[i], false);
+            removeCounter(s, countDownTypeText[i], checkTypeFinish[i]);
         else
             setText(countDownTypeText[i], std::to_string(toGet));
     }
@@ -255,7 +293,7 @@ void UIManager::HideTarget() {
         GameObject* noMark = nullptr;
         GameObject*& mark = i < checkBoom.size() ? checkBoom[i] : noMark;
         if (!rules->boomTarget || toGet <= 0) {
-            removeCounter(s, countDownBoomText[i], mark, false);
+            removeCounter(s, countDownBoomText[i], mark);
         } else {
             const int made = i < rules->numBoom.size() ? rules->numBoom[i] : 0;
             setText(countDownBoomText[i], std::to_string(toGet - made));
@@ -265,21 +303,27 @@ void UIManager::HideTarget() {
 }
 
 void UIManager::arrangeCounters() {
-    // The counters kept stand side by side, centred, in the order of the goals.
+    // The counters kept stand side by side, centred, in the order of the goals; a row of many
+    // stands closer and smaller so that it keeps inside the narrowest screen.
     std::vector<engine::RectTransform*> kept;
-    const auto keep = [&kept](GameObject* counter) {
-        if (auto* rect = counter ? counter->getComponent<engine::RectTransform>() : nullptr) kept.push_back(rect);
+    const auto keep = [&kept](Label* label) {
+        GameObject* tile = parentOf(label);
+        if (auto* rect = tile ? tile->getComponent<engine::RectTransform>() : nullptr) kept.push_back(rect);
     };
-    for (Label* panel : {shadedTargetText, rockTargetText, lockTargetText, iceTargetText, blockTargetText}) keep(parentOf(panel));
-    const auto keepLabels = [&keep](const auto& labels) {
-        for (Label* l : labels) keep(l ? &l->gameObject() : nullptr);
-    };
-    keepLabels(countDownTypeText);
-    keepLabels(cdTreasureText);
-    keepLabels(countDownBoomText);
-    constexpr float spacing = 100;
-    for (size_t i = 0; i < kept.size(); ++i)
-        kept[i]->anchoredPosition = {(static_cast<float>(i) - (static_cast<float>(kept.size()) - 1) / 2) * spacing, 0};
+    for (Label* panel : {shadedTargetText, rockTargetText, lockTargetText, iceTargetText, blockTargetText}) keep(panel);
+    for (Label* l : countDownTypeText) keep(l);
+    for (Label* l : cdTreasureText) keep(l);
+    for (Label* l : countDownBoomText) keep(l);
+    if (kept.empty()) return;
+    constexpr float spacing = 100, margin = 24;
+    const engine::Canvas* canvas = kept.front()->canvas();
+    const float room = canvas && canvas->referenceWidth > 0 ? canvas->referenceWidth - 2 * margin : 0;
+    const float n = static_cast<float>(kept.size());
+    const float scale = room > 0 ? std::min(1.0f, room / (n * spacing)) : 1.0f;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        kept[i]->anchoredPosition = {(static_cast<float>(i) - (n - 1) / 2) * spacing * scale, 0};
+        kept[i]->transform().localScale = {scale, scale, 1};
+    }
 }
 
 void UIManager::showMenu(GameObject* menu) {

@@ -25,6 +25,9 @@ public:
     engine::Label* score = nullptr;
     engine::Label* levelText = nullptr;
     engine::Label* scoreTarget = nullptr;
+    // On score levels: the bar that fills towards the three stars, and each star's lit picture.
+    engine::RectTransform* scoreBarFill = nullptr;
+    std::array<engine::GameObject*, 3> scoreStars{};
     engine::Label* shadedTargetText = nullptr;
     engine::GameObject* checkShadedFinishObj = nullptr;
     engine::Label* rockTargetText = nullptr;
@@ -124,5 +127,6 @@ private:
     engine::Routine gameOverMenuRoutine();
     void HideTarget();
     void arrangeCounters();
+    void showScoreProgress();
     static void showMenu(engine::GameObject* menu);
 };

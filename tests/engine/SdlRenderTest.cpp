@@ -105,7 +105,10 @@ struct SdlRenderTest : ::testing::Test {
         rt->sizeDelta = size;
         return o;
     }
-    Bitmap shot() { return renderOffscreen(eng, side, side); }
+    Bitmap shot() {
+        eng.setScreenSize(side, side);
+        return renderOffscreen(eng, side, side);
+    }
 };
 
 TEST_F(SdlRenderTest, SpritesArePlacedScaledAndTurnedThroughTheRolledCamera) {
@@ -130,9 +133,12 @@ TEST_F(SdlRenderTest, SpritesArePlacedScaledAndTurnedThroughTheRolledCamera) {
     EXPECT_TRUE(near(b, 57, 125, blue));        // its other end
     EXPECT_TRUE(near(b, 143, 125, background));  // where a turn the wrong way would put it
     EXPECT_TRUE(near(b, 100, 50, background));   // where adding the roll would put it
-    // The drawing borrowed the engine's screen size and gave it back.
-    EXPECT_EQ(eng.screenWidth(), 540);
-    EXPECT_EQ(eng.screenHeight(), 960);
+    // Drawn into a window of another size, the screen is laid out in it and given back.
+    const Bitmap wide = renderOffscreen(eng, 400, 300);
+    EXPECT_EQ(wide.width, 400);
+    EXPECT_TRUE(near(wide, 5, 150, background)) << "the pillar beside the screen";
+    EXPECT_EQ(eng.screenWidth(), side);
+    EXPECT_EQ(eng.screenHeight(), side);
     EXPECT_TRUE(eng.log().contains("no sprite named \"no.such.sprite\""));
 }
 
@@ -446,6 +452,59 @@ TEST(SdlBackendTest, MouseFingersKeysAndClosingReachTheEngine) {
     push(quit);
     EXPECT_FALSE(backend.runFrame());
     EXPECT_FALSE(backend.runFrame());
+}
+
+// The one window the test has open.
+SDL_Window* openWindow() {
+    for (Uint32 id = 1; id < 256; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+// Started in a window of one shape, or resized to it, the game lays out the same screen, and a
+// press at the screen's corner lands there.
+TEST(SdlBackendTest, AWindowLaysOutTheSameScreenAtStartAndAfterAResize) {
+    useDummyDrivers();
+    const std::pair<int, int> shapes[] = {{400, 300}, {200, 400}, {100, 600}};
+    const auto expected = [](int w, int h) {
+        Engine reference;
+        reference.setWindowSize(w, h);
+        return reference.screenLayout();
+    };
+    const auto same = [](const Engine::ScreenLayout& a, const Engine::ScreenLayout& b) {
+        return a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight && a.left == b.left && a.top == b.top &&
+               a.width == b.width && a.height == b.height;
+    };
+    for (const auto& [w, h] : shapes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Engine eng;
+        SdlBackend backend(eng);
+        ASSERT_TRUE(backend.open({w, h, "test"}));
+        EXPECT_TRUE(same(eng.screenLayout(), expected(w, h))) << "at start";
+        // A button over the screen's top-left 20 × 20 pixels.
+        auto* ui = eng.activeScene().createObject("Canvas");
+        ui->addComponent<Canvas>()->referenceHeight = static_cast<float>(eng.screenHeight());
+        ui->addComponent<RectTransform>();
+        auto* o = eng.activeScene().createObject("Button", &ui->transform());
+        auto* rt = o->addComponent<RectTransform>();
+        rt->setAnchors({0, 1}, {0, 1});
+        rt->pivot = {0, 1};
+        rt->sizeDelta = {20, 20};
+        int clicks = 0;
+        o->addComponent<Button>()->addListener([&] { ++clicks; });
+        ASSERT_TRUE(backend.runFrame());
+        const auto& layout = eng.screenLayout();
+        push(mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, layout.left + 5, layout.top + 5));
+        push(mouse(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_LEFT, layout.left + 5, layout.top + 5));
+        ASSERT_TRUE(backend.runFrame());
+        EXPECT_EQ(clicks, 1);
+
+        for (const auto& [toW, toH] : shapes) {
+            SDL_SetWindowSize(openWindow(), toW, toH);
+            ASSERT_TRUE(backend.runFrame());
+            EXPECT_TRUE(same(eng.screenLayout(), expected(toW, toH))) << "resized to " << toW << "x" << toH;
+        }
+    }
 }
 
 TEST(SdlBackendTest, WithoutASoundDeviceTheDummyDriverMixesAndOneWarningSaysSo) {

@@ -35,6 +35,48 @@ TEST(ScreenLabels, LimitLeftShowsTimeOrMovesAndKeepsItsTextOnceTimeIsOver) {
     EXPECT_EQ(moves.ui->countLimitLeft->text, "13");
 }
 
+TEST(ScreenLabels, ALevelWithoutALimitShowsItFromTheStart) {
+    RulesLevel level;
+    ASSERT_TRUE(level.load(squareLevel(4, 4, json::object()), 1, 0));
+    EXPECT_EQ(level.ui->limitText->text, "Move");
+    EXPECT_EQ(level.ui->countLimitLeft->text, "∞");
+}
+
+// The bar spans the highest threshold; each star stands at its own and lights once earned.
+TEST(ScreenLabels, TheScoreBarFillsTowardsTheStars) {
+    RulesLevel level;
+    ASSERT_TRUE(level.load(squareLevel(4, 4, {{"isScoreGame", true}, {"scoreToReach", 12000}})));
+    UIManager& ui = *level.ui;
+    ASSERT_NE(ui.scoreBarFill, nullptr);
+    EXPECT_EQ(ui.scoreTarget->text, "12000");
+    const float width = ui.scoreBarFill->transform().parent()->gameObject().getComponent<engine::RectTransform>()->sizeDelta.x;
+    const auto starX = [&ui](size_t i) {
+        return ui.scoreStars[i]->transform().parent()->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.x;
+    };
+    struct Case {
+        long long score;
+        float filled;
+        std::array<bool, 3> lit;
+    };
+    for (const Case& c : {Case{0, 0, {false, false, false}}, Case{12000, 0.4f, {true, false, false}},
+                          Case{20000, 2 / 3.0f, {true, false, false}}, Case{20001, 20001 / 30000.0f, {true, true, false}},
+                          Case{45000, 1, {true, true, true}}}) {
+        SCOPED_TRACE(c.score);
+        level.gm->score = c.score;
+        ui.Score();
+        EXPECT_NEAR(ui.scoreBarFill->sizeDelta.x, width * c.filled, 0.01f);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(ui.scoreStars[i]->activeSelf(), c.lit[i]) << "star " << i + 1;
+    }
+    EXPECT_NEAR(starX(0), width * 0.4f, 0.01f);
+    EXPECT_NEAR(starX(1), width * 2 / 3.0f, 0.01f);
+    EXPECT_NEAR(starX(2), width, 0.01f);
+
+    RulesLevel goals;
+    ASSERT_TRUE(goals.load(squareLevel(4, 4, {{"isScoreGame", false}, {"getTypesGame", true}, {"numToGet", {3, 0, 0, 0}}})));
+    EXPECT_EQ(goals.ui->scoreBarFill, nullptr);
+    EXPECT_EQ(goals.engine.activeScene().find("Score Bar"), nullptr) << "removed with the target";
+}
+
 TEST(ScreenLabels, TheLevelLabelIsWorldAndLevel) {
     for (const auto& [buildIndex, text] : {std::pair{1437, "15-37"}, {100, "1-100"}, {101, "2-1"}, {1, "1-1"}, {1500, "15-100"}})
         EXPECT_EQ(UIManager::levelLabel(buildIndex), text) << buildIndex;
@@ -64,9 +106,10 @@ TEST(ScreenLabels, OnlyTheLevelsGoalsKeepACounter) {
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(ui.cdTreasureText[i], nullptr);
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ui.countDownBoomText[i], nullptr);
     // The three kept stand side by side.
-    const float rock = ui.rockTargetText->transform().parent()->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.x;
-    const float first = ui.countDownTypeText[0]->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.x;
-    const float third = ui.countDownTypeText[2]->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.x;
+    const auto tileX = [](engine::Label* label) {
+        return label->transform().parent()->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.x;
+    };
+    const float rock = tileX(ui.rockTargetText), first = tileX(ui.countDownTypeText[0]), third = tileX(ui.countDownTypeText[2]);
     EXPECT_LT(rock, first);
     EXPECT_LT(first, third);
     EXPECT_FLOAT_EQ(rock + third, 0) << "centred";
