@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <cstdio>
@@ -141,12 +140,7 @@ int main(int argc, char** argv) {
     // A replay brings its seed, window, clock and level files along.
     std::optional<tools::SimScript> replay;
     if (!args.replay.empty()) {
-        std::ifstream in(args.replay);
-        if (!in) {
-            std::fprintf(stderr, "chainfall: cannot read %s\n", args.replay.c_str());
-            return 2;
-        }
-        replay = tools::parseSimScript(in);
+        replay = tools::loadSimScript(args.replay);
         if (replay->error) {
             std::fprintf(stderr, "%s: %s\n", args.replay.c_str(), replay->error->c_str());
             return 2;

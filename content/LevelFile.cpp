@@ -1,13 +1,12 @@
 #include "content/LevelFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <regex>
-#include <sstream>
 
 #include "content/LevelReader.h"
 #include "content/Art.h"
+#include "engine/Excerpt.h"
+#include "engine/SmallFile.h"
 
 namespace content {
 
@@ -19,6 +18,8 @@ constexpr int maxBoardSide = 20;
 constexpr int maxColours = 9;
 constexpr int maxStrength = 999;
 constexpr float maxSeconds = 600;
+// Shipped levels are a few KiB; anything near this is not a level, and is refused before parsing.
+constexpr size_t maxLevelBytes = size_t{1} << 20;
 
 const EnumNames<VynBoardType> boardTypeNames{{VynBoardType::Square, "Square"}, {VynBoardType::Hexagon, "Hexagon"}};
 const EnumNames<VynsquareMode> squareModeNames{{VynsquareMode::CrossType, "CrossType"},
@@ -41,62 +42,123 @@ std::string counted(size_t n, const std::string& one, const std::string& many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Parses JSON with comments, reporting keys written twice in one object (the parser would keep the
-// last silently). Returns null after a syntax error, reported with its line and column.
-std::optional<json> parseJson(std::string_view text, Problems& problems) {
-    struct Frame {
-        bool isArray;
-        std::string path;
-        long index = -1;
-        std::string key;
-        std::vector<std::string> keys;
-        std::string childPath() const {
-            if (isArray) return indexed(path, static_cast<size_t>(index));
-            return path.empty() ? key : path + "." + key;
-        }
-    };
-    std::vector<Frame> stack;
-    auto enterValue = [&] {
-        if (!stack.empty() && stack.back().isArray) ++stack.back().index;
-    };
-    auto callback = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            enterValue();
-            stack.push_back(Frame{event == json::parse_event_t::array_start,
-                                  stack.empty() ? "" : stack.back().childPath(), -1, {}, {}});
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            if (!stack.empty()) stack.pop_back();
-            break;
-        case json::parse_event_t::key: {
-            Frame& f = stack.back();
-            f.key = parsed.get<std::string>();
-            if (std::find(f.keys.begin(), f.keys.end(), f.key) != f.keys.end())
-                problems.add(f.childPath(), "written twice in one object");
-            else
-                f.keys.push_back(f.key);
-            break;
-        }
-        case json::parse_event_t::value: enterValue(); break;
-        }
+// "line L, column C" of the byte at `offset`, counted as the parser counts them (from 1; a column
+// is a byte of its line). The parser may stand one past the end.
+std::string lineAndColumn(std::string_view text, size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    const size_t lastBreak = before.rfind('\n');
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t column = lastBreak == std::string_view::npos ? offset : offset - lastBreak - 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Builds the document from the parser's events, as the library's own builder would, and on the way
+// reports keys written twice in one object (the last would be kept silently), refuses nesting
+// deeper than a level ever needs, and words a syntax error with its place and a shortened token.
+class LevelJsonBuilder {
+public:
+    LevelJsonBuilder(std::string_view text, Problems& problems) : text_(text), problems_(problems) {}
+
+    json& root() { return root_; }
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool v) { return add(v); }
+    bool number_integer(json::number_integer_t v) { return add(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return add(v); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return add(v); }
+    bool string(json::string_t& v) { return add(std::move(v)); }
+    bool binary(json::binary_t& v) { return add(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(json::string_t& k) {
+        keys_.back() = std::move(k);
+        if (stack_.back()->contains(keys_.back())) problems_.add(pendingPath(), "written twice in one object");
         return true;
-    };
-    try {
-        return json::parse(text.begin(), text.end(), callback, true, true);
-    } catch (const json::parse_error& e) {
-        // nlohmann's text: "[json.exception.parse_error.101] parse error at line L, column C: what".
-        static const std::regex where(R"(at line (\d+), column (\d+): (.*))");
-        std::cmatch m;
-        const std::string message = e.what();
-        if (std::regex_search(message.c_str(), m, where))
-            problems.add("line " + m[1].str() + ", column " + m[2].str(), "malformed JSON: " + m[3].str());
-        else
-            problems.add("byte " + std::to_string(e.byte), std::string("malformed JSON: ") + e.what());
-        return std::nullopt;
     }
+    bool parse_error(std::size_t position, const std::string& lastToken, const json::exception& e) {
+        std::string what = e.what();
+        // The library's text: "[json.exception.parse_error.101] parse error at line L, column C: what";
+        // the place is given in front, so only "what" is kept.
+        if (const size_t id = what.find("] "); id != std::string::npos) what.erase(0, id + 2);
+        if (const size_t column = what.find(", column "); what.starts_with("parse error at line ") &&
+                                                          column != std::string::npos)
+            if (const size_t colon = what.find(": ", column); colon != std::string::npos) what.erase(0, colon + 2);
+        // It quotes the whole token, however long: quote a shortened one.
+        if (!lastToken.empty())
+            if (const size_t at = what.find(lastToken); at != std::string::npos)
+                what.replace(at, lastToken.size(), engine::excerpt(lastToken));
+        const std::string where = lineAndColumn(text_, position);
+        if (e.id == numberOverflow)
+            problems_.add(pendingPath(), "the number " + engine::excerpt(lastToken) + " is too large (" + where + ")");
+        else
+            problems_.add(where, "malformed JSON: " + what);
+        return false;
+    }
+
+private:
+    static constexpr int numberOverflow = 406;
+    static constexpr size_t maxDepth = 64;
+
+    // The path of the value that comes next: the current key of each object, the index of each list.
+    std::string pendingPath() const {
+        std::string path;
+        for (size_t i = 0; i < stack_.size(); ++i) {
+            if (stack_[i]->is_array()) {
+                const size_t size = stack_[i]->size();
+                path = indexed(path, i + 1 == stack_.size() ? size : size - 1);
+            } else {
+                path += (path.empty() ? "" : ".") + engine::excerpt(keys_[i]);
+            }
+        }
+        return path;
+    }
+    json* place(json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        json& slot = parent[keys_.back()];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool add(json&& v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json&& container) {
+        if (stack_.size() >= maxDepth) {
+            problems_.add(engine::excerpt(pendingPath(), 120),
+                          "lists and objects nested deeper than " + std::to_string(maxDepth) + " levels");
+            return false;
+        }
+        stack_.push_back(place(std::move(container)));
+        keys_.emplace_back();
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        keys_.pop_back();
+        return true;
+    }
+    std::string_view text_;
+    Problems& problems_;
+    json root_;
+    std::vector<json*> stack_;
+    std::vector<std::string> keys_;  // per open container: the key whose value is being read
+};
+
+// Parses JSON with comments; null after a problem, reported with its place.
+std::optional<json> parseJson(std::string_view text, Problems& problems) {
+    LevelJsonBuilder builder(text, problems);
+    if (!json::sax_parse(text, &builder, json::input_format_t::json, true, true)) return std::nullopt;
+    return std::move(builder.root());
 }
 
 // Each read reports its own problems; the flags say whether the values that other checks depend on
@@ -186,7 +248,7 @@ const Class* kindClass(ObjectReader& r, const KindList<Data, Class>& k) {
         message = name + " is a " + k.otherWhat + " kind, not a " + k.what + " kind";
     } else {
         const auto known = k.names();
-        message = std::string("unknown ") + k.what + " kind \"" + name + "\"";
+        message = std::string("unknown ") + k.what + " kind \"" + engine::excerpt(name) + "\"";
         if (auto near = closestName(name, known); !near.empty()) message += " (did you mean " + near + "?)";
         std::string list;
         for (const auto& n : known) list += (list.empty() ? "" : ", ") + n;
@@ -641,6 +703,11 @@ const std::vector<std::string>& laterSectionNames() {
 LevelLoad parseLevel(std::string_view text, const std::string& file) {
     LevelLoad result;
     Problems problems(file);
+    if (text.size() > maxLevelBytes) {
+        problems.add("", "is larger than " + std::to_string(maxLevelBytes >> 20) + " MiB");
+        result.problems = problems.list();
+        return result;
+    }
     const std::optional<json> root = parseJson(text, problems);
     if (root && !root->is_object()) problems.add("", "a level is a JSON object with one section per component, got " +
                                                          describe(*root));
@@ -675,7 +742,7 @@ LevelLoad parseLevel(std::string_view text, const std::string& file) {
         } else if (std::find(known.begin(), known.end(), name) == known.end()) {
             std::string what = "unknown section";
             if (auto near = closestName(name, known); !near.empty()) what += " (did you mean " + near + "?)";
-            problems.add(name, what);
+            problems.add(engine::excerpt(name), what);
         }
     }
 
@@ -688,17 +755,13 @@ LevelLoad parseLevel(std::string_view text, const std::string& file) {
 
 LevelLoad loadLevelFile(const std::filesystem::path& path) {
     const std::string file = path.generic_string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LevelLoad result;
-        Problems problems(file);
-        problems.add("", "cannot open the file");
-        result.problems = problems.list();
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevel(text.str(), file);
+    engine::SmallFile read = engine::readSmallFile(path, maxLevelBytes);
+    if (read.bytes) return parseLevel(*read.bytes, file);
+    LevelLoad result;
+    Problems problems(file);
+    problems.add("", read.problem);
+    result.problems = problems.list();
+    return result;
 }
 
 }  // namespace content

@@ -4,20 +4,34 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/Excerpt.h"
+
 namespace content {
 
 using nlohmann::json;
 
 void Problems::add(std::string_view path, std::string_view what) {
+    if (list_.size() >= maxListed) {
+        ++unlisted_;
+        return;
+    }
     std::string line = file_ + ": ";
     if (!path.empty()) line.append(path).append(": ");
     line.append(what);
-    list_.push_back(std::move(line));
+    // Input is shortened where it is quoted; this keeps the line whole and on one line whatever slips by.
+    list_.push_back(engine::excerpt(line, 2000));
+}
+
+std::vector<std::string> Problems::list() const {
+    std::vector<std::string> all = list_;
+    if (unlisted_ > 0)
+        all.push_back(engine::excerpt(file_, 2000) + ": and " + std::to_string(unlisted_) + " more problems");
+    return all;
 }
 
 std::string describe(const json& value) {
     switch (value.type()) {
-    case json::value_t::string: return "a string (\"" + value.get<std::string>() + "\")";
+    case json::value_t::string: return "a string (\"" + engine::excerpt(value.get_ref<const std::string&>()) + "\")";
     case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
     case json::value_t::null: return "null";
     case json::value_t::array: return "an array";
@@ -85,6 +99,8 @@ std::string closestName(std::string_view wrong, const std::vector<std::string>& 
     std::string best;
     size_t bestDistance = allowed + 1;
     for (const auto& n : names) {
+        // Lengths further apart than that cannot match, and a long wrong name costs nothing.
+        if (std::max(wrong.size(), n.size()) - std::min(wrong.size(), n.size()) > allowed) continue;
         const size_t d = editDistance(wrong, n);
         if (d < bestDistance) {
             bestDistance = d;
@@ -98,7 +114,8 @@ ObjectReader::ObjectReader(Problems& problems, const json& object, std::string p
     : problems_(problems), object_(object), path_(std::move(path)) {}
 
 std::string ObjectReader::pathOf(std::string_view key) const {
-    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    const std::string shown = engine::excerpt(key);
+    return path_.empty() ? shown : path_ + "." + shown;
 }
 
 const json* ObjectReader::take(std::string_view key) {
@@ -220,7 +237,7 @@ bool ObjectReader::integerList(std::string_view key, std::vector<int>& out, int 
 }
 
 void ObjectReader::wrongName(std::string_view key, const json& value, const std::vector<std::string>& allowed) {
-    std::string what = value.is_string() ? "\"" + value.get<std::string>() + "\" is not one of " + joined(allowed)
+    std::string what = value.is_string() ? "\"" + engine::excerpt(value.get_ref<const std::string&>()) + "\" is not one of " + joined(allowed)
                                          : "expected one of " + joined(allowed) + ", got " + describe(value);
     if (value.is_string())
         if (auto near = closestName(value.get_ref<const std::string&>(), allowed); !near.empty())

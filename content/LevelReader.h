@@ -10,21 +10,24 @@
 
 namespace content {
 
-// Every problem found in one level file, each as "file: field.path: what is wrong".
+// Every problem found in one level file, each as "file: field.path: what is wrong", on one line.
+// Past the first `maxListed` only their number is kept, so a hostile file cannot flood the log.
 class Problems {
 public:
+    static constexpr size_t maxListed = 50;
     explicit Problems(std::string file) : file_(std::move(file)) {}
     void add(std::string_view path, std::string_view what);
-    const std::vector<std::string>& list() const { return list_; }
+    // The problems listed, and a last line counting those left out.
+    std::vector<std::string> list() const;
     bool empty() const { return list_.empty(); }
-    size_t count() const { return list_.size(); }
 
 private:
     std::string file_;
     std::vector<std::string> list_;
+    size_t unlisted_ = 0;
 };
 
-// "a string (\"3\")", "the number 2.5": how a wrong value is named in a message.
+// "a string (\"3\")", "the number 2.5": how a wrong value is named in a message (texts shortened).
 std::string describe(const nlohmann::json& value);
 // The closest name (few edits away) to a misspelled one, or empty.
 std::string closestName(std::string_view wrong, const std::vector<std::string>& names);

@@ -7,11 +7,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/Excerpt.h"
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 
 namespace engine {
 
@@ -49,6 +49,9 @@ std::string checksumOf(const json& values) {
     return hex;
 }
 
+// The game's values fill a few KiB; a file far larger is not one the store wrote.
+constexpr size_t maxFileBytes = size_t{16} << 20;
+
 struct ReadResult {
     enum class Kind { Missing, Valid, Damaged } kind;
     MappedSettingsStore::Values values;
@@ -58,43 +61,13 @@ struct ReadResult {
 ReadResult damaged(std::string problem) { return {ReadResult::Kind::Damaged, {}, std::move(problem)}; }
 
 ReadResult readSettingsFile(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return {ReadResult::Kind::Missing, {}, {}};
-    if (ec) return damaged("unreadable: " + ec.message());
-    if (!fs::is_regular_file(status)) return damaged("not a regular file");
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return damaged("unreadable");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return damaged("unreadable");
-
-    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return damaged("not valid JSON");
-    if (!doc.is_object()) return damaged("not a JSON object");
-    const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != 1)
-        return damaged("unknown version");
-    const auto values = doc.find("values");
-    if (values == doc.end() || !values->is_object()) return damaged("no values object");
-    const auto checksum = doc.find("checksum");
-    if (checksum == doc.end() || !checksum->is_string()) return damaged("no checksum");
-
-    ReadResult result{ReadResult::Kind::Valid, {}, {}};
-    for (const auto& [key, value] : values->items()) {
-        if (value.is_string()) {
-            result.values.emplace(key, value.get<std::string>());
-        } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t{INT_MAX}) {
-            result.values.emplace(key, static_cast<int>(value.get<uint64_t>()));
-        } else if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() >= INT_MIN &&
-                   value.get<int64_t>() <= INT_MAX) {
-            result.values.emplace(key, static_cast<int>(value.get<int64_t>()));
-        } else {
-            return damaged("value of " + dumped(json(key)) + " is not an integer or text");
-        }
-    }
-    if (checksum->get<std::string>() != checksumOf(*values)) return damaged("bad checksum");
-    return result;
+    const SmallFile read = readSmallFile(path, maxFileBytes);
+    if (read.missing) return {ReadResult::Kind::Missing, {}, {}};
+    if (!read.bytes) return damaged(read.problem);
+    std::string problem;
+    auto values = readSettingsFileText(*read.bytes, problem);
+    if (!values) return damaged(std::move(problem));
+    return {ReadResult::Kind::Valid, std::move(*values), {}};
 }
 
 std::error_code writeSynced(const fs::path& path, const std::string& text) {
@@ -132,6 +105,46 @@ std::error_code renameSynced(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
+
+std::optional<MappedSettingsStore::Values> readSettingsFileText(std::string_view text, std::string& problem) {
+    const auto damaged = [&problem](std::string what) {
+        problem = std::move(what);
+        return std::nullopt;
+    };
+    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return damaged("not valid JSON");
+    if (!doc.is_object()) return damaged("not a JSON object");
+    const auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != 1)
+        return damaged("unknown version");
+    const auto values = doc.find("values");
+    if (values == doc.end() || !values->is_object()) return damaged("no values object");
+    const auto checksum = doc.find("checksum");
+    if (checksum == doc.end() || !checksum->is_string()) return damaged("no checksum");
+
+    MappedSettingsStore::Values result;
+    for (const auto& [key, value] : values->items()) {
+        if (value.is_string()) {
+            result.emplace(key, value.get<std::string>());
+        } else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t{INT_MAX}) {
+            result.emplace(key, static_cast<int>(value.get<uint64_t>()));
+        } else if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() >= INT_MIN &&
+                   value.get<int64_t>() <= INT_MAX) {
+            result.emplace(key, static_cast<int>(value.get<int64_t>()));
+        } else {
+            return damaged("value of \"" + excerpt(key) + "\" is not an integer or text");
+        }
+    }
+    if (checksum->get<std::string>() != checksumOf(*values)) return damaged("bad checksum");
+    return result;
+}
+
+std::string settingsFileText(const MappedSettingsStore::Values& values) {
+    json object = json::object();
+    for (const auto& [key, value] : values) std::visit([&object, &key = key](const auto& v) { object[key] = v; }, value);
+    const json doc = {{"version", 1}, {"values", object}, {"checksum", checksumOf(object)}};
+    return dumped(doc, 2) + "\n";
+}
 
 // --- MappedSettingsStore ---
 
@@ -243,17 +256,13 @@ void FileSettingsStore::save() {
 std::error_code FileSettingsStore::commit(const fs::path& tmp, const fs::path& file) { return renameSynced(tmp, file); }
 
 void FileSettingsStore::write() {
-    json values = json::object();
-    for (const auto& [key, value] : this->values())
-        std::visit([&values, &key = key](const auto& v) { values[key] = v; }, value);
-    const json doc = {{"version", 1}, {"values", values}, {"checksum", checksumOf(values)}};
-
     const fs::path tmp = tmpFile();
     std::error_code error;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), error);
-    if (!error) error = writeSynced(tmp, dumped(doc, 2) + "\n");
+    if (!error) error = writeSynced(tmp, settingsFileText(values()));
     if (!error) error = commit(tmp, file_);
     if (!error) {
+        if (unsaved_) log_.info("settings: saved " + file_.string() + " again");
         unsaved_ = false;
         return;
     }

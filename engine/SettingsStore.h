@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -56,6 +57,12 @@ private:
     Values values_;
 };
 
+// The text of the file store's file, and back: what `settingsFileText` writes,
+// `readSettingsFileText` reads as the same values. A text it cannot read gives no values and says
+// why in `problem`.
+std::string settingsFileText(const MappedSettingsStore::Values& values);
+std::optional<MappedSettingsStore::Values> readSettingsFileText(std::string_view text, std::string& problem);
+
 // Keeps values for one run only; for tests and tools.
 class MemorySettingsStore final : public MappedSettingsStore {
 public:
@@ -75,6 +82,9 @@ public:
     void save() override;
 
     const std::filesystem::path& file() const { return file_; }
+    // The last write failed: the file holds older values than the store (a full disk, a read-only
+    // folder); the next change or `save` tries again.
+    bool unsaved() const { return unsaved_; }
     std::filesystem::path tmpFile() const { return withSuffix(".tmp"); }
     // Where a damaged file is kept: `<file>.damaged`, or `.damaged.2`, `.3`, … when earlier damaged
     // files are there already, so that none of them is ever overwritten.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 
 namespace {
 
@@ -32,10 +32,14 @@ bool isApplicationId(const std::string& s) {
 
 MenuLinks MenuLinks::read(const std::filesystem::path& file, engine::Log& log) {
     MenuLinks links;
-    std::ifstream in(file);
-    if (!in) return links;
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const engine::SmallFile read = engine::readSmallFile(file, engine::configFileBytes);
+    if (read.missing) return links;
     const std::string where = file.string() + ": ";
+    if (!read.bytes) {
+        log.warning(where + read.problem + "; the built-in links stay");
+        return links;
+    }
+    const nlohmann::json json = nlohmann::json::parse(*read.bytes, nullptr, false);
     if (!json.is_object()) {
         log.warning(where + "not a JSON object; the built-in links stay");
         return links;
@@ -50,7 +54,7 @@ MenuLinks MenuLinks::read(const std::filesystem::path& file, engine::Log& log) {
                             {"applicationId", &links.applicationId, isApplicationId},
                             {"developerPage", &links.developerPage, isWebAddress}};
     for (const auto& [key, value] : json.items()) {
-        const auto* field = std::find_if(std::begin(fields), std::end(fields), [&](const Field& f) { return key == f.name; });
+        const auto* field = std::find_if(std::begin(fields), std::end(fields), [&key = key](const Field& f) { return key == f.name; });
         if (field == std::end(fields)) {
             log.warning(where + key + ": unknown setting");
             continue;

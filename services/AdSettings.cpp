@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::vector<std::string> AdSettings::apply(const nlohmann::json& json) {
                 refused.push_back(key + ": not true or false");
             continue;
         }
-        if (const auto* t = std::find_if(std::begin(texts), std::end(texts), [&](const Text& f) { return key == f.name; });
+        if (const auto* t = std::find_if(std::begin(texts), std::end(texts), [&key = key](const Text& f) { return key == f.name; });
             t != std::end(texts)) {
             if (value.is_string() && t->valid(value.get<std::string>()))
                 *t->value = value.get<std::string>();
@@ -71,7 +71,7 @@ std::vector<std::string> AdSettings::apply(const nlohmann::json& json) {
                 refused.push_back(key + ": not " + t->rule);
             continue;
         }
-        if (const auto* n = std::find_if(std::begin(numbers), std::end(numbers), [&](const Number& f) { return key == f.name; });
+        if (const auto* n = std::find_if(std::begin(numbers), std::end(numbers), [&key = key](const Number& f) { return key == f.name; });
             n != std::end(numbers)) {
             if (value.is_number() && value.get<double>() >= n->low && value.get<double>() <= n->high)
                 *n->value = value.get<double>();
@@ -86,9 +86,13 @@ std::vector<std::string> AdSettings::apply(const nlohmann::json& json) {
 
 AdSettings AdSettings::read(const std::filesystem::path& file, engine::Log& log) {
     AdSettings settings;
-    std::ifstream in(file);
-    if (!in) return settings;
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const engine::SmallFile read = engine::readSmallFile(file, engine::configFileBytes);
+    if (read.missing) return settings;
+    if (!read.bytes) {
+        log.warning(file.string() + ": " + read.problem + "; the built-in values stay");
+        return settings;
+    }
+    const nlohmann::json json = nlohmann::json::parse(*read.bytes, nullptr, false);
     for (const auto& problem : settings.apply(json)) log.warning(file.string() + ": " + problem + "; the built-in value stays");
     return settings;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 #include "services/DesktopNotifier.h"
 
 namespace services {
@@ -95,9 +96,9 @@ void LocalNotifications::load() {
     if (loaded_) return;
     loaded_ = true;
     if (file.empty()) return;
-    std::ifstream in(file);
-    if (!in) return;
-    const json doc = json::parse(in, nullptr, false);
+    const engine::SmallFile read = engine::readSmallFile(file, engine::configFileBytes);
+    if (read.missing) return;
+    const json doc = json::parse(read.bytes.value_or(""), nullptr, false);
     const bool valid = doc.is_object() && doc.value("channels", json()).is_array() && doc.value("scheduled", json()).is_array();
     if (!valid) {
         std::error_code ec;

@@ -1,12 +1,12 @@
 #include "services/LocalStore.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 #include "engine/SettingsStore.h"
 
 namespace services {
@@ -53,12 +53,12 @@ bool LocalStoreSettings::parseMode(std::string_view text, LocalStoreMode& mode) 
 
 LocalStoreSettings LocalStoreSettings::read(const std::filesystem::path& file, engine::Log& log) {
     LocalStoreSettings s;
-    std::ifstream in(file);
-    if (!in) {
+    const engine::SmallFile read = engine::readSmallFile(file, engine::configFileBytes);
+    if (read.missing) {
         log.warning(file.string() + ": missing; the store has no products");
         return s;
     }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json json = nlohmann::json::parse(read.bytes.value_or(""), nullptr, false);
     const std::string where = file.string() + ": ";
     if (!json.is_object()) {
         log.warning(where + "not a JSON object; the store has no products");

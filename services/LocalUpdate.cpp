@@ -1,13 +1,13 @@
 #include "services/LocalUpdate.h"
 
 #include <charconv>
-#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 
 namespace services {
 
@@ -63,8 +63,8 @@ std::shared_ptr<const AsyncOperation<AppUpdateInfo>> LocalUpdate::GetAppUpdateIn
     auto op = std::make_shared<AsyncOperation<AppUpdateInfo>>();
     invoke("info", latencySeconds, [this, op] {
         op->done = true;
-        std::ifstream in(manifest);
-        const nlohmann::json json = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+        const engine::SmallFile read = engine::readSmallFile(manifest, engine::configFileBytes);
+        const nlohmann::json json = read.bytes ? nlohmann::json::parse(*read.bytes, nullptr, false) : nlohmann::json();
         if (!json.is_object() || !json.contains("latestVersion") || !json["latestVersion"].is_string() ||
             !isNewer(json["latestVersion"].get<std::string>(), "0")) {
             engine().log().warning("update: " + manifest.string() + " names no latestVersion; no update information");

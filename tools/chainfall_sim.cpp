@@ -2,10 +2,10 @@
 //               [--ad NAME=VALUE]... LEVEL_FILE|- SCRIPT_FILE|-
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "content/GameScenes.h"
 #include "engine/DataFolder.h"
@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--seed" && i + 1 < argc) {
             seedGiven = true;
-            try {
-                seed = std::stoull(argv[++i]);
-            } catch (...) {
+            const std::string_view text = argv[++i];
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (ec != std::errc() || end != text.data() + text.size()) {
                 std::cerr << "chainfall-sim: --seed takes a whole number\n";
                 return 2;
             }
@@ -109,12 +109,7 @@ int main(int argc, char** argv) {
     if (files[1] == "-") {
         script = tools::parseSimScript(std::cin);
     } else {
-        std::ifstream in(files[1]);
-        if (!in) {
-            std::cerr << "chainfall-sim: cannot read " << files[1] << '\n';
-            return 2;
-        }
-        script = tools::parseSimScript(in);
+        script = tools::loadSimScript(files[1]);
     }
     if (script.error) {
         std::cerr << files[1] << ": " << *script.error << '\n';

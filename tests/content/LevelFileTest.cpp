@@ -283,4 +283,84 @@ TEST(LevelFile, WholeFileProblems) {
     EXPECT_EQ(missing.problems, std::vector<std::string>{"levels/no-such-level.json: cannot open the file"});
 }
 
+// Files a hostile user or a broken disk may hand over: each is refused with a short message on one
+// line, quickly and without holding more than the file's size in memory.
+TEST(LevelFile, HostileFilesAreRefusedWithAShortMessage) {
+    const std::string longText(30000, 'A');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string start;  // of the only message, after "file: "
+    } cases[] = {
+        {"number beyond a double", R"({"VynGameManager":{"size":1e400}})",
+         "VynGameManager.size: the number 1e400 is too large (line 1, column 31)"},
+        {"number beyond a double in a list", R"({"VynBoardLayout":{"panelArray":[0,-1e999]}})",
+         "VynBoardLayout.panelArray[1]: the number -1e999 is too large"},
+        {"number beyond a double at the top", "1e400", "the number 1e400 is too large"},
+        {"long unterminated string", "{\"x\": \"" + longText, "line 1, column 30008: malformed JSON: "},
+        {"deep lists", std::string(100000, '['),
+         "[0][0][0]"},
+        {"deep objects", [] {
+             std::string t;
+             for (int i = 0; i < 20000; ++i) t += "{\"VynGameManager\":";
+             return t;
+         }(), "VynGameManager.VynGameManager."},
+        {"larger than a level", "{\"x\": \"" + std::string(2 << 20, 'A') + "\"}", "is larger than 1 MiB"},
+        {"control characters in a key", "{\"Vyn\\u0001Game\\r\\n\": {}}", "Vyn\\u0001Game\\r\\n: unknown section"},
+        {"raw control character", "{\"a\x01\": 1}", "line 1, column 4: malformed JSON: "},
+        {"long bad key", "{\"" + std::string(900000, 'K') + "\": 1}", "KKKKKKKKKK"},
+        {"long bad value", R"({"VynGameManager":{"boardType":")" + std::string(900000, 'H') + "\"}}",
+         "VynGameManager.boardType: \"HHHH"},
+        {"binary", std::string("\x7f" "ELF\0\0\x01", 7), "line 1, column 1: malformed JSON: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const content::LevelLoad load = content::parseLevel(c.text, badFile);
+        EXPECT_FALSE(load.ok());
+        ASSERT_EQ(load.problems.size(), 1u) << joined(load.problems);
+        const std::string& message = load.problems[0];
+        EXPECT_EQ(message.rfind(badFile + ": " + c.start, 0), 0u) << message;
+        EXPECT_LT(message.size(), 400u) << message;
+        for (unsigned char ch : message) EXPECT_GE(ch, 0x20) << message;
+    }
+}
+
+TEST(LevelFile, DeepNestingNamesTheFieldAndTheLimit) {
+    const content::LevelLoad load = content::parseLevel(R"({"VynGameManager": {"size": )" + std::string(70, '[') , badFile);
+    ASSERT_EQ(load.problems.size(), 1u) << joined(load.problems);
+    EXPECT_EQ(load.problems[0].rfind(badFile + ": VynGameManager.size[0][0]", 0), 0u) << load.problems[0];
+    EXPECT_NE(load.problems[0].find(": lists and objects nested deeper than 64 levels"), std::string::npos)
+        << load.problems[0];
+    // The levels that ship nest far less.
+    EXPECT_TRUE(content::parseLevel(R"({"VynVisualManager": {"a": )" + std::string(40, '[') + std::string(40, ']') + "}}",
+                                    badFile)
+                    .ok());
+}
+
+TEST(LevelFile, ThousandsOfProblemsAreCounted) {
+    json level = baseLevel();
+    for (int i = 0; i < 5000; ++i) level["VynGameManager"]["stray" + std::to_string(i)] = i;
+    const content::LevelLoad load = content::parseLevel(level.dump(), badFile);
+    ASSERT_EQ(load.problems.size(), 51u);
+    EXPECT_EQ(load.problems.back(), badFile + ": and 4950 more problems");
+}
+
+TEST(LevelFile, FilesThatAreNoLevelFiles) {
+    const struct {
+        const char* path;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: is larger than 1 MiB"},
+        {"/dev/urandom", "/dev/urandom: is larger than 1 MiB"},
+        {"/dev/null", "/dev/null: line 1, column 1: malformed JSON: "},
+        {CHAINFALL_SOURCE_DIR "/levels", CHAINFALL_SOURCE_DIR "/levels: is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const content::LevelLoad load = content::loadLevelFile(c.path);
+        ASSERT_EQ(load.problems.size(), 1u) << joined(load.problems);
+        EXPECT_EQ(load.problems[0].rfind(c.message, 0), 0u) << load.problems[0];
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "tools/sim/SimScript.h"
@@ -65,6 +66,46 @@ TEST(SimScriptTest, ABadLineStopsTheReadingAndIsNamed) {
         ASSERT_TRUE(s.error) << c.text;
         EXPECT_EQ(s.error->rfind(c.error, 0), 0u) << *s.error;
     }
+}
+
+// What is not a script stops at its first line with a short message on one line.
+TEST(SimScriptTest, WhatIsNoScriptIsRefused) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"endless line", std::string(tools::maxScriptLineBytes + 10, 'w'), "line 1: the line is longer than 65536 bytes: www"},
+        {"zero bytes", std::string(100, '\0'), "line 1: holds a control character"},
+        {"binary after a good line", "dump\n\x7f" "ELF\x02\n", "line 2: holds a control character"},
+        {"recording of a huge window", "# seed 1 size 99999999x2 clock 2026-01-01T09:00:00\n", "line 1: a recording's size"},
+        {"long bad line", "jump " + std::string(10000, 'x') + "\r\n", "line 1: unknown command 'jump': jump xxx"},
+        // Found by the script fuzzer: a word that is not UTF-8 was quoted raw.
+        {"bytes that are no text", "swipe 0 5\n\x85\x9e\x8f\xdf" "2 2\n", "line 2: unknown command '\\x85\\x9e\\x8f\\xdf2': \\x85"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = parse(c.text);
+        ASSERT_TRUE(s.error);
+        EXPECT_EQ(s.error->rfind(c.error, 0), 0u) << *s.error;
+        EXPECT_LT(s.error->size(), 200u) << *s.error;
+        for (unsigned char ch : *s.error) EXPECT_GE(ch, 0x20) << *s.error;
+    }
+    // A script may end without a line break, and carry Windows line ends.
+    const auto last = parse("wait 1\r\ndump");
+    ASSERT_FALSE(last.error) << *last.error;
+    EXPECT_EQ(last.commands.size(), 2u);
+}
+
+TEST(SimScriptTest, FilesThatAreNoScripts) {
+    EXPECT_EQ(tools::loadSimScript(CHAINFALL_SOURCE_DIR "/levels").error, "is a folder, not a script");
+    EXPECT_EQ(tools::loadSimScript("/no/such/script.txt").error, "cannot open the file");
+    const auto zero = tools::loadSimScript("/dev/zero");
+    ASSERT_TRUE(zero.error);
+    EXPECT_EQ(zero.error->rfind("line 1: holds a control character", 0), 0u) << *zero.error;
+    const auto empty = tools::loadSimScript("/dev/null");
+    EXPECT_FALSE(empty.error);
+    EXPECT_TRUE(empty.commands.empty());
 }
 
 }  // namespace

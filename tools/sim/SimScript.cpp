@@ -3,9 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Excerpt.h"
 
 namespace tools {
 
@@ -70,6 +73,29 @@ std::string rest(const std::string& body, const std::string& verb) {
     return body.substr(first, last - first + 1);
 }
 
+enum class LineRead { Line, End, TooLong };
+
+// One line without its end, read a byte at a time so that a line with no end stops at the limit.
+LineRead readLine(std::streambuf& in, std::string& line, size_t& total) {
+    line.clear();
+    bool any = false;
+    for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (++total > maxScriptBytes) return LineRead::TooLong;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= maxScriptLineBytes) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return any ? LineRead::Line : LineRead::End;
+}
+
+// A script is text: a control character other than a tab or a carriage return means it is not one.
+bool isText(const std::string& line) {
+    for (unsigned char c : line)
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return false;
+    return true;
+}
+
 }  // namespace
 
 SimScript parseSimScript(std::istream& in) {
@@ -77,16 +103,25 @@ SimScript parseSimScript(std::istream& in) {
     std::string text;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
-        script.error = "line " + std::to_string(lineNo) + ": " + what + ": " + text;
+        script.error = "line " + std::to_string(lineNo) + ": " + what + ": " + engine::excerpt(text, 80);
         return script;
     };
-    while (std::getline(in, text)) {
+    size_t total = 0;
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return script;
+    for (LineRead read; (read = readLine(*buffer, text, total)) != LineRead::End;) {
         ++lineNo;
+        if (!isText(text)) return fail("holds a control character, which no script line has");
+        if (read == LineRead::TooLong)
+            return fail(total > maxScriptBytes ? "the script is larger than " + std::to_string(maxScriptBytes >> 20) + " MiB"
+                                               : "the line is longer than " + std::to_string(maxScriptLineBytes) + " bytes");
         if (text.starts_with("# seed ") && !script.header) {
             RecordingHeader h;
             char clock[40] = {};
             unsigned long long seed = 0;
             if (std::sscanf(text.c_str(), "# seed %llu size %dx%d clock %39s", &seed, &h.width, &h.height, clock) >= 3) {
+                if (h.width < 16 || h.height < 16 || h.width > 16384 || h.height > 16384)
+                    return fail("a recording's size is WxH, each 16 to 16384");
                 h.seed = seed;
                 h.clock = clock;
                 script.header = h;
@@ -176,10 +211,27 @@ SimScript parseSimScript(std::istream& in) {
             cmd.kind = SimCommand::Kind::Restart;
             if (args != 0) return fail("restart takes nothing");
         } else {
-            return fail("unknown command '" + verb + "'");
+            return fail("unknown command '" + engine::excerpt(verb, 40) + "'");
         }
         script.commands.push_back(std::move(cmd));
     }
+    return script;
+}
+
+SimScript loadSimScript(const std::filesystem::path& file) {
+    SimScript script;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        script.error = "is a folder, not a script";
+        return script;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        script.error = "cannot open the file";
+        return script;
+    }
+    script = parseSimScript(in);
+    if (!script.error && in.bad()) script.error = "cannot read the file";
     return script;
 }
 

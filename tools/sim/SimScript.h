@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ struct SimCommand {
     int line = 0;            // 1-based, for messages
     double seconds = 0;      // wait
     double hours = 0;        // clock: how far the wall clock moves, back when negative
-    std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (two or more)
+    std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (one or more)
     std::string path;        // shot
     std::string name;        // scene (by name), button (object name), key
     int buildIndex = -1;     // scene (by build index)
@@ -37,11 +38,17 @@ struct RecordingHeader {
 struct SimScript {
     std::vector<SimCommand> commands;
     std::optional<RecordingHeader> header;
-    // Set when a line is bad: "line N: what is wrong".
+    // Set when a line is bad: "line N: what is wrong" (or what is wrong with the whole file).
     std::optional<std::string> error;
 };
 
+// A line longer than this, or a script larger than that, is not a script (/dev/zero has no end).
+inline constexpr size_t maxScriptLineBytes = 64 * 1024;
+inline constexpr size_t maxScriptBytes = 64 * 1024 * 1024;
+
 // Reads the whole script; stops at the first bad line.
 SimScript parseSimScript(std::istream& in);
+// Reads the script in `file`: a folder, a file that cannot be read or a bad line gives the error.
+SimScript loadSimScript(const std::filesystem::path& file);
 
 }  // namespace tools
