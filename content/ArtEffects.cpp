@@ -358,7 +358,7 @@ void registerEffects(engine::Engine& engine) {
         {"fx.banner", paintBanner},
     };
     for (const auto& [name, paint] : sprites)
-        addSprite(engine, name, [paint](engine::Bitmap& b) {
+        addSprite(engine, name, [paint = paint](engine::Bitmap& b) {
             Canvas c(b);
             if (paint != paintBeam) c.keepRound();
             paint(c);

@@ -272,7 +272,7 @@ void registerUi(engine::Engine& engine) {
         {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},   {"ui.icon.shovel", shovelIcon},
         {"ui.icon.plus", plusIcon},   {"ui.icon.gift", giftIcon},
     };
-    for (const auto& [name, shape] : icons) add(name, [shape](Canvas& c) { icon(c, shape); });
+    for (const auto& [name, shape] : icons) add(name, [shape = shape](Canvas& c) { icon(c, shape); });
 }
 
 }  // namespace content::art

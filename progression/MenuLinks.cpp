@@ -50,7 +50,7 @@ MenuLinks MenuLinks::read(const std::filesystem::path& file, engine::Log& log) {
                             {"applicationId", &links.applicationId, isApplicationId},
                             {"developerPage", &links.developerPage, isWebAddress}};
     for (const auto& [key, value] : json.items()) {
-        const auto* field = std::find_if(std::begin(fields), std::end(fields), [&](const Field& f) { return key == f.name; });
+        const auto* field = std::find_if(std::begin(fields), std::end(fields), [&key = key](const Field& f) { return key == f.name; });
         if (field == std::end(fields)) {
             log.warning(where + key + ": unknown setting");
             continue;

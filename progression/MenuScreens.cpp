@@ -228,9 +228,9 @@ void videoTab(const Layout& ui, GameObject& shop, GameObject& shopPanel, ShopCoi
         videos.buttonAds.push_back(&ui.button(face, [&videos, id] { videos.ShowRewardVideo(id); }));
     }
     ui.pill("Video Back Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42,
-            [&veil] { veil.setActive(false); });
+            [&veil = veil] { veil.setActive(false); });
     ui.pill("Shop Videos Button", shopPanel, {1, 0}, {-14, 34}, {120, 96}, buttonColour, "", "Videos", 28,
-            [&veil] { veil.setActive(true); });
+            [&veil = veil] { veil.setActive(true); });
     veil.setActive(false);
 }
 
@@ -312,7 +312,7 @@ GameObject& coinMenu(const Layout& ui, GameObject& canvas, StartGame& menu) {
         ui.button(pack, [&status] { status.text = "store unavailable"; });
     }
     ui.pill("Coin Menu Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42,
-            [&veil, &status, &menu] {
+            [&veil = veil, &status, &menu] {
                 status.text.clear();
                 veil.setActive(false);
                 // Opened from the booster shop for want of coins: back to the shop.

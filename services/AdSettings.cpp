@@ -63,7 +63,7 @@ std::vector<std::string> AdSettings::apply(const nlohmann::json& json) {
                 refused.push_back(key + ": not true or false");
             continue;
         }
-        if (const auto* t = std::find_if(std::begin(texts), std::end(texts), [&](const Text& f) { return key == f.name; });
+        if (const auto* t = std::find_if(std::begin(texts), std::end(texts), [&key = key](const Text& f) { return key == f.name; });
             t != std::end(texts)) {
             if (value.is_string() && t->valid(value.get<std::string>()))
                 *t->value = value.get<std::string>();
@@ -71,7 +71,7 @@ std::vector<std::string> AdSettings::apply(const nlohmann::json& json) {
                 refused.push_back(key + ": not " + t->rule);
             continue;
         }
-        if (const auto* n = std::find_if(std::begin(numbers), std::end(numbers), [&](const Number& f) { return key == f.name; });
+        if (const auto* n = std::find_if(std::begin(numbers), std::end(numbers), [&key = key](const Number& f) { return key == f.name; });
             n != std::end(numbers)) {
             if (value.is_number() && value.get<double>() >= n->low && value.get<double>() <= n->high)
                 *n->value = value.get<double>();
