@@ -99,11 +99,19 @@ async function dragWithMouse(page, s, chain) {
   await page.mouse.up();
 }
 
-test('the page opens the whole game at its launch screen', async () => {
+test('the page opens the whole game at its launch screen, then the main menu with its ads', async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await open(context, 'index.html');
-  const s = await until(page, 'ten frames', (s) => s.frames > 10);
-  assert.equal(s.scene.buildIndex, 0, 'the launch screen is build index 0');
+  const page = await open(context, 'index.html?seed=3');
+  const launch = await until(page, 'ten frames', (s) => s.frames > 10);
+  assert.equal(launch.scene.buildIndex, 0, 'the launch screen is build index 0');
+  const menu = await until(page, 'the main menu', (s) => s.scene.name === 'Start', 20);
+  assert.equal(menu.store.landauvaogame, 1, 'the first launch was set up');
+  assert.equal(menu.store.Coins, 500);
+  // The ad network answers its first loads a second later, on the page's one thread.
+  await page.waitForTimeout(2000);
+  const later = await state(page);
+  assert.ok(later.frames > menu.frames + 30, 'frames still run');
+  assert.deepEqual(page.log.filter((line) => /page error|abort/i.test(line)), []);
   await context.close();
 });
 
