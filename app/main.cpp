@@ -246,8 +246,8 @@ int main(int argc, char** argv) {
     stopRecording();
 
     if (!args.shot.empty()) {
-        const int w = args.width > 0 ? args.width : engine.screenWidth();
-        const int h = args.height > 0 ? args.height : engine.screenHeight();
+        const int w = args.width > 0 ? args.width : engine.screenLayout().windowWidth;
+        const int h = args.height > 0 ? args.height : engine.screenLayout().windowHeight;
         const engine::Bitmap shot = engine::renderOffscreen(engine, w, h);
         if (!engine::savePng(shot, args.shot, &error)) {
             engine.log().error("shot: cannot write " + args.shot + ": " + error);

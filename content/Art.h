@@ -40,6 +40,8 @@ std::string effectTemplate(std::string_view field);
 // The sprites of the scene: a world's background and the frame behind the board.
 std::string backgroundSprite(int world);
 inline const std::string boardFrameSprite = "board.frame";
+// The size of the frame's sprite whose panel, inside its soft shadow, covers `panel`.
+engine::Vec2 boardFrameSize(engine::Vec2 panel);
 
 // Registers every sprite and template that the engine does not have yet; `panelClasses` are the
 // panel kind classes that get skins.

@@ -43,10 +43,13 @@ void paintHexTile(Canvas& c, Color tint) {
 }
 
 // A rounded panel as large as the picture, corners sized by its shorter side.
+// The panel's inset from the sprite's edge, in shape units (the shorter side spans 2).
+constexpr float frameInset = 0.04f;
+
 void paintFrame(Canvas& c) {
     c.keepRound();
     const Vec2 half{static_cast<float>(c.width()) * c.pixel() / 2, static_cast<float>(c.height()) * c.pixel() / 2};
-    const float inset = 0.04f;
+    const float inset = frameInset;
     const Shape panel = [half, inset](Vec2 p) { return box(p, {half.x - inset, half.y - inset}, 0.09f); };
     c.glow([&](Vec2 p) { return panel({p.x, p.y + 0.012f}); }, {0, 0, 0.02f, 0.5f}, 0.04f);
     c.fill(panel, [&](Vec2 p) {
@@ -264,6 +267,13 @@ void paintBackground(engine::Bitmap& b, int world) {
 }
 
 }  // namespace
+
+Vec2 boardFrameSize(Vec2 panel) {
+    // The inset is a share of the shorter side, on both axes.
+    const float shorter = std::min(panel.x, panel.y) / (1 - frameInset);
+    const float inset = frameInset * shorter;
+    return {panel.x + inset, panel.y + inset};
+}
 
 void registerBoard(engine::Engine& engine) {
     addSprite(engine, squareTile, [](engine::Bitmap& b) {

@@ -86,19 +86,21 @@ void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Tran
     vm.comboTxtObject = combo;
 }
 
-// The rounded panel behind the tiles, a little larger than the board.
-void setUpBoardFrame(engine::Scene& scene, engine::Transform& parent, const VynGameManagerSettings& s) {
+// The rounded panel behind the tiles, a little larger than the board. What belongs to the board
+// shows only inside the panel: new pieces come in from behind its edge. The panel itself stands
+// beside the board, so that its soft shadow is not cut away with the rest.
+void setUpBoardFrame(engine::Scene& scene, engine::Transform& board, const VynGameManagerSettings& s) {
     const bool hex = s.boardType == VynBoardType::Hexagon;
     const float width = (hex ? static_cast<float>(s.boardWidth) * 0.865f + 0.135f : static_cast<float>(s.boardWidth)) * s.size;
     const float height = (hex ? static_cast<float>(s.boardHeight) + 0.5f : static_cast<float>(s.boardHeight)) * s.size;
-    engine::GameObject* frame = scene.createObject("BoardFrame", &parent);
-    frame->transform().localPosition = {0, 0, 90};
+    const engine::Vec2 panel{width + 0.35f * s.size, height + 0.35f * s.size};
+    board.gameObject().addComponent<engine::ClipArea>()->size = panel;
+    engine::GameObject* frame = scene.createObject("BoardFrame");
+    frame->transform().localPosition = board.position() + engine::Vec3{0, 0, 90};
     auto* sprite = frame->addComponent<engine::SpriteRenderer>();
     sprite->sprite = art::boardFrameSprite;
-    sprite->size = {width + 0.35f * s.size, height + 0.35f * s.size};
+    sprite->size = art::boardFrameSize(panel);
     sprite->sortingOrder = -10;
-    // New pieces come in from behind the frame's edge.
-    parent.gameObject().addComponent<engine::ClipArea>()->size = sprite->size;
 }
 
 void setUpAnimations(VynDefaultAnimations& a) {

@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Audio.h"
@@ -53,8 +55,20 @@ std::unique_ptr<SettingsStore> Engine::releaseSettings() {
 }
 
 void Engine::setScreenSize(int width, int height) {
-    screenWidth_ = width > 0 ? width : 1;
-    screenHeight_ = height > 0 ? height : 1;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    layout_ = {width, height, 0, 0, width, height};
+}
+
+void Engine::setWindowSize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // Rounded down, so that the screen never spills past the window.
+    const int64_t W = width, H = height;
+    int w = width, h = height;
+    if (4 * W > 3 * H) w = static_cast<int>(std::max<int64_t>(1, 3 * H / 4));
+    if (9 * H > 21 * W) h = static_cast<int>(std::max<int64_t>(1, 21 * W / 9));
+    layout_ = {width, height, (width - w) / 2, (height - h) / 2, w, h};
 }
 
 bool Engine::openUrl(const std::string& url) {

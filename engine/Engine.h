@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/MainThreadExecutor.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
@@ -55,9 +56,25 @@ public:
     // Work posted from other threads; drained at the start of every frame.
     MainThreadExecutor& mainThread() { return mainThread_; }
 
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    // The screen the game lays out on: the largest portrait rectangle, from 3:4 to 9:21 (height over
+    // width), that fits the window, centred in it; the rest of the window shows the backdrop (pillar-
+    // or letter-box). Cameras, canvases and the pointer work in the screen's pixels.
+    struct ScreenLayout {
+        int windowWidth = 540, windowHeight = 960;
+        int left = 0, top = 0;  // the screen's top-left corner in the window
+        int width = 540, height = 960;
+    };
+    int screenWidth() const { return layout_.width; }
+    int screenHeight() const { return layout_.height; }
+    const ScreenLayout& screenLayout() const { return layout_; }
+    void setScreenLayout(const ScreenLayout& layout) { layout_ = layout; }
+    // A window of this many pixels; the screen follows the rule above.
+    void setWindowSize(int width, int height);
+    // A screen of exactly this size that fills its window, whatever its shape.
     void setScreenSize(int width, int height);
+    Vec2 windowToScreen(Vec2 window) const {
+        return {window.x - static_cast<float>(layout_.left), window.y - static_cast<float>(layout_.top)};
+    }
 
     // The scene being played, and the one holding objects kept across loads.
     Scene& activeScene();
@@ -98,7 +115,7 @@ private:
     UrlOpener urlOpener_;
     std::vector<std::string> urlsAskedFor_;
     bool quitRequested_ = false;
-    int screenWidth_ = 540, screenHeight_ = 960;
+    ScreenLayout layout_;
     Engine* previous_ = nullptr;
 };
 

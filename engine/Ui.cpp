@@ -67,7 +67,9 @@ void makeRaycastTarget(GameObject& object) {
 }  // namespace
 
 float Canvas::scaleFactor() const {
-    return referenceHeight > 0 ? static_cast<float>(engine().screenHeight()) / referenceHeight : 1.0f;
+    float f = referenceHeight > 0 ? static_cast<float>(engine().screenHeight()) / referenceHeight : 1.0f;
+    if (referenceWidth > 0) f = std::min(f, static_cast<float>(engine().screenWidth()) / referenceWidth);
+    return f;
 }
 
 Rect RectTransform::screenRect() const {

@@ -14,10 +14,12 @@ struct Rect {
 };
 
 // Root of a screen-space user interface. Widgets under it are laid out in reference units: the
-// canvas scales them so that `referenceHeight` units span the screen height.
+// canvas scales them so that `referenceHeight` units span the screen height, or, on a screen
+// narrower than `referenceWidth` units at that scale, so that `referenceWidth` units span its width.
 class Canvas : public Component {
 public:
     float referenceHeight = 960;
+    float referenceWidth = 0;  // 0: the height alone sets the scale
     int sortingOrder = 0;  // canvases draw over the world, higher orders last
     float scaleFactor() const;
 };

@@ -31,6 +31,7 @@ namespace progression {
 namespace {
 
 constexpr float referenceHeight = 1280;
+constexpr float referenceWidth = 720;  // the top bar's counters side by side on the narrowest phones
 // The generated look (content/ArtUi.cpp): white pictures tinted by these colours.
 using look::buttonColour;
 using look::buttonSprite;
@@ -267,7 +268,9 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel) {
     engine::Scene::Batch batch(scene);
     Builder b{{scene}};
     GameObject* gui = scene.createObject("GUI");
-    gui->addComponent<engine::Canvas>()->referenceHeight = referenceHeight;
+    auto* canvas = gui->addComponent<engine::Canvas>();
+    canvas->referenceHeight = referenceHeight;
+    canvas->referenceWidth = referenceWidth;
     gui->addComponent<RectTransform>()->stretch();
     // The clouds, under the counters and the menus.
     b.stretched("All Cloud", gui);

@@ -11,8 +11,10 @@
 #include "board/VynSwipeManager.h"
 #include "board/VynUtils.h"
 #include "engine/Animator.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "kinds/panels/VynBlockPanel.h"
 #include "kinds/panels/VynFrostPanel.h"
 #include "kinds/panels/VynLockedPanel.h"
@@ -28,8 +30,11 @@ VynGameManager* VynWinningConditions::gm() const { return VynUtils::gm; }
 UIManager* VynWinningConditions::ui() const { return VynUtils::gm ? VynUtils::gm->ui : nullptr; }
 
 engine::Camera* VynWinningConditions::camera() const {
-    const UIManager* screen = ui();
-    return screen && screen->cam ? screen->cam : engine().mainCamera();
+    if (const UIManager* screen = ui(); screen && screen->cam) return screen->cam;
+    // While the level is being made its scene is not the active one yet.
+    if (engine::GameObject* named = scene().find("Camera"))
+        if (auto* cam = named->getComponent<engine::Camera>()) return cam;
+    return engine().mainCamera();
 }
 
 void VynWinningConditions::start() {
@@ -39,7 +44,6 @@ void VynWinningConditions::start() {
     CheckGravity();
     SetConvertPanel();
     StartCreateCloudCoated();
-    startRoutine("CheckScreen", CheckScreen());
 }
 
 void VynWinningConditions::StartData() {

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/VynEnums.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Camera;
+class RectTransform;
 }
 class UIManager;
 class VynGamePiece;
@@ -126,7 +128,9 @@ public:
     // The in-level screen's camera, else the scene's main camera.
     engine::Camera* camera() const;
 
+    void awake() override { CheckScreen(); }
     void start() override;
+    void update() override;
 
     // Start of play.
     void StartData();
@@ -207,7 +211,9 @@ public:
     void CreateCloudCoated();
     void RunCloudMoveRandom();
 
-    // Fitting the board to the screen.
+    // Fitting the board to the screen: at once when the level is made, so that its first frame is
+    // already fitted, and again whenever the screen changes shape.
+    void CheckScreen();
     void SetCameraSquare(float camOr);
     void SetCameraHexagon(float camOr, const std::string& ratio);
 
@@ -221,9 +227,15 @@ public:
     engine::Routine RotateTo90(float angle, int angleRotation);
     engine::Routine ConvertAfterRotation();
     engine::Routine CloudMoveRandom();
-    engine::Routine CheckScreen();
 
 private:
+    float squareSize(const VynGameManager& g, float camOr) const;
+    float hexagonSize(const VynGameManager& g, float camOr, std::string_view ratio) const;
+    bool hasGoalCounters() const;
+    void growToHoldBoard(const VynGameManager& g, engine::Camera& cam);
+    engine::RectTransform* findRect(std::string_view name) const;
+    int fittedWidth_ = 0, fittedHeight_ = 0;
+
     // One spread after a move: recount, grow while some is left and the move wore none of it down.
     void spreadAfterMove(bool enabled, int& left, int& totalPrevious, void (VynWinningConditions::*recount)(),
                          VynPanelDefinition* pnd, int count, int streng);

@@ -1,5 +1,7 @@
 // Fitting the board to the screen: the aspect class of the screen sets the camera size.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <string_view>
@@ -85,45 +87,47 @@ void scaleRect(engine::Scene& scene, std::string_view name, float s) {
 
 }  // namespace
 
-engine::Routine VynWinningConditions::CheckScreen() {
-    co_await engine::waitSeconds(0.3);
+void VynWinningConditions::CheckScreen() {
+    VynGameManager* g = gm();
+    engine::Camera* cam = camera();
     engine::Engine& e = engine();
+    fittedWidth_ = e.screenWidth();
+    fittedHeight_ = e.screenHeight();
     const float r = static_cast<float>(e.screenHeight()) / static_cast<float>(e.screenWidth());
     std::ostringstream text;
     text << "Aspect Ratio:" << std::setprecision(7) << r;
     e.log().info(text.str());
+    if (!g || !cam) return;
     for (const AspectClass& c : aspectClasses) {
         if (!(static_cast<double>(r) > c.above)) continue;
         e.log().info(c.logged);
         scaleRect(scene(), "Banner UP", c.banner);
         scaleRect(scene(), "Boosters", c.boosters);
-        if (gm() && gm()->boardType == VynBoardType::Hexagon)
-            SetCameraHexagon(c.hexCamOr, std::string(c.ratio));
-        else
-            SetCameraSquare(c.squareCamOr);
+        cam->orthographicSize = g->boardType == VynBoardType::Hexagon ? hexagonSize(*g, c.hexCamOr, c.ratio)
+                                                                      : squareSize(*g, c.squareCamOr);
         break;
     }
+    growToHoldBoard(*g, *cam);
 }
 
-void VynWinningConditions::SetCameraSquare(float camOr) {
-    VynGameManager* g = gm();
-    engine::Camera* cam = camera();
-    if (!g || !cam) return;
-    const int w = g->boardWidth, h = g->boardHeight;
+void VynWinningConditions::update() {
+    // A window that changes shape gets the fit of its new shape.
+    if (engine().screenWidth() != fittedWidth_ || engine().screenHeight() != fittedHeight_) CheckScreen();
+}
+
+float VynWinningConditions::squareSize(const VynGameManager& g, float camOr) const {
+    const int w = g.boardWidth, h = g.boardHeight;
     float size = camOr + firstMatch(w, w, {{12, 10.5f}, {11, 7}, {10, 3.5f}});
     // Height is tested before width at each side: a 10 × 12 board gets the room of a 12.
     if (hasQuarterTurn()) size = camOr + firstMatch(w, h, {{12, 10.7f}, {11, 7.5f}, {10, 3.5f}});
     if (hasEighthTurn()) size = camOr + firstMatch(w, h, {{12, 28}, {11, 23}, {10, 18}, {9, 13}});
-    cam->orthographicSize = size;
+    return size;
 }
 
-void VynWinningConditions::SetCameraHexagon(float camOr, const std::string& ratio) {
-    VynGameManager* g = gm();
-    engine::Camera* cam = camera();
-    if (!g || !cam) return;
+float VynWinningConditions::hexagonSize(const VynGameManager& g, float camOr, std::string_view ratio) const {
     for (const HexClass& c : hexClasses) {
         if (c.ratio != ratio) continue;
-        const int w = g->boardWidth, h = g->boardHeight;
+        const int w = g.boardWidth, h = g.boardHeight;
         const int longer = std::max(w, h);
         const auto byShape = [&](const BySide& tall, const BySide& wide, const BySide& square) {
             if (h > w) return bySide(tall, longer);
@@ -133,7 +137,66 @@ void VynWinningConditions::SetCameraHexagon(float camOr, const std::string& rati
         float size = camOr + bySide(c.base, w);
         if (hasQuarterTurn()) size = camOr + byShape(c.quarterTall, c.quarterWide, c.quarterSquare);
         if (hasEighthTurn()) size = camOr + byShape(c.eighthTall, c.eighthWide, c.eighthSquare);
-        cam->orthographicSize = size;
-        return;
+        return size;
     }
+    return camera() ? camera()->orthographicSize : camOr;
+}
+
+void VynWinningConditions::SetCameraSquare(float camOr) {
+    if (VynGameManager* g = gm(); g && camera()) camera()->orthographicSize = squareSize(*g, camOr);
+}
+
+void VynWinningConditions::SetCameraHexagon(float camOr, const std::string& ratio) {
+    if (VynGameManager* g = gm(); g && camera()) camera()->orthographicSize = hexagonSize(*g, camOr, ratio);
+}
+
+bool VynWinningConditions::hasGoalCounters() const {
+    return clearShaded || clearRock || clearLock || clearIce || clearBlock || getTypesGame || isTreasureGame ||
+           boomTarget;
+}
+
+// The tables give the room of the boards they know; a board larger or longer than those (or a
+// screen shape they were not made for) gets a camera that grows until all its cells, as far as the
+// level turns them, lie below the top bar and its goal counters, above the booster bar and inside the
+// screen's sides.
+void VynWinningConditions::growToHoldBoard(const VynGameManager& g, engine::Camera& cam) {
+    const float W = static_cast<float>(engine().screenWidth()), H = static_cast<float>(engine().screenHeight());
+    // The cells; the frame's narrow margin around them may touch the edges.
+    const bool hex = g.boardType == VynBoardType::Hexagon;
+    const engine::Vec2 cells{(hex ? g.boardWidth * 0.865f + 0.135f : static_cast<float>(g.boardWidth)) * g.size,
+                             (hex ? g.boardHeight + 0.5f : static_cast<float>(g.boardHeight)) * g.size};
+    float halfW = cells.x / 2, halfH = cells.y / 2;
+    if (hasQuarterTurn()) halfW = halfH = std::max(halfW, halfH);
+    if (hasEighthTurn()) {
+        const float diagonal = (cells.x + cells.y) / (2 * std::sqrt(2.0f));
+        halfW = std::max(halfW, diagonal);
+        halfH = std::max(halfH, diagonal);
+    }
+    const engine::Vec3 centre = g.transform().position(), eye = cam.transform().position();
+    const float dx = std::fabs(centre.x - eye.x), dy = centre.y - eye.y;
+
+    // Screen pixels, y down: the lowest edge of what covers the top, the highest of the bar below.
+    float top = 0, bottom = H;
+    const auto below = [this, &top](std::string_view name) {
+        if (auto* rect = findRect(name)) top = std::max(top, rect->screenRect().y + rect->screenRect().h);
+    };
+    below("Banner UP");
+    if (hasGoalCounters()) below("Targets");
+    if (auto* bar = findRect("Boosters")) bottom = H - bar->screenRect().h;
+    const float gap = 0.005f * H;  // between the board and the bars
+    top += gap;
+    bottom -= gap;
+
+    // With o the camera's size, a world unit is H / (2 o) pixels and the camera's centre is the
+    // screen's: each edge of the board gives the least o that keeps it in.
+    float size = cam.orthographicSize;
+    if (H / 2 - top > 0) size = std::max(size, (dy + halfH) * H / (H - 2 * top));
+    if (bottom - H / 2 > 0) size = std::max(size, (halfH - dy) * H / (2 * bottom - H));
+    size = std::max(size, (dx + halfW) * H / W);
+    if (std::isfinite(size) && size > cam.orthographicSize) cam.orthographicSize = size;
+}
+
+engine::RectTransform* VynWinningConditions::findRect(std::string_view name) const {
+    engine::GameObject* o = scene().find(name);
+    return o && o->activeInHierarchy() ? o->getComponent<engine::RectTransform>() : nullptr;
 }

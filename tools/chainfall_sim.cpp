@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     AdSettings::use(std::move(ads));
     tools::Simulator sim(seed, folder);
     if (storeMode) sim.setStoreMode(*storeMode);
-    sim.engine().setScreenSize(width, height);
+    sim.engine().setWindowSize(width, height);
     if (script.header) {
         sim.seedNextScene(seed);
         if (const auto clock = engine::WallClock::parseIso(script.header->clock)) sim.startWallClockAt(*clock);

@@ -5,6 +5,7 @@
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
 #include "board/VynUtils.h"
+#include "engine/GameObject.h"
 
 VynGameManager* VynDefaultAnimations::gm() const { return VynUtils::gm; }
 
@@ -25,7 +26,11 @@ bool VynDefaultAnimations::place(const std::string& templateId, engine::Vec3 pos
 
 bool VynDefaultAnimations::placeAt(const std::string& templateId, int x, int y) {
     const VynBoard* cell = gm() ? gm()->iBoard(x, y) : nullptr;
-    return cell && place(templateId, cell->position);
+    if (!cell || templateId.empty()) return false;
+    // On the board, so that it shows only inside the board's frame.
+    if (engine::GameObject* visual = VynUtils::spawnVisual(animPoolName, templateId, cell->position))
+        visual->transform().setParent(&gm()->transform());
+    return true;
 }
 
 void VynDefaultAnimations::doAnim(VynanimType animType, int x, int y) {

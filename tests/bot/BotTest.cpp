@@ -93,8 +93,8 @@ TEST(Bot, ChainsAreDrawnOnlyWhereTheGameTakesThem) {
         options.maxSeconds = 300;
         const PlayResult r = game.play(c.seed, *makePolicy("planner"), options);
         EXPECT_EQ(r.refused, 0);
-        // Only the tall board hides pieces from the finger once it is fitted.
-        EXPECT_EQ(r.unreachable > 0, std::string(c.fixture).find("under-counter") != std::string::npos);
+        // The fitted board lies wholly below the top bar and its goal counters, however tall.
+        EXPECT_EQ(r.unreachable, 0);
     }
 }
 

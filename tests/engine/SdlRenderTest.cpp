@@ -105,7 +105,10 @@ struct SdlRenderTest : ::testing::Test {
         rt->sizeDelta = size;
         return o;
     }
-    Bitmap shot() { return renderOffscreen(eng, side, side); }
+    Bitmap shot() {
+        eng.setScreenSize(side, side);
+        return renderOffscreen(eng, side, side);
+    }
 };
 
 TEST_F(SdlRenderTest, SpritesArePlacedScaledAndTurnedThroughTheRolledCamera) {
@@ -130,9 +133,12 @@ TEST_F(SdlRenderTest, SpritesArePlacedScaledAndTurnedThroughTheRolledCamera) {
     EXPECT_TRUE(near(b, 57, 125, blue));        // its other end
     EXPECT_TRUE(near(b, 143, 125, background));  // where a turn the wrong way would put it
     EXPECT_TRUE(near(b, 100, 50, background));   // where adding the roll would put it
-    // The drawing borrowed the engine's screen size and gave it back.
-    EXPECT_EQ(eng.screenWidth(), 540);
-    EXPECT_EQ(eng.screenHeight(), 960);
+    // Drawn into a window of another size, the screen is laid out in it and given back.
+    const Bitmap wide = renderOffscreen(eng, 400, 300);
+    EXPECT_EQ(wide.width, 400);
+    EXPECT_TRUE(near(wide, 5, 150, background)) << "the pillar beside the screen";
+    EXPECT_EQ(eng.screenWidth(), side);
+    EXPECT_EQ(eng.screenHeight(), side);
     EXPECT_TRUE(eng.log().contains("no sprite named \"no.such.sprite\""));
 }
 

@@ -18,9 +18,10 @@ struct FitCase {
     const char* boardType;
     int width, height;
     json rules;
-    float size;
+    float size;  // the table's
     const char* logged;
     float banner, boosters;  // 1: left alone
+    bool grows = false;        // the table leaves the turned board's corners past the screen's sides
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -32,7 +33,10 @@ TEST_P(ScreenFit, SetsTheCameraSizeOfTheAspectClass) {
     RulesLevel level;
     level.engine.setScreenSize(c.screenW, c.screenH);
     ASSERT_TRUE(level.load(squareLevel(c.width, c.height, c.rules, {{"VynGameManager", {{"boardType", c.boardType}}}})));
-    EXPECT_FLOAT_EQ(level.engine.mainCamera()->orthographicSize, c.size);
+    if (c.grows)
+        EXPECT_GT(level.engine.mainCamera()->orthographicSize, c.size);
+    else
+        EXPECT_FLOAT_EQ(level.engine.mainCamera()->orthographicSize, c.size);
     EXPECT_TRUE(level.logged("Aspect Ratio:"));
     bool classLogged = false;
     for (const auto& e : level.engine.log().entries()) classLogged = classLogged || e.text == c.logged;
@@ -60,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {{"rotateCameraRight", true}, {"rotateRight45", true}}, 56, "9:16", 1, 1},
                     FitCase{"HexagonQuarterTurnTall", 1080, 1920, "Hexagon", 10, 12, {{"rotateCameraRandom", true}}, 46, "9:16", 1, 1},
                     FitCase{"HexagonEighthTurnSquare", 1080, 2400, "Hexagon", 11, 11, {{"rotateCameraRandom90_45", true}}, 64, "9:20", 1,
-                            1}),
+                            1, true}),
     [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
 TEST(ScreenFit, AWideScreenLeavesTheCameraAlone) {

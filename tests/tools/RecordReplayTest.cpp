@@ -139,7 +139,7 @@ TEST(RecordReplay, APlayRecordedInTheWindowReplaysToTheSameStateInTheSimulatorAn
 
     // In the simulator, with the header's seed and window.
     tools::Simulator sim(script.header->seed);
-    sim.engine().setScreenSize(script.header->width, script.header->height);
+    sim.engine().setWindowSize(script.header->width, script.header->height);
     sim.seedNextScene(script.header->seed);
     sim.useGameScenes(scenes());
     std::ostringstream out, err;

@@ -27,17 +27,13 @@ namespace tools::bot {
 
 namespace {
 constexpr int buildIndex = 1;
-// The board is fitted to the screen 0.3 s after the start; until then the level screen's top
-// panel covers its top rows. The game's loading overlay hides that time from a player.
-constexpr double fitSeconds = 0.5;
-
 engine::Vec3 pressPoint(const VynBoard& cell) {
     if (cell.piece() && cell.piece()->thisPiece) return cell.piece()->thisPiece->transform().position();
     return cell.position;
 }
 
 // A finger reaches a cell only where the screen shows its piece and no part of the level screen
-// lies over it: outside the view while the camera turns, or under the top panel of a tall board.
+// lies over it: outside the view while the camera turns.
 bool reachable(engine::Engine& engine, const VynBoard& cell) {
     const engine::Camera* camera = engine.mainCamera();
     if (!camera) return true;
@@ -61,7 +57,7 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
 
     PlayResult result;
     result.seed = seed;
-    result.logLines = static_cast<int>(engine.log().entries().size());
+    for (const auto& entry : engine.log().entries()) result.logLines += entry.level != engine::Log::Level::Info;
     engine::GameObject* panel = engine.activeScene().find("GameManagerPanel");
     VynGameManager* gm = panel ? panel->getComponent<VynGameManager>() : nullptr;
     VynWinningConditions* wc = gm ? gm->wc : nullptr;
@@ -95,10 +91,6 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
             continue;
         }
         if (restedSince < 0) restedSince = engine.clock().time();
-        if (engine.clock().time() - start < fitSeconds) {
-            engine.frame(options.frameSeconds);
-            continue;
-        }
         if (wc->isTimerGame && engine.clock().time() - restedSince < options.thinkSeconds) {
             engine.frame(options.frameSeconds);
             continue;

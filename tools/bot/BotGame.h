@@ -36,7 +36,7 @@ struct PlayResult {
     int64_t score = 0;
     int stars = 0;          // 0 for a loss, or with stopAtWin
     int refused = 0;        // chains the bot drew that the game did not take (a bot fault)
-    int logLines = 0;       // what the level wrote to the log while it was built and started
+    int logLines = 0;       // warnings and errors the level wrote while it was built and started
     int unreachable = 0;    // with checkReach: pieces under the level screen or outside the view
 };
 

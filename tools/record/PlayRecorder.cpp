@@ -42,7 +42,7 @@ bool PlayRecorder::start(engine::Engine& engine, const std::filesystem::path& fi
     const auto now = engine.wallClock().now();
     engine.wallClock().startAt(now);
     out_ << "# chainfall " << CHAINFALL_VERSION << " recording\n"
-         << "# seed " << seed << " size " << engine.screenWidth() << "x" << engine.screenHeight() << " clock "
+         << "# seed " << seed << " size " << engine.screenLayout().windowWidth << "x" << engine.screenLayout().windowHeight << " clock "
          << engine::WallClock::toIso(now) << "\n";
     for (const auto& [level, path] : levelAt) {
         std::error_code ec;

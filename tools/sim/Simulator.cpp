@@ -66,7 +66,7 @@ void Simulator::startEngine(uint64_t seed) {
     engine_ = std::make_unique<engine::Engine>();
     backend_ = std::make_unique<engine::HeadlessBackend>(*engine_);
     engine_->random().setSeed(seed);
-    engine_->setScreenSize(screenWidth_, screenHeight_);
+    engine_->setScreenLayout(screen_);
     engine_->wallClock().startAt(wallStart_);
     if (!dataFolder_.empty())
         engine_->setSettings(std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", engine_->log()));
@@ -118,8 +118,7 @@ std::vector<std::string> Simulator::load(const std::filesystem::path& levelFile)
 
 // As a player who closes the game and opens it again: every scene ends, the store stays.
 void Simulator::restart() {
-    screenWidth_ = engine_->screenWidth();
-    screenHeight_ = engine_->screenHeight();
+    screen_ = engine_->screenLayout();
     const auto seed = static_cast<uint64_t>(engine_->random().range(0, 1 << 30));
     engine_->settings().save();
     if (dataFolder_.empty()) keptStore_ = engine_->releaseSettings();
@@ -268,7 +267,8 @@ std::optional<std::string> Simulator::execute(const SimCommand& cmd, std::ostrea
         case Kind::Clock: engine_->wallClock().move(cmd.hours); break;
         case Kind::Shot: {
             std::string error;
-            const auto bitmap = engine::renderOffscreen(*engine_, engine_->screenWidth(), engine_->screenHeight());
+            const auto bitmap = engine::renderOffscreen(*engine_, engine_->screenLayout().windowWidth,
+                                                           engine_->screenLayout().windowHeight);
             if (!engine::savePng(bitmap, cmd.path, &error)) return "cannot write " + cmd.path + ": " + error;
             break;
         }

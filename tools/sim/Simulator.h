@@ -72,7 +72,7 @@ private:
     std::unique_ptr<engine::SettingsStore> keptStore_;  // the memory store across a restart
     std::optional<content::GameSceneSettings> gameScenes_;
     std::optional<std::filesystem::path> levelFile_;
-    int screenWidth_ = 540, screenHeight_ = 960;
+    engine::Engine::ScreenLayout screen_;  // kept across a restart
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     double startTime_ = 0;

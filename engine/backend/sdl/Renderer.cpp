@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -124,6 +125,41 @@ bool finiteRect(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
+// The part of a convex polygon inside a convex quadrilateral (either way round), its texture
+// coordinates carried along: what a turned clip area leaves of a picture.
+std::vector<SDL_Vertex> clipPolygon(std::vector<SDL_Vertex> shape, const std::array<SDL_FPoint, 4>& area) {
+    float turning = 0;
+    for (size_t e = 0; e < area.size(); ++e) {
+        const SDL_FPoint a = area[e], b = area[(e + 1) % area.size()];
+        turning += a.x * b.y - b.x * a.y;
+    }
+    const float inward = turning < 0 ? 1.0f : -1.0f;
+    for (size_t e = 0; e < area.size() && !shape.empty(); ++e) {
+        const SDL_FPoint a = area[e], b = area[(e + 1) % area.size()];
+        // At most 0 inside.
+        const auto side = [&](const SDL_FPoint& p) {
+            return inward * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x));
+        };
+        std::vector<SDL_Vertex> kept;
+        for (size_t i = 0; i < shape.size(); ++i) {
+            const SDL_Vertex& p = shape[i];
+            const SDL_Vertex& q = shape[(i + 1) % shape.size()];
+            const float sp = side(p.position), sq = side(q.position);
+            if (sp <= 0) kept.push_back(p);
+            if ((sp < 0) != (sq < 0) && sp != sq) {
+                const float t = sp / (sp - sq);
+                SDL_Vertex v = p;
+                v.position = {p.position.x + t * (q.position.x - p.position.x), p.position.y + t * (q.position.y - p.position.y)};
+                v.tex_coord = {p.tex_coord.x + t * (q.tex_coord.x - p.tex_coord.x),
+                               p.tex_coord.y + t * (q.tex_coord.y - p.tex_coord.y)};
+                kept.push_back(v);
+            }
+        }
+        shape = std::move(kept);
+    }
+    return shape;
+}
+
 // A button and everything on it darken while it is held down, and turn grey while it cannot be
 // used; a disabled look wins over a pressed one further up.
 enum class Tint { None, Pressed, Disabled };
@@ -161,6 +197,7 @@ struct Renderer::Impl {
     std::vector<WorldItem> items;
     std::vector<Canvas*> canvases;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
+    std::optional<std::array<SDL_FPoint, 4>> turnedClip;  // the corners of a turned clip area in use
 
     explicit Impl(SDL_Renderer* target) : sdl(target) {
         ttf = TTF_Init() == 0;
@@ -264,12 +301,35 @@ struct Renderer::Impl {
 
     void quad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
         if (!texture) return;
+        if (turnedClip) return clippedQuad(texture, dst, angle, flip, color);
         SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
         SDL_SetTextureAlphaMod(texture, byte(color.a));
         if (angle == 0 && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(sdl, texture, nullptr, &dst);
         else
             SDL_RenderCopyExF(sdl, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // Under a turned clip area: the picture as two triangles, cut to the area's shape.
+    void clippedQuad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
+        const SDL_Color tint{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+        const float turn = static_cast<float>(angle * 3.14159265358979 / 180);  // clockwise on screen
+        const float c = std::cos(turn), sn = std::sin(turn);
+        const SDL_FPoint centre{dst.x + dst.w / 2, dst.y + dst.h / 2};
+        const float u0 = flip & SDL_FLIP_HORIZONTAL ? 1.0f : 0.0f, v0 = flip & SDL_FLIP_VERTICAL ? 1.0f : 0.0f;
+        std::vector<SDL_Vertex> corners;
+        for (const auto& [dx, dy, u, v] : {std::tuple{-0.5f, -0.5f, u0, v0}, std::tuple{-0.5f, 0.5f, u0, 1 - v0},
+                                           std::tuple{0.5f, 0.5f, 1 - u0, 1 - v0}, std::tuple{0.5f, -0.5f, 1 - u0, v0}}) {
+            const float x = dx * dst.w, y = dy * dst.h;
+            corners.push_back({{centre.x + x * c - y * sn, centre.y + x * sn + y * c}, tint, {u, v}});
+        }
+        const std::vector<SDL_Vertex> kept = clipPolygon(std::move(corners), *turnedClip);
+        if (kept.size() < 3) return;
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        std::vector<int> fan;
+        for (int i = 1; i + 1 < static_cast<int>(kept.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
+        SDL_RenderGeometry(sdl, texture, kept.data(), static_cast<int>(kept.size()), fan.data(), static_cast<int>(fan.size()));
     }
 
     // Whether a box of w × h pixels centred on `c` (in any rotation) can show on screen.
@@ -287,21 +347,27 @@ struct Renderer::Impl {
         return nullptr;
     }
 
-    // The screen box of a clip area: its four corners through the camera.
-    std::optional<SDL_Rect> screenClip(const Camera& camera, const ClipArea* area) const {
-        if (!area) return std::nullopt;
+    // A clip area through the camera: a screen rectangle for SDL, and, when the area stands turned
+    // on screen, its four corners for cutting the pictures drawn under it.
+    void useClip(const Camera& camera, const ClipArea* area) {
+        turnedClip.reset();
+        if (!area) return setClip(std::nullopt);
         const Transform& t = area->transform();
         const Vec3 scale = t.lossyScale(), centre = t.position();
         const float hw = 0.5f * area->size.x * std::fabs(scale.x), hh = 0.5f * area->size.y * std::fabs(scale.y);
         const float turn = t.rotationZ() * 3.14159265f / 180;
         const float c = std::cos(turn), sn = std::sin(turn);
+        std::array<SDL_FPoint, 4> corners{};
         float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (const float dx : {-hw, hw})
-            for (const float dy : {-hh, hh}) {
-                const Vec2 p = camera.worldToScreen({centre.x + dx * c - dy * sn, centre.y + dx * sn + dy * c, centre.z});
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-            }
-        return intersect(std::nullopt, {x0, y0, x1 - x0, y1 - y0});
+        size_t i = 0;
+        for (const auto& [dx, dy] : {std::pair{-hw, -hh}, std::pair{-hw, hh}, std::pair{hw, hh}, std::pair{hw, -hh}}) {
+            const Vec2 p = camera.worldToScreen({centre.x + dx * c - dy * sn, centre.y + dx * sn + dy * c, centre.z});
+            corners[i++] = {p.x, p.y};
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        setClip(intersect(std::nullopt, {x0, y0, x1 - x0, y1 - y0}));
+        const float onScreen = std::fmod(std::fabs(camera.transform().rotationZ() - t.rotationZ()), 90.0f);
+        if (onScreen > 0.01f && onScreen < 89.99f) turnedClip = corners;
     }
 
     void collectWorld() {
@@ -449,17 +515,21 @@ struct Renderer::Impl {
             generation = e.sprites().generation();
         }
         screenLimit = 8.0f * std::max(e.screenWidth(), e.screenHeight());
+        SDL_RenderSetViewport(sdl, nullptr);
         SDL_RenderSetClipRect(sdl, nullptr);
         Camera* camera = e.mainCamera();
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
         SDL_SetRenderDrawColor(sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-        SDL_RenderClear(sdl);
+        SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
+        const Engine::ScreenLayout& layout = e.screenLayout();
+        const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
+        SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
         if (camera) {
             collectWorld();
             const ClipArea* clipping = nullptr;
             for (const auto& item : items) {
                 if (item.clip != clipping) {
-                    setClip(screenClip(*camera, item.clip));
+                    useClip(*camera, item.clip);
                     clipping = item.clip;
                 }
                 if (item.sprite)
@@ -467,9 +537,10 @@ struct Renderer::Impl {
                 else
                     drawText(*camera, *item.text);
             }
-            setClip(std::nullopt);
+            useClip(*camera, nullptr);
         }
         drawUi();
+        SDL_RenderSetViewport(sdl, nullptr);  // reading pixels back sees the whole window
         if (frame % sweepEvery == 0) {
             sprites.sweep(frame);
             texts.sweep(frame);
@@ -497,8 +568,8 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
     if (!surface) return {};
     Bitmap out;
     if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
-        const int oldWidth = engine.screenWidth(), oldHeight = engine.screenHeight();
-        engine.setScreenSize(width, height);
+        const Engine::ScreenLayout old = engine.screenLayout();
+        if (width != old.windowWidth || height != old.windowHeight) engine.setWindowSize(width, height);
         {
             Renderer renderer(sdl);
             renderer.draw(engine);
@@ -506,7 +577,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
                 out = Bitmap();
         }
-        engine.setScreenSize(oldWidth, oldHeight);
+        engine.setScreenLayout(old);
         SDL_DestroyRenderer(sdl);
     }
     SDL_FreeSurface(surface);

@@ -21,8 +21,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The target should be engine.screenWidth() × engine.screenHeight() pixels: the camera and the
-    // canvases place everything by the engine's screen size.
+    // The target should be the engine's window: the camera and the canvases place everything on the
+    // engine's screen inside it.
     void draw(Engine& engine);
 
 private:
@@ -30,8 +30,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The current frame drawn by a software renderer at width × height pixels (the engine's screen size
-// is set to that while drawing, then restored). Needs no window or display; empty on bad sizes.
+// The current frame drawn by a software renderer into the engine's window, or into a window of
+// another size (the engine's screen laid out in it while drawing, then restored). Needs no display;
+// empty on bad sizes.
 Bitmap renderOffscreen(Engine& engine, int width, int height);
 
 // Writes a PNG; false with the reason in `error` when it cannot.

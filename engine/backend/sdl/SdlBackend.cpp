@@ -143,7 +143,7 @@ void SdlBackend::updateScreenSize() {
     if (w <= 0 || h <= 0) return;
     pixelWidth_ = w;
     pixelHeight_ = h;
-    engine_.setScreenSize(w, h);
+    engine_.setWindowSize(w, h);
 }
 
 // Mouse positions come in window points, which differ from pixels on high-density displays.
@@ -154,8 +154,9 @@ Vec2 SdlBackend::windowToPixels(float x, float y) const {
     return {x * pixelWidth_ / w, y * pixelHeight_ / h};
 }
 
-void SdlBackend::pointer(int kind, Vec2 screen) {
-    lastPointer_ = screen;
+void SdlBackend::pointer(int kind, Vec2 window) {
+    const Vec2 screen = engine_.windowToScreen(window);
+    lastPointer_ = window;
     Input& input = engine_.input();
     if (kind == Down) input.pointerDown(screen);
     if (kind == Move) input.pointerMove(screen);

@@ -60,7 +60,7 @@ private:
     void openAudio();
     void close();
     void handle(const SDL_Event& event);
-    void pointer(int kind, Vec2 screen);
+    void pointer(int kind, Vec2 window);  // in window pixels
     Vec2 windowToPixels(float x, float y) const;
     void updateScreenSize();
     void queueAudio();
