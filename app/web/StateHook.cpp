@@ -36,10 +36,11 @@ nlohmann::json board(engine::Engine& engine, const VynGameManager& gm) {
     gm.forEachCell([&](VynBoard& cell) {
         const engine::Vec3 world = tools::pressPoint(cell);
         const engine::Vec2 screen = camera ? camera->worldToScreen(world) : engine::Vec2{world.x, world.y};
+        const engine::Engine::ScreenLayout& layout = engine.screenLayout();
         cells.push_back({{"x", cell.x()},
                          {"y", cell.y()},
                          {"colour", cell.piece() ? nlohmann::json(cell.piece()->slotNum) : nlohmann::json(nullptr)},
-                         {"screen", {screen.x, screen.y}}});
+                         {"canvas", {screen.x + layout.left, screen.y + layout.top}}});
     });
     return {{"width", gm.boardWidth}, {"height", gm.boardHeight}, {"cells", std::move(cells)}};
 }
@@ -60,7 +61,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* chainfall_state() {
     if (!engine) return "null";
     json state;
     state["frames"] = *webhook::framesRun;
-    state["screen"] = {{"width", engine->screenWidth()}, {"height", engine->screenHeight()}};
+    const engine::Engine::ScreenLayout& layout = engine->screenLayout();
+    state["canvas"] = {{"width", layout.windowWidth}, {"height", layout.windowHeight}};
+    state["screen"] = {{"left", layout.left}, {"top", layout.top}, {"width", layout.width}, {"height", layout.height}};
     engine::Scene& scene = engine->activeScene();
     state["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
     state["store"] = webhook::storeValues(engine->settings());

@@ -87,12 +87,12 @@ function chainOfThree(board) {
 // The page point (CSS pixels) over a canvas pixel the hook names.
 async function pagePoint(page, s, [x, y]) {
   const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + (x * box.width) / s.screen.width, y: box.y + (y * box.height) / s.screen.height };
+  return { x: box.x + (x * box.width) / s.canvas.width, y: box.y + (y * box.height) / s.canvas.height };
 }
 
 async function dragWithMouse(page, s, chain) {
   const points = [];
-  for (const c of chain) points.push(await pagePoint(page, s, c.screen));
+  for (const c of chain) points.push(await pagePoint(page, s, c.canvas));
   await page.mouse.move(points[0].x, points[0].y);
   await page.mouse.down();
   for (const p of points.slice(1)) await page.mouse.move(p.x, p.y, { steps: 10 });
@@ -115,10 +115,13 @@ test('the page opens the whole game at its launch screen, then the main menu wit
   await context.close();
 });
 
-test('a mouse chain scores and is drawn; the won level is still won after a reload', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+test('a mouse chain scores and is drawn in a wide window; the won level is still won after a reload', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await open(context, level);
   const start = await until(page, 'the board in play', playable);
+  // The window is wider than any portrait screen: the game lays out on a 3:4 screen in its middle.
+  assert.deepEqual(start.canvas, { width: 1280, height: 720 });
+  assert.deepEqual(start.screen, { left: 370, top: 0, width: 540, height: 720 });
   assert.equal(start.moves, 0);
   assert.equal(start.score, 0);
   const chain = chainOfThree(start.board);
@@ -126,10 +129,10 @@ test('a mouse chain scores and is drawn; the won level is still won after a relo
 
   // The picture is the board the hook describes: cells of one colour look alike, colours differ.
   const picture = decodePng(await page.locator('#canvas').screenshot({ path: path.join(shots, 'board.png') }));
-  const scale = picture.width / start.screen.width;
+  const scale = picture.width / start.canvas.width;
   const looks = new Map();
   for (const c of start.board.cells) {
-    const rgb = picture.at(c.screen[0] * scale, c.screen[1] * scale).join(',');
+    const rgb = picture.at(c.canvas[0] * scale, c.canvas[1] * scale).join(',');
     looks.set(c.colour, [...(looks.get(c.colour) ?? []), rgb]);
   }
   const usual = [...looks.values()].map((seen) => seen.sort((a, b) =>
@@ -168,13 +171,13 @@ test('a finger swipe makes a chain on a phone held upright, and the page neither
   });
   const page = await open(context, level);
   const start = await until(page, 'the board in play', playable);
-  const box = await page.locator('#canvas').boundingBox();
-  assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 390.5 && box.y + box.height <= 844.5, 'the canvas fits');
-  assert.ok(box.width >= 389, 'and takes the whole width');
+  // A phone held upright is a portrait screen already: the game takes the whole page, no bars.
+  assert.deepEqual(await page.locator('#canvas').boundingBox(), { x: 0, y: 0, width: 390, height: 844 });
+  assert.deepEqual(start.screen, { left: 0, top: 0, ...start.canvas });
 
   const chain = chainOfThree(start.board);
   const points = [];
-  for (const c of chain) points.push(await pagePoint(page, start, c.screen));
+  for (const c of chain) points.push(await pagePoint(page, start, c.canvas));
   const cdp = await context.newCDPSession(page);
   const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [],
