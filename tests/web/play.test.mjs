@@ -111,6 +111,10 @@ test('the page opens the whole game at its launch screen, then the main menu wit
   await page.waitForTimeout(2000);
   const later = await state(page);
   assert.ok(later.frames > menu.frames + 30, 'frames still run');
+  // Turned to landscape, the window follows the page and the game keeps a portrait screen in its middle.
+  await page.setViewportSize({ width: 960, height: 540 });
+  const turned = await until(page, 'the window resized with the page', (s) => s.canvas.width === 960);
+  assert.deepEqual(turned.screen, { left: 277, top: 0, width: 405, height: 540 });
   assert.deepEqual(page.log.filter((line) => /page error|abort/i.test(line)), []);
   await context.close();
 });
