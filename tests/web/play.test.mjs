@@ -195,6 +195,7 @@ test('a finger swipe makes a chain on a phone held upright, and the page neither
   await touch('touchEnd');
   const moved = await until(page, 'the swipe counted as a move', (s) => s.moves === 1);
   assert.equal(moved.score, 3 * 10);
+  await page.screenshot({ path: path.join(shots, 'phone.png') });
   const view = await page.evaluate(() => ({
     scrollX, scrollY, scale: visualViewport.scale,
     wide: document.documentElement.scrollWidth, tall: document.documentElement.scrollHeight,
