@@ -20,7 +20,8 @@
 // show or is closed first, and pays only when it ran to its end. Network time passes through
 // `advance` (the game passes its unscaled frame time, so ads run while the game is frozen).
 // Results are delivered from a worker thread, one at a time, while the caller of `advance` waits:
-// off the main thread as a real service delivers them, yet at a deterministic moment. A callback
+// off the main thread as a real service delivers them, yet at a deterministic moment; where no
+// thread can be started (the browser) they come on the caller's thread at that moment. A callback
 // must hand its work on (to the main-thread executor) rather than call back into the network.
 class LocalAdNetwork final : public AdSdk, public SecondAdNetwork {
 public:
