@@ -177,6 +177,17 @@ std::vector<float> compose(int world) {
     return std::move(out.samples());
 }
 
+// Composed beside the game where a thread can be started; at once in the browser, which has none.
+std::shared_future<std::vector<float>> composing(int world) {
+#ifndef __EMSCRIPTEN__
+    return std::async(std::launch::async, compose, world).share();
+#else
+    std::promise<std::vector<float>> done;
+    done.set_value(compose(world));
+    return done.get_future().share();
+#endif
+}
+
 }  // namespace
 
 engine::ClipRef music(int world) {
@@ -190,8 +201,8 @@ engine::ClipRef music(int world) {
         auto track = std::make_shared<engine::AudioClip>();
         track->name = "music.world" + std::to_string(world + 1);
         track->sampleRate = sampleRate;
-        // Composed beside the game: the track starts when it is ready, and the frames go on.
-        track->coming = std::async(std::launch::async, compose, world).share();
+        // The track starts when it is ready, and the frames go on.
+        track->coming = composing(world);
         made[static_cast<size_t>(world)] = track;
         clip = std::move(track);
     }
