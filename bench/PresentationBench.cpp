@@ -1,11 +1,15 @@
 // What the player's device pays for the look of the game: a frame of a busy 12 × 12 board (game
-// logic plus drawing with the software renderer), the start-up until the first frame is drawn, and
-// the peak memory of the process (reported as the counter maxRSS_MB on every benchmark).
+// logic plus drawing with the software renderer, with the spread of frame times), a second of the
+// same board at rest as the window runs it (sleeping until the game has something to do, painting
+// only a changed picture), the start-up until the first frame is drawn, and the peak memory of the
+// process (reported as the counter maxRSS_MB on every benchmark).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -67,7 +71,7 @@ struct Screen {
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
     }
-    void draw() { renderer->draw(engine); }
+    bool draw() { return renderer->draw(engine); }
 };
 
 // Keeps the board busy: a chain whenever the board offers one, and now and then a power's effect.
@@ -106,10 +110,50 @@ void BM_FrameOfABusyBoard(benchmark::State& state) {
     Screen s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int frame = 0;
     for (int i = 0; i < 120; ++i) playOneFrame(s, frame++);  // past the first paint of every picture
-    for (auto _ : state) playOneFrame(s, frame++);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        playOneFrame(s, frame++);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["over50ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 50; }));
     reportPeakMemory(state);
 }
 BENCHMARK(BM_FrameOfABusyBoard)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// One second of game time on the board at rest (settled, before its hint shows), run as the window
+// runs it: after each frame the loop sleeps for as long as the game has nothing to do (a third of a
+// second at most, or one display frame), and a frame paints only a changed picture. The time is
+// the CPU that second costs; `frames` and `painted` count what it ran and drew.
+void BM_SecondOfAStillBoard(benchmark::State& state) {
+    Screen s(540, 960);
+    s.draw();
+    for (int i = 0; i < 60; ++i) {  // the board settles
+        s.backend.step();
+        s.draw();
+    }
+    int frames = 0, painted = 0;
+    for (auto _ : state) {
+        for (double t = 0; t < 1;) {
+            const double step = std::clamp(s.engine.idleSeconds(), 1.0 / 60, 0.3);
+            s.engine.frame(step);
+            painted += s.draw();
+            ++frames;
+            t += step;
+        }
+    }
+    const auto seconds = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / seconds;
+    state.counters["painted"] = painted / seconds;
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_SecondOfAStillBoard)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

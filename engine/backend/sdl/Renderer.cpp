@@ -38,16 +38,18 @@ constexpr int maxOffscreen = 16384;
 // Shipped with the game: the face cut down to the characters its texts use (scripts/subset-fonts).
 const char* const fontFiles[2] = {"ChainfallSans.ttf", "ChainfallSans-Bold.ttf"};
 
-// The pixel size to paint at: exact when small, in steps of at most 1/48 of the size when large,
-// so that a sprite growing or shrinking in a tween is not repainted on every frame.
-int paintSize(float pixels) {
+// The pixel size to paint at: exact when small, rounded up in steps of at most 1/`fineness` of the
+// size when large, so that a picture growing or shrinking in a tween is not painted anew on every
+// frame: painting is the dearest thing a frame can do, so pictures go in steps of an eighth to a
+// sixteenth (each shown at most that much smaller than painted); text, which blurs sooner, in finer ones.
+int steppedSize(float pixels, int fineness) {
     const int n = std::clamp(static_cast<int>(std::lround(std::min(pixels, float(maxPaint)))), 1, maxPaint);
     int step = 1;
-    while (n / step >= 96) step *= 2;
+    while (n / step >= fineness) step *= 2;
     return std::min(maxPaint, (n + step - 1) / step * step);
 }
-
-int fontPixels(float pixels) { return std::min(paintSize(pixels), maxFontPixels); }
+int paintSize(float pixels) { return steppedSize(pixels, 16); }
+int fontPixels(float pixels) { return std::min(steppedSize(pixels, 96), maxFontPixels); }
 
 uint8_t byte(float v) {
     if (!(v > 0)) return 0;  // also NaN
