@@ -362,7 +362,11 @@ struct Renderer::Impl {
         }
         if (!picture && w > 0 && h > 0 && SDL_RenderTargetSupported(sdl)) {
             picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-            if (picture) SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+            if (picture) {
+                // Copied pixel for pixel over the whole window: no blending, no filtering.
+                SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+            }
             pictureWidth = w;
             pictureHeight = h;
             whole = true;
