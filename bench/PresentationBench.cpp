@@ -18,8 +18,10 @@
 #include "board/VynGamePiece.h"
 #include "board/VynSwipeManager.h"
 #include "board/VynUtils.h"
+#include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -46,6 +48,22 @@ void reportPeakMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["maxRSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The spread of frame times: percentiles, the longest, and how many took over 50 ms.
+void reportFrameTimes(benchmark::State& state, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["over50ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 50; }));
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A level scene drawn by a software renderer of its own, kept from frame to frame as a window's is.
@@ -114,15 +132,9 @@ void BM_FrameOfABusyBoard(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         playOneFrame(s, frame++);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(millisecondsSince(start));
     }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p90_ms"] = at(0.9);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
-    state.counters["over50ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 50; }));
+    reportFrameTimes(state, ms);
     reportPeakMemory(state);
 }
 BENCHMARK(BM_FrameOfABusyBoard)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
@@ -154,6 +166,40 @@ void BM_SecondOfAStillBoard(benchmark::State& state) {
     reportPeakMemory(state);
 }
 BENCHMARK(BM_SecondOfAStillBoard)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The frame in which the next campaign level's scene is made and first drawn, level after level
+// from level 91 on, across the first world's end into the second: the longest a player waits
+// between two levels.
+void BM_FrameThatOpensTheNextLevel(benchmark::State& state) {
+    engine::Engine engine;
+    engine::HeadlessBackend backend(engine);
+    engine.setScreenSize(540, 960);
+    content::GameSceneSettings scenes;
+    scenes.levelsFolder = engine::shippedFolder("levels");
+    content::registerGameScenes(engine.scenes(), std::move(scenes));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        engine::Renderer renderer(sdl);
+        int level = 90;
+        engine.scenes().load(level);
+        backend.step(2);
+        renderer.draw(engine);
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            engine.scenes().load(++level);
+            backend.step();
+            renderer.draw(engine);
+            ms.push_back(millisecondsSince(start));
+        }
+        reportFrameTimes(state, ms);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_FrameThatOpensTheNextLevel)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
