@@ -278,10 +278,15 @@ void registerBoard(engine::Engine& engine) {
     });
     for (const std::string* id : {&squareTile, &altSquareTile, &hexTile, &altHexTile}) addSpriteTemplate(engine, *id, *id);
 
-    addSprite(engine, boardFrameSprite, [](engine::Bitmap& b) {
-        Canvas c(b);
-        paintFrame(c);
-    });
+    // The frame is as large as the board and of a new size in nearly every level; it is soft
+    // shading with a thin rim, which half the detail keeps.
+    addSprite(
+        engine, boardFrameSprite,
+        [](engine::Bitmap& b) {
+            Canvas c(b);
+            paintFrame(c);
+        },
+        0.5f);
     for (int w = 0; w < worldCount; ++w)
         addSprite(engine, backgroundSprite(w), [w](engine::Bitmap& b) { paintBackground(b, w); }, backgroundDetail);
 

@@ -1,8 +1,6 @@
 # The game client for the browser: chainfall.js, chainfall.wasm and chainfall.data (levels, the
 # build's settings and the fonts) beside index.html, in CHAINFALL_WEB_SITE.
 set(CHAINFALL_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page goes")
-set(CHAINFALL_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
-    "DejaVuSans.ttf and DejaVuSans-Bold.ttf as the page ships them (scripts/web makes subsets)")
 
 chainfall_library(chainfall_web SOURCES engine/backend/web/*.cpp DEPENDS chainfall_engine)
 
@@ -11,18 +9,16 @@ add_executable(chainfall ${web_sources} tools/sim/ScriptTargets.cpp)
 target_link_libraries(chainfall PRIVATE chainfall_game chainfall_sdl chainfall_web)
 set_target_properties(chainfall PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CHAINFALL_WEB_SITE}")
 
-# What the game reads: the campaign and the sample levels (not the campaign's plan and report), the
-# build's settings, and the fonts at the paths the renderer opens.
+# What the game reads, where it looks for it: the campaign and the sample levels (not the campaign's
+# plan and report), the build's settings and the game's fonts.
 # Each as one SHELL: option, or CMake would fold the repeated flag into one.
 set(web_data "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels/campaign@/levels/campaign"
-             "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config@/config")
+             "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config@/config"
+             "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/fonts@/fonts")
 file(GLOB sample_levels CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/levels/*.json")
 foreach(level ${sample_levels})
   get_filename_component(name ${level} NAME)
   list(APPEND web_data "SHELL:--preload-file ${level}@/levels/${name}")
-endforeach()
-foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  list(APPEND web_data "SHELL:--preload-file ${CHAINFALL_WEB_FONTS}/${face}@/usr/share/fonts/truetype/dejavu/${face}")
 endforeach()
 
 set(web_js "${CMAKE_SOURCE_DIR}/engine/backend/web")

@@ -326,6 +326,56 @@ TEST_F(SdlRenderTest, OnlyAChangedPictureIsPaintedAgain) {
     SDL_FreeSurface(surface);
 }
 
+// A frame that changes a little is painted only where it changed, over the picture kept from the
+// frame before: the result is, pixel for pixel, the frame painted whole.
+TEST_F(SdlRenderTest, AFramePaintedWhereItChangedIsTheFramePaintedWhole) {
+    SpriteRenderer* under = sprite("Under", red, {-1, 0, 0}, {4, 4});
+    SpriteRenderer* over = sprite("Over", green, {1, 1, 0});
+    over->sortingOrder = 1;
+    SpriteRenderer* far = sprite("Far", yellow, {3, -3, 0});
+    auto* label = widget(canvas(200), {0, 0}, {100, 40})->addComponent<Label>();
+    label->text = "12";
+    label->fontSize = 30;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(target, nullptr);
+    eng.setScreenSize(side, side);
+    SpriteRenderer* added = nullptr;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved over another", [&] { over->transform().localPosition = {-1, -1, 0}; }},
+        {"turned", [&] { under->transform().localEuler.z = 30; }},
+        {"grown", [&] { far->transform().localScale = {1.6f, 1.6f, 1}; }},
+        {"faded", [&] { over->color.a = 0.4f; }},
+        {"new text", [&] { label->text = "137"; }},
+        {"one comes between", [&] {
+             added = sprite("Added", blue, {0, 0, 0});
+             added->sortingOrder = 1;
+             added->transform().localPosition.z = 1;  // behind Over, in front of Under
+         }},
+        {"hidden", [&] { under->gameObject().setActive(false); }},
+        {"one goes", [&] { added->gameObject().setActive(false); }},
+    };
+    {
+        Renderer renderer(target);
+        ASSERT_TRUE(renderer.draw(eng));
+        for (const auto& [what, change] : changes) {
+            change();
+            ASSERT_TRUE(renderer.draw(eng)) << what;
+            Bitmap painted(side, side);
+            ASSERT_EQ(SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_ARGB8888, painted.pixels.data(), side * 4), 0);
+            const Bitmap whole = renderOffscreen(eng, side, side);
+            int differ = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) differ += !near(painted, x, y, whole.at(x, y) & 0xFFFFFF, 2);
+            EXPECT_EQ(differ, 0) << what;
+        }
+    }
+    SDL_DestroyRenderer(target);
+    SDL_FreeSurface(surface);
+}
+
 TEST_F(SdlRenderTest, LabelsFitTheirRectAlignedAndWorldTextCentresOnItsObject) {
     auto* ui = canvas(100);  // 2 pixels per unit: a 15-unit font is 30 pixels
     auto* label = widget(ui, {0.5f, 0.5f}, {60, 20})->addComponent<Label>();  // 120 × 40 pixels, centred

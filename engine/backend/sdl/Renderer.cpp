@@ -39,16 +39,18 @@ constexpr int maxOffscreen = 16384;
 // Shipped with the game: the face cut down to the characters its texts use (scripts/subset-fonts).
 const char* const fontFiles[2] = {"ChainfallSans.ttf", "ChainfallSans-Bold.ttf"};
 
-// The pixel size to paint at: exact when small, in steps of at most 1/48 of the size when large,
-// so that a sprite growing or shrinking in a tween is not repainted on every frame.
-int paintSize(float pixels) {
+// The pixel size to paint at: exact when small, rounded up in steps of at most 1/`fineness` of the
+// size when large, so that a picture growing or shrinking in a tween is not painted anew on every
+// frame: painting is the dearest thing a frame can do, so pictures go in steps of an eighth to a
+// sixteenth (each shown at most that much smaller than painted); text, which blurs sooner, in finer ones.
+int steppedSize(float pixels, int fineness) {
     const int n = std::clamp(static_cast<int>(std::lround(std::min(pixels, float(maxPaint)))), 1, maxPaint);
     int step = 1;
-    while (n / step >= 96) step *= 2;
+    while (n / step >= fineness) step *= 2;
     return std::min(maxPaint, (n + step - 1) / step * step);
 }
-
-int fontPixels(float pixels) { return std::min(paintSize(pixels), maxFontPixels); }
+int paintSize(float pixels) { return steppedSize(pixels, 16); }
+int fontPixels(float pixels) { return std::min(steppedSize(pixels, 96), maxFontPixels); }
 
 uint8_t byte(float v) {
     if (!(v > 0)) return 0;  // also NaN
@@ -140,6 +142,45 @@ bool operator==(const DrawCommand& a, const DrawCommand& b) {
            a.texture == b.texture && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
            a.dst.h == b.dst.h && a.angle == b.angle && a.flip == b.flip && sameColour(a.color, b.color) &&
            sameClip(a.clipped ? std::optional(a.clip) : std::nullopt, b.clipped ? std::optional(b.clip) : std::nullopt);
+}
+
+// The pixels a command can touch (in its viewport): its rectangle turned about its centre, a pixel
+// wider for smoothing, and within its clip.
+SDL_Rect bounds(const DrawCommand& c) {
+    const double turn = c.angle * 3.14159265358979323846 / 180;
+    const double cw = std::fabs(std::cos(turn)), sw = std::fabs(std::sin(turn));
+    const double hw = (c.dst.w * cw + c.dst.h * sw) / 2 + 2, hh = (c.dst.w * sw + c.dst.h * cw) / 2 + 2;
+    const double cx = c.dst.x + c.dst.w / 2.0, cy = c.dst.y + c.dst.h / 2.0;
+    const auto x0 = static_cast<int>(std::floor(cx - hw)), y0 = static_cast<int>(std::floor(cy - hh));
+    SDL_Rect r{x0, y0, static_cast<int>(std::ceil(cx + hw)) - x0, static_cast<int>(std::ceil(cy + hh)) - y0};
+    if (c.clipped) {
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&r, &c.clip, &both)) return SDL_Rect{0, 0, 0, 0};
+        r = both;
+    }
+    return r;
+}
+
+// Adds `r` to a few areas to paint, joining it with those it meets; past a handful of areas they
+// become one, since each area costs a pass over the commands.
+void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    constexpr size_t most = 8;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (SDL_HasIntersection(&areas[i], &r)) {
+                SDL_UnionRect(&areas[i], &r, &r);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+    }
+    areas.push_back(r);
+    if (areas.size() > most) {
+        SDL_Rect all = areas[0];
+        for (const SDL_Rect& a : areas) SDL_UnionRect(&all, &a, &all);
+        areas.assign(1, all);
+    }
 }
 
 struct Font {
@@ -236,6 +277,8 @@ struct Renderer::Impl {
     SDL_Color shownBackground{};
     Engine::ScreenLayout shownLayout;
     bool painted = false;
+    SDL_Texture* picture = nullptr;  // the picture on screen, when the renderer can draw into a texture
+    int pictureWidth = 0, pictureHeight = 0;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
     std::optional<std::array<SDL_FPoint, 4>> turnedClip;  // the corners of a turned clip area in use
 
@@ -258,6 +301,7 @@ struct Renderer::Impl {
             if (f.font) TTF_CloseFont(f.font);
         for (void* data : fontData) SDL_free(data);
         if (white) SDL_DestroyTexture(white);
+        if (picture) SDL_DestroyTexture(picture);
         if (ttf) TTF_Quit();
     }
 
@@ -354,17 +398,72 @@ struct Renderer::Impl {
                             std::move(shape)});
     }
 
-    // Paints the frame's commands: what was collected, now rasterised.
-    void paint(SDL_Color background, const Engine::ScreenLayout& layout) {
+    // Paints the frame's commands onto the window. With a picture of the window kept as a texture,
+    // only the places where this frame differs from the last one painted are painted again, and the
+    // picture is then copied to the window; without one (or when everything must be painted) the
+    // whole frame is painted.
+    void paint(SDL_Color background, const Engine::ScreenLayout& layout, bool whole) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        if (picture && (w != pictureWidth || h != pictureHeight)) {
+            SDL_DestroyTexture(picture);
+            picture = nullptr;
+            whole = true;
+        }
+        if (!picture && w > 0 && h > 0 && SDL_RenderTargetSupported(sdl)) {
+            picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (picture) {
+                // Copied pixel for pixel over the whole window: no blending, no filtering.
+                SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+            }
+            pictureWidth = w;
+            pictureHeight = h;
+            whole = true;
+        }
+        if (!picture || SDL_SetRenderTarget(sdl, picture) != 0) {
+            paintArea(background, layout, std::nullopt);
+            return;
+        }
+        if (whole) {
+            paintArea(background, layout, std::nullopt);
+        } else {
+            for (const SDL_Rect& area : changedAreas(layout)) paintArea(background, layout, area);
+        }
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_RenderSetViewport(sdl, nullptr);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderCopy(sdl, picture, nullptr, nullptr);
+    }
+
+    // Paints the backdrop and every command that reaches into `area` (window pixels; the whole
+    // window when none) within it.
+    void paintArea(SDL_Color background, const Engine::ScreenLayout& layout, const std::optional<SDL_Rect>& area) {
         SDL_RenderSetViewport(sdl, nullptr);
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
-        SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
+        if (area) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(sdl, &*area);
+        } else {
+            SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
+        }
         const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
         SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
+        std::optional<SDL_Rect> within;
+        if (area) within = SDL_Rect{area->x - layout.left, area->y - layout.top, area->w, area->h};
         std::optional<SDL_Rect> current;
         for (const DrawCommand& c : commands) {
-            const std::optional<SDL_Rect> wanted = c.clipped ? std::optional(c.clip) : std::nullopt;
+            std::optional<SDL_Rect> wanted = c.clipped ? std::optional(c.clip) : within;
+            if (c.clipped && within) {
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&c.clip, &*within, &both)) continue;
+                wanted = both;
+            }
+            if (within) {
+                const SDL_Rect reach = bounds(c);
+                if (!SDL_HasIntersection(&reach, &*wanted)) continue;
+            }
             if (!sameClip(wanted, current)) {
                 SDL_RenderSetClipRect(sdl, wanted ? &*wanted : nullptr);
                 current = wanted;
@@ -407,6 +506,35 @@ struct Renderer::Impl {
         for (int i = 1; i + 1 < static_cast<int>(c.shape.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
         SDL_RenderGeometry(sdl, c.texture, c.shape.data(), static_cast<int>(c.shape.size()), fan.data(),
                            static_cast<int>(fan.size()));
+    }
+
+    // Where this frame's commands and those of the picture differ, in window pixels. A command
+    // painted at the same place in both lists paints the same pixels; outside every command that
+    // changed, appeared or went, both lists paint each pixel alike. Commands that match from the
+    // start and from the end are set aside first, so that one that appears or goes does not make
+    // every later one look moved.
+    std::vector<SDL_Rect> changedAreas(const Engine::ScreenLayout& layout) const {
+        size_t head = 0;
+        while (head < commands.size() && head < shown.size() && commands[head] == shown[head]) ++head;
+        size_t tail = 0;
+        while (tail < commands.size() - head && tail < shown.size() - head &&
+               commands[commands.size() - 1 - tail] == shown[shown.size() - 1 - tail])
+            ++tail;
+        std::vector<SDL_Rect> areas;
+        const auto add = [&](const DrawCommand& c) {
+            SDL_Rect r = bounds(c);
+            r.x += layout.left;
+            r.y += layout.top;
+            if (r.w > 0 && r.h > 0) addArea(areas, r);
+        };
+        const size_t now = commands.size() - head - tail, before = shown.size() - head - tail;
+        for (size_t i = 0; i < std::max(now, before); ++i) {
+            const bool inNow = i < now, inBefore = i < before;
+            if (inNow && inBefore && commands[head + i] == shown[head + i]) continue;
+            if (inNow) add(commands[head + i]);
+            if (inBefore) add(shown[head + i]);
+        }
+        return areas;
     }
 
     // Whether a box of w × h pixels centred on `c` (in any rotation) can show on screen.
@@ -616,10 +744,10 @@ struct Renderer::Impl {
         drawUi();
         // The same picture as the one on screen is not painted again.
         const Engine::ScreenLayout& layout = e.screenLayout();
-        const bool changed = force || !painted || commands != shown || !sameColour(background, shownBackground) ||
-                             !sameLayout(layout, shownLayout);
+        const bool whole = force || !painted || !sameColour(background, shownBackground) || !sameLayout(layout, shownLayout);
+        const bool changed = whole || commands != shown;
         if (changed) {
-            paint(background, layout);
+            paint(background, layout, whole);
             painted = true;
             std::swap(commands, shown);
             shownBackground = background;

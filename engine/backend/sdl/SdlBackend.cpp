@@ -195,6 +195,10 @@ void SdlBackend::handle(const SDL_Event& e) {
             // A press must not stay held while the window cannot hear its release.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && owner_ != Owner::None) pointer(Up, lastPointer_);
             break;
+        case SDL_RENDER_TARGETS_RESET:  // the kept picture of the window is lost
+        case SDL_RENDER_DEVICE_RESET:
+            redraw_ = true;
+            break;
         // The mouse moves the pointer only while its button is held, as a finger would; mouse events
         // that SDL makes up from touches are dropped, the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
