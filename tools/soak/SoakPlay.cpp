@@ -17,7 +17,8 @@
 #endif
 #endif
 #ifdef CHAINFALL_ASAN
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer's runtime (of gcc or clang) counts the bytes in use, leaving out its quarantine.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
