@@ -103,10 +103,11 @@ private:
         const auto& column = gm_.board[below(gm_.board.size())];
         return column[below(column.size())].get();
     }
-    bool pressButton(const std::string& name, bool mustBeThere) {
+    // Taps the button as a finger would; one the screen should show and does not is a problem.
+    bool pressButton(const std::string& name) {
         engine::Vec2 centre;
         if (auto why = buttonCentre(engine_, name, centre)) {
-            if (mustBeThere) problem("the " + name + " cannot be pressed: " + *why);
+            problem("the " + name + " cannot be pressed: " + *why);
             return false;
         }
         backend_.tapScreen(centre);
@@ -176,16 +177,16 @@ void Player::useBooster() {
                 (b->useLimitPerGame == 0 || b->timesUsed < b->useLimitPerGame))
                 ready.push_back(b);
     if (ready.empty()) return;
-    if (!pressButton(ready[below(ready.size())]->gameObject().name(), true)) return;
+    if (!pressButton(ready[below(ready.size())]->gameObject().name())) return;
     backend_.tap(pressPoint(*randomCell()));
     ++result_.boosters;
 }
 
 void Player::pause() {
-    if (!pressButton("Pause Button", true)) return;
+    if (!pressButton("Pause Button")) return;
     frames(0.2 + std::uniform_real_distribution<double>(0, 3)(random_));
     if (!ui_.isPause) problem("the pause button did not pause");
-    pressButton("Resume Button", true);
+    pressButton("Resume Button");
     ++result_.pauses;
 }
 
@@ -220,7 +221,7 @@ void Player::play() {
             // Once a level, more moves or seconds for coins, when the balance allows or not, once
             // the menu has come in.
             frames(2.5);
-            if (triedBuying || !pressButton("BuyMoves Button1", true)) {
+            if (triedBuying || !pressButton("BuyMoves Button1")) {
                 result_.lost = true;
                 break;
             }
