@@ -212,6 +212,12 @@ void Player::play() {
     bool restless = true;  // an input since the last rest
     bool triedBuying = false;
     double quietSince = -1;  // since when the board has been settled
+    // Every input starts the wait for the next rest afresh.
+    const auto inputMade = [&] {
+        restless = true;
+        inputAt = now();
+        quietSince = -1;
+    };
     while (now() - start < options_.maxSeconds) {
         if (ui_.menuOpened == UIManager::Menu::CompleteMenu) {
             result_.won = true;
@@ -230,8 +236,7 @@ void Player::play() {
             check();
             if (ui_.menuOpened == UIManager::Menu::None) {
                 ++result_.boughtMoves;
-                restless = true;
-                inputAt = now();
+                inputMade();
             }
             continue;
         }
@@ -250,16 +255,14 @@ void Player::play() {
             }
             if (inputAllowed() && now() - start > 0.5) {
                 act();
-                restless = true;
-                inputAt = now();
+                inputMade();
             }
         } else if (now() - inputAt > options_.settleBound && !ui_.isPause) {
             problem("the board did not settle within " + std::to_string(static_cast<int>(options_.settleBound)) + " s");
             break;
         } else if (inputAllowed() && chance(0.01)) {
             // A finger that does not wait for the pieces to land.
-            restless = true;
-            inputAt = now();
+            inputMade();
             if (chance(0.5)) {
                 straySwipe();
             } else {
