@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "content/Sound.h"
 #include "kinds/boosters/Booster.h"
 #include "progression/GameData.h"
+#include "tools/WholeNumber.h"
 #include "tools/soak/SoakPlay.h"
 
 namespace fs = std::filesystem;
@@ -29,21 +29,12 @@ int usage() {
     return 2;
 }
 
-template <class T>
-bool whole(std::string_view text, T& out, T low, T high) {
-    T v{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-    out = v;
-    return true;
-}
-
 // A campaign level's file is named after its build index; any other level plays at build index
 // 20, where the bar offers every booster.
 int buildIndexOf(const fs::path& file) {
     int n = 0;
     const std::string stem = file.stem().string();
-    return whole(stem, n, 1, 1500) ? n : 20;
+    return tools::wholeNumber(stem, n, 1, 1500) ? n : 20;
 }
 
 double mib(size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
@@ -59,14 +50,14 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--seed" && hasValue) {
-            if (!whole<uint64_t>(argv[++i], seed, 0, UINT64_MAX)) return usage();
+            if (!tools::wholeNumber<uint64_t>(argv[++i], seed, 0, UINT64_MAX)) return usage();
         } else if (arg == "--every" && hasValue) {
-            if (!whole<size_t>(argv[++i], every, 1, 100000)) return usage();
+            if (!tools::wholeNumber<size_t>(argv[++i], every, 1, 100000)) return usage();
         } else if (arg == "--passes" && hasValue) {
-            if (!whole<size_t>(argv[++i], passes, 1, 100000)) return usage();
+            if (!tools::wholeNumber<size_t>(argv[++i], passes, 1, 100000)) return usage();
         } else if (arg == "--max-growth-mib" && hasValue) {
             int m = 0;
-            if (!whole(argv[++i], m, 0, 4096)) return usage();
+            if (!tools::wholeNumber(argv[++i], m, 0, 4096)) return usage();
             maxGrowthMib = m;
         } else if (arg.starts_with("--")) {
             return usage();

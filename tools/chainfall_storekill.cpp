@@ -3,11 +3,11 @@
 // Kills a writer of the settings store with SIGKILL at random moments and checks the store after
 // each restart (see tools/storekill/KillHarness.h). `chainfall-storekill write STORE JOURNAL SEED`
 // is that writer.
-#include <charconv>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "tools/WholeNumber.h"
 #include "tools/storekill/KillHarness.h"
 #include "tools/storekill/StoreWriter.h"
 
@@ -19,22 +19,13 @@ int usage() {
     return 2;
 }
 
-template <class T>
-bool whole(std::string_view text, T& out, T low, T high) {
-    T v{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-    out = v;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "write" && argc == 5) {
         uint64_t seed = 0;
-        if (!whole<uint64_t>(argv[4], seed, 0, UINT64_MAX)) return usage();
+        if (!tools::wholeNumber<uint64_t>(argv[4], seed, 0, UINT64_MAX)) return usage();
         return tools::runStoreWriter(argv[2], argv[3], seed);
     }
     if (mode != "run") return usage();
@@ -48,13 +39,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--work" && hasValue) {
             options.workDir = argv[++i];
         } else if (arg == "--kills" && hasValue) {
-            if (!whole(argv[++i], options.kills, 1, 100'000'000)) return usage();
+            if (!tools::wholeNumber(argv[++i], options.kills, 1, 100'000'000)) return usage();
         } else if (arg == "--seed" && hasValue) {
-            if (!whole<uint64_t>(argv[++i], options.seed, 0, UINT64_MAX / 200000)) return usage();
+            if (!tools::wholeNumber<uint64_t>(argv[++i], options.seed, 0, UINT64_MAX / 200000)) return usage();
         } else if (arg == "--max-delay-ms" && hasValue) {
-            if (!whole(argv[++i], options.maxDelayMs, 0, 60'000)) return usage();
+            if (!tools::wholeNumber(argv[++i], options.maxDelayMs, 0, 60'000)) return usage();
         } else if (arg == "--fill-leaving" && hasValue) {
-            if (!whole(argv[++i], options.fillLeaving, 0LL, 1LL << 30)) return usage();
+            if (!tools::wholeNumber(argv[++i], options.fillLeaving, 0LL, 1LL << 30)) return usage();
         } else if (arg == "--unwritable") {
             options.expectUnwritable = true;
         } else {

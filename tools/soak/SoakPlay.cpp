@@ -17,7 +17,8 @@
 #endif
 #endif
 #ifdef CHAINFALL_ASAN
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer's runtime (of gcc or clang) counts the bytes in use, leaving out its quarantine.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -102,10 +103,11 @@ private:
         const auto& column = gm_.board[below(gm_.board.size())];
         return column[below(column.size())].get();
     }
-    bool pressButton(const std::string& name, bool mustBeThere) {
+    // Taps the button as a finger would; one the screen should show and does not is a problem.
+    bool pressButton(const std::string& name) {
         engine::Vec2 centre;
         if (auto why = buttonCentre(engine_, name, centre)) {
-            if (mustBeThere) problem("the " + name + " cannot be pressed: " + *why);
+            problem("the " + name + " cannot be pressed: " + *why);
             return false;
         }
         backend_.tapScreen(centre);
@@ -175,16 +177,16 @@ void Player::useBooster() {
                 (b->useLimitPerGame == 0 || b->timesUsed < b->useLimitPerGame))
                 ready.push_back(b);
     if (ready.empty()) return;
-    if (!pressButton(ready[below(ready.size())]->gameObject().name(), true)) return;
+    if (!pressButton(ready[below(ready.size())]->gameObject().name())) return;
     backend_.tap(pressPoint(*randomCell()));
     ++result_.boosters;
 }
 
 void Player::pause() {
-    if (!pressButton("Pause Button", true)) return;
+    if (!pressButton("Pause Button")) return;
     frames(0.2 + std::uniform_real_distribution<double>(0, 3)(random_));
     if (!ui_.isPause) problem("the pause button did not pause");
-    pressButton("Resume Button", true);
+    pressButton("Resume Button");
     ++result_.pauses;
 }
 
@@ -210,6 +212,12 @@ void Player::play() {
     bool restless = true;  // an input since the last rest
     bool triedBuying = false;
     double quietSince = -1;  // since when the board has been settled
+    // Every input starts the wait for the next rest afresh.
+    const auto inputMade = [&] {
+        restless = true;
+        inputAt = now();
+        quietSince = -1;
+    };
     while (now() - start < options_.maxSeconds) {
         if (ui_.menuOpened == UIManager::Menu::CompleteMenu) {
             result_.won = true;
@@ -219,7 +227,7 @@ void Player::play() {
             // Once a level, more moves or seconds for coins, when the balance allows or not, once
             // the menu has come in.
             frames(2.5);
-            if (triedBuying || !pressButton("BuyMoves Button1", true)) {
+            if (triedBuying || !pressButton("BuyMoves Button1")) {
                 result_.lost = true;
                 break;
             }
@@ -228,8 +236,7 @@ void Player::play() {
             check();
             if (ui_.menuOpened == UIManager::Menu::None) {
                 ++result_.boughtMoves;
-                restless = true;
-                inputAt = now();
+                inputMade();
             }
             continue;
         }
@@ -248,16 +255,14 @@ void Player::play() {
             }
             if (inputAllowed() && now() - start > 0.5) {
                 act();
-                restless = true;
-                inputAt = now();
+                inputMade();
             }
         } else if (now() - inputAt > options_.settleBound && !ui_.isPause) {
             problem("the board did not settle within " + std::to_string(static_cast<int>(options_.settleBound)) + " s");
             break;
         } else if (inputAllowed() && chance(0.01)) {
             // A finger that does not wait for the pieces to land.
-            restless = true;
-            inputAt = now();
+            inputMade();
             if (chance(0.5)) {
                 straySwipe();
             } else {
