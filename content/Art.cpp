@@ -9,8 +9,8 @@
 
 namespace content::art {
 
-void addSprite(engine::Engine& engine, const std::string& name, engine::Sprites::Painter painter) {
-    if (!engine.sprites().has(name)) engine.sprites().add(name, std::move(painter));
+void addSprite(engine::Engine& engine, const std::string& name, engine::Sprites::Painter painter, float detail) {
+    if (!engine.sprites().has(name)) engine.sprites().add(name, std::move(painter), detail);
 }
 
 void addSpriteTemplate(engine::Engine& engine, const std::string& id, const std::string& sprite, Vec2 size,

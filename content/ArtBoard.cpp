@@ -234,36 +234,16 @@ Color paintWorld(const World& w, Vec2 p, float top) {
     return col;
 }
 
+// Painted at a third of its size on screen and smoothed up as it is drawn: a soft backdrop
+// needs no more, and it is the largest picture of the game.
+constexpr float backgroundDetail = 1.0f / 3;
+
 void paintBackground(engine::Bitmap& b, int world) {
-    // A third of the size, then smoothed up.
-    const int sw = std::max(2, b.width / 3), sh = std::max(2, b.height / 3);
-    engine::Bitmap small(sw, sh);
-    {
-        Canvas c(small);
-        c.keepRound();
-        const float top = static_cast<float>(sh) * c.pixel() / 2;
-        const World& w = worlds()[static_cast<size_t>(world) % worlds().size()];
-        c.wash([&](Vec2 p) { return paintWorld(w, p, top); });
-    }
-    for (int y = 0; y < b.height; ++y) {
-        const float fy = std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(sh) / static_cast<float>(b.height) - 0.5f, 0.0f,
-                                    static_cast<float>(sh - 1));
-        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, sh - 1);
-        const float ty = fy - static_cast<float>(y0);
-        for (int x = 0; x < b.width; ++x) {
-            const float fx = std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(b.width) - 0.5f,
-                                        0.0f, static_cast<float>(sw - 1));
-            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, sw - 1);
-            const float tx = fx - static_cast<float>(x0);
-            uint32_t out = 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                auto ch = [&](int xx, int yy) { return static_cast<float>((small.at(xx, yy) >> shift) & 0xFF); };
-                const float v = engine::lerp(engine::lerp(ch(x0, y0), ch(x1, y0), tx), engine::lerp(ch(x0, y1), ch(x1, y1), tx), ty);
-                out |= static_cast<uint32_t>(std::lround(v)) << shift;
-            }
-            b.at(x, y) = out;
-        }
-    }
+    Canvas c(b);
+    c.keepRound();
+    const float top = static_cast<float>(b.height) * c.pixel() / 2;
+    const World& w = worlds()[static_cast<size_t>(world) % worlds().size()];
+    c.wash([&](Vec2 p) { return paintWorld(w, p, top); });
 }
 
 }  // namespace
@@ -298,12 +278,17 @@ void registerBoard(engine::Engine& engine) {
     });
     for (const std::string* id : {&squareTile, &altSquareTile, &hexTile, &altHexTile}) addSpriteTemplate(engine, *id, *id);
 
-    addSprite(engine, boardFrameSprite, [](engine::Bitmap& b) {
-        Canvas c(b);
-        paintFrame(c);
-    });
+    // The frame is as large as the board and of a new size in nearly every level; it is soft
+    // shading with a thin rim, which half the detail keeps.
+    addSprite(
+        engine, boardFrameSprite,
+        [](engine::Bitmap& b) {
+            Canvas c(b);
+            paintFrame(c);
+        },
+        0.5f);
     for (int w = 0; w < worldCount; ++w)
-        addSprite(engine, backgroundSprite(w), [w](engine::Bitmap& b) { paintBackground(b, w); });
+        addSprite(engine, backgroundSprite(w), [w](engine::Bitmap& b) { paintBackground(b, w); }, backgroundDetail);
 
     const std::vector<Color> chainColours(palette().begin(), palette().end());
     addSprite(engine, swipeMarker, [](engine::Bitmap& b) {

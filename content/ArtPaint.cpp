@@ -2,10 +2,6 @@
 
 namespace content::art {
 
-Color mix(Color a, Color b, float t) {
-    return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t), engine::lerp(a.a, b.a, t)};
-}
-
 Color shade(Color c, float k) {
     if (k <= 1) return {c.r * k, c.g * k, c.b * k, c.a};
     return mix(c, {1, 1, 1, c.a}, clamp01(k - 1));
@@ -115,7 +111,7 @@ float hexagonFlat(Vec2 p, float r) { return polygon({p.y, p.x}, r, 6); }
 Vec2 normal(const Shape& shape, Vec2 p, float step) {
     const float dx = shape({p.x + step, p.y}) - shape({p.x - step, p.y});
     const float dy = shape({p.x, p.y + step}) - shape({p.x, p.y - step});
-    const float l = std::max(std::hypot(dx, dy), 1e-9f);
+    const float l = std::max(std::sqrt(dx * dx + dy * dy), 1e-9f);
     return {dx / l, dy / l};
 }
 
@@ -179,7 +175,7 @@ Canvas::~Canvas() {
     for (int i = 0; i < w_ * h_; ++i) {
         const float* px = &rgba_[static_cast<size_t>(i) * 4];
         const float a = px[3];
-        auto byte = [](float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 255)); };
+        auto byte = [](float v) { return static_cast<uint32_t>(clamp01(v) * 255 + 0.5f); };  // rounds as lround
         if (a <= 0) {
             target_.pixels[static_cast<size_t>(i)] = 0;
             continue;

@@ -23,11 +23,15 @@ inline float smoothstep(float a, float b, float x) {
     const float t = clamp01((x - a) / (b - a));
     return t * t * (3 - 2 * t);
 }
-inline float length(Vec2 p) { return std::hypot(p.x, p.y); }
+// Painting asks for millions of these: plain arithmetic, inlined (hypot's care for overflow is not
+// needed at picture sizes).
+inline float length(Vec2 p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 inline Vec2 rotate(Vec2 p, float degrees) { return engine::rotated(p, degrees); }
 
-Color mix(Color a, Color b, float t);
+inline Color mix(Color a, Color b, float t) {
+    return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t), engine::lerp(a.a, b.a, t)};
+}
 Color shade(Color c, float k);     // k < 1 darker, > 1 lighter (towards white above 1)
 Color withAlpha(Color c, float a);
 Color hsv(float hueDegrees, float saturation, float value, float alpha = 1);

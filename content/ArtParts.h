@@ -23,7 +23,7 @@ void registerUi(engine::Engine& engine);
 float colourShape(int colour, Vec2 p);
 
 // Shared by the parts: adds the sprite when the engine has none of that name.
-void addSprite(engine::Engine& engine, const std::string& name, engine::Sprites::Painter painter);
+void addSprite(engine::Engine& engine, const std::string& name, engine::Sprites::Painter painter, float detail = 1);
 // A template of one sprite, `size` world units before scaling, unless one of that id exists.
 void addSpriteTemplate(engine::Engine& engine, const std::string& id, const std::string& sprite,
                        Vec2 size = {1, 1}, Color colour = {1, 1, 1, 1});

@@ -86,6 +86,7 @@ void registerGameScenes(engine::SceneManager& scenes, GameSceneSettings settings
         scenes.add("Maps " + std::to_string(world), mapsBuildIndex(world), [world](engine::Scene& scene) {
             withArt(scene);
             progression::buildMapsScene(scene, world);
+            sound::music(world - 1);  // composed while the player chooses a level of this world
         });
     auto shared = std::make_shared<const GameSceneSettings>(std::move(settings));
     scenes.addRange(

@@ -120,13 +120,17 @@ void setUpAnimations(VynDefaultAnimations& a) {
 }
 
 // One background per world behind the board, stretched over the camera's view; the level keeps its
-// world's. It hangs on the camera, so that it still fills the view when the camera turns.
+// world's. It hangs on the camera, so that it still fills the view when the camera turns. Those of
+// the other worlds start hidden: the first frame, drawn before the level keeps its own, would
+// otherwise paint all fifteen.
 void setUpBackground(engine::Scene& scene, engine::Transform& camera) {
     engine::GameObject* holder = scene.createObject("BackGround", &camera);
     holder->transform().localPosition = {0, 0, 60};
     auto* chooser = holder->addComponent<BackGround>();
+    const int own = VynAudioPlayer::trackForBuildIndex(scene.buildIndex());
     for (int world = 0; world < art::worldCount; ++world) {
         engine::GameObject* bg = scene.createObject("Background " + std::to_string(world + 1), &holder->transform());
+        bg->setActive(world == own);
         auto* sprite = bg->addComponent<engine::SpriteRenderer>();
         sprite->sortingOrder = -1000;
         sprite->sprite = art::backgroundSprite(world);

@@ -3,9 +3,10 @@
 
 #include "engine/Audio.h"
 
-// The generated sound of the game: the audio player's effects and one music loop per world,
-// synthesised on first use and kept for the rest of the run. Clips are named after what they are
-// ("matchSoundFx", "music.world3").
+// The generated sound of the game: the audio player's effects and one music loop per world. An
+// effect is synthesised when it is first heard and kept for the rest of the run; a world's track is
+// composed in the background from the moment it is asked for, and kept while a scene holds it.
+// Clips are named after what they are ("matchSoundFx", "music.world3").
 namespace content::sound {
 
 // The clip of the effect field of that name (see VynAudioPlayer::effects()); null for other names.

@@ -179,13 +179,16 @@ engine::ClipRef effect(std::string_view field) {
     if (auto it = made.find(field); it != made.end()) return it->second;
     for (const Effect& e : table()) {
         if (field != e.field) continue;
-        Buffer b(e.seconds);
-        e.make(b);
-        b.normalise(e.peak);
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = e.field;
         clip->sampleRate = sampleRate;
-        clip->samples = std::move(b.samples());
+        // Made when first heard: a level knows all its effects and plays few of them.
+        clip->recipe = [&e] {
+            Buffer b(e.seconds);
+            e.make(b);
+            b.normalise(e.peak);
+            return std::move(b.samples());
+        };
         return made[std::string(field)] = std::move(clip);
     }
     return nullptr;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <map>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ private:
     uint32_t state_;
 };
 
-engine::ClipRef compose(int world) {
+std::vector<float> compose(int world) {
     const Style& s = styles()[static_cast<size_t>(world)];
     const double beat = 60.0 / s.bpm;
     constexpr int bars = 8;
@@ -174,21 +174,39 @@ engine::ClipRef compose(int world) {
     Buffer out(0);
     out.samples() = std::move(mixed);
     out.normalise(0.4f);
+    return std::move(out.samples());
+}
 
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = "music.world" + std::to_string(world + 1);
-    clip->sampleRate = sampleRate;
-    clip->samples = std::move(out.samples());
-    return clip;
+// Composed beside the game where a thread can be started; at once in the browser, which has none.
+std::shared_future<std::vector<float>> composing(int world) {
+#ifndef __EMSCRIPTEN__
+    return std::async(std::launch::async, compose, world).share();
+#else
+    std::promise<std::vector<float>> done;
+    done.set_value(compose(world));
+    return done.get_future().share();
+#endif
 }
 
 }  // namespace
 
 engine::ClipRef music(int world) {
     world = std::clamp(world, 0, art::worldCount - 1);
-    static std::map<int, engine::ClipRef> made;
-    auto& clip = made[world];
-    if (!clip) clip = compose(world);
+    // A track lives while a scene holds it; the last one asked for stays too, as the next scene is
+    // most likely of the same world. So the game never holds more than a world or two of music.
+    static std::array<std::weak_ptr<const engine::AudioClip>, art::worldCount> made;
+    static engine::ClipRef last;
+    engine::ClipRef clip = made[static_cast<size_t>(world)].lock();
+    if (!clip) {
+        auto track = std::make_shared<engine::AudioClip>();
+        track->name = "music.world" + std::to_string(world + 1);
+        track->sampleRate = sampleRate;
+        // The track starts when it is ready, and the frames go on.
+        track->coming = composing(world);
+        made[static_cast<size_t>(world)] = track;
+        clip = std::move(track);
+    }
+    last = clip;
     return clip;
 }
 

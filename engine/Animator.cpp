@@ -57,6 +57,9 @@ void Animator::update() {
         elapsed_ = rest;
     }
     apply();
+    // A timed state moves its object on every frame until it ends.
+    if (const auto it = states.find(current_); it != states.end() && it->second.length > elapsed_)
+        engine().requestFrames();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -22,10 +23,24 @@ float sampleAt(const AudioClip& clip, double seconds, bool loop) {
 
 }  // namespace
 
+bool AudioClip::ready(bool wait) const {
+    if (recipe) {
+        samples = recipe();
+        recipe = nullptr;
+    }
+    if (coming.valid()) {
+        if (!wait && coming.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        samples = coming.get();
+        coming = {};
+    }
+    return true;
+}
+
 void Audio::mix(float* out, int frames, int sampleRate) {
     if (!out || frames <= 0 || sampleRate <= 0) return;
     const double step = 1.0 / sampleRate;
     for (const Voice& v : voices_) {
+        if (!v.clip->ready()) continue;
         const double length = v.clip->length();
         if (v.paused || v.source->mute || length <= 0) continue;
         const float gain = v.source->volume * v.volume * masterVolume;
@@ -41,6 +56,10 @@ void Audio::mix(float* out, int frames, int sampleRate) {
     advanceVoices(frames * step);
 }
 
+bool Audio::sounding() const {
+    return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.paused; });
+}
+
 void Audio::advance(double seconds) {
     if (!backendMixes) advanceVoices(seconds);
 }
@@ -48,17 +67,19 @@ void Audio::advance(double seconds) {
 void Audio::advanceVoices(double seconds) {
     if (!(seconds > 0)) return;
     for (Voice& v : voices_) {
-        if (v.paused) continue;
+        if (v.paused || !v.clip->ready()) continue;  // a clip still coming waits at its start
         v.position += seconds;
         const double length = v.clip->length();
         if (v.loop && length > 0) v.position = std::fmod(v.position, length);
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->length(); });
+    std::erase_if(voices_, [](const Voice& v) { return v.clip->ready() && v.position >= v.clip->length(); });
 }
 
 void Audio::start(AudioSource* source, ClipRef clip, float volume, bool loop, bool oneShot, double time) {
     played_.push_back({time, clip->name, source->gameObject().name()});
-    if (clip->length() > 0) voices_.push_back({source, std::move(clip), 0, volume, loop, oneShot, false});
+    ++playedCount_;
+    if (played_.size() > playedKept) played_.pop_front();
+    if (!clip->ready() || clip->length() > 0) voices_.push_back({source, std::move(clip), 0, volume, loop, oneShot, false});
 }
 
 void Audio::forget(AudioSource* source) {

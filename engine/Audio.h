@@ -1,4 +1,7 @@
 #pragma once
+#include <deque>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,11 +10,20 @@
 
 namespace engine {
 
-// A sound in memory: mono samples at `sampleRate`.
+// A sound in memory: mono samples at `sampleRate`. A generated sound need not exist before it is
+// heard: its samples may come from a recipe run when it first plays, or from work done in the
+// background (a clip whose samples are still coming plays silently from its start until they come).
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
+    // The samples stand for what the recipe or the background work gives: filling them in when
+    // they are needed does not change the sound, so a shared, unchangeable clip may do it.
+    mutable std::vector<float> samples;
+    mutable std::function<std::vector<float>()> recipe;
+    mutable std::shared_future<std::vector<float>> coming;
+    // Whether the samples are here: made first from the recipe, or taken from the background work
+    // when it is done (with `wait`, once it is done).
+    bool ready(bool wait = false) const;
     double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0; }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
@@ -34,9 +46,18 @@ public:
     // frame; it does nothing while a backend mixes, as mixing advances the voices itself.
     void advance(double seconds);
     bool backendMixes = false;  // set by a backend that calls mix() for the samples it plays
+    // Whether a voice is playing: a mixing backend must keep its device fed.
+    bool sounding() const;
 
-    const std::vector<Played>& played() const { return played_; }
-    void clearPlayed() { played_.clear(); }
+    // The most recent sounds started, oldest first: at most `playedKept`, so a long play does not
+    // grow. playedCount() counts every one since the start (or since clearPlayed()).
+    static constexpr size_t playedKept = 4096;
+    const std::deque<Played>& played() const { return played_; }
+    size_t playedCount() const { return playedCount_; }
+    void clearPlayed() {
+        played_.clear();
+        playedCount_ = 0;
+    }
     float masterVolume = 1;
 
 private:
@@ -58,7 +79,8 @@ private:
     void stopMain(const AudioSource* source);
     void advanceVoices(double seconds);
     std::vector<Voice> voices_;
-    std::vector<Played> played_;
+    std::deque<Played> played_;
+    size_t playedCount_ = 0;
 };
 
 // Plays clips from an object: `play` (re)starts its own clip, `playOneShot` lays a clip over

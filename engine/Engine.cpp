@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/Audio.h"
@@ -89,6 +90,8 @@ Camera* Engine::mainCamera() {
 }
 
 void Engine::frame(double realDelta) {
+    framesRequested_ = false;
+    wakeIn_ = std::numeric_limits<double>::infinity();
     const int steps = clock_.beginFrame(realDelta);
     mainThread_.drain();
     Scene* scenes[] = {persistent_.get(), &activeScene()};
@@ -105,6 +108,25 @@ void Engine::frame(double realDelta) {
     audio_->advance(clock_.unscaledDeltaTime());
     for (auto* s : scenes) s->runEndOfFrame();
     scenes_->endOfFrame();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Engine::wakeIn(double realSeconds) { wakeIn_ = std::min(wakeIn_, std::max(0.0, realSeconds)); }
+
+double Engine::idleSeconds() const {
+    if (framesRequested_ || tweens_->count() > 0 || routines_->waitsEveryFrame() || input_->pointerHeld() ||
+        scenes_->loadPending() || mainThread_.pending() > 0 || persistent_->startsPending() ||
+        scenes_->active().startsPending())
+        return 0;
+    double idle = wakeIn_;
+    if (const auto due = routines_->nextTimedWake()) {
+        // Routines wait in game time; a stopped clock never brings them due.
+        if (clock_.timeScale() > 0) idle = std::min(idle, std::max(0.0, (*due - clock_.time()) / clock_.timeScale()));
+    }
+    return idle;
 }
 
 }  // namespace engine

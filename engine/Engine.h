@@ -97,6 +97,19 @@ public:
     // pending scene loads. A backend calls it once per frame with the real time that passed.
     void frame(double realDelta);
 
+    // Pacing for a backend that sleeps while nothing moves. Something that changes by itself on the
+    // coming frames, which the engine cannot see (a component animating in its update), calls
+    // requestFrames() in each frame it does so; something due after a span of real time (a network's
+    // timer) calls wakeIn(). Both count for the frame in which they are called.
+    void requestFrames() { framesRequested_ = true; }
+    void wakeIn(double realSeconds);
+    // After a frame: the real seconds the game can wait, when no input comes, before a frame has
+    // anything to do (0: the next frame moves something; infinity: only input wakes it). Tweens,
+    // routines waiting for a frame or a fixed step, a held pointer, pending starts, scene loads and
+    // posted work all want the next frame; timed routines and delayed calls want one when they
+    // fall due. The game's rules do not read it: time still passes as the frames say.
+    double idleSeconds() const;
+
 private:
     Clock clock_;
     WallClock wallClock_{clock_};
@@ -115,6 +128,8 @@ private:
     UrlOpener urlOpener_;
     std::vector<std::string> urlsAskedFor_;
     bool quitRequested_ = false;
+    bool framesRequested_ = false;
+    double wakeIn_ = 0;  // real seconds; infinity when nothing asked
     ScreenLayout layout_;
     Engine* previous_ = nullptr;
 };

@@ -3,8 +3,11 @@
 namespace engine {
 
 void MainThreadExecutor::post(std::function<void()> task) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    if (onPost_) onPost_();
 }
 
 size_t MainThreadExecutor::drain() {

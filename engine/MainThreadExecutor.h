@@ -13,10 +13,14 @@ public:
     // Runs what was queued before the call; tasks posted meanwhile wait for the next drain.
     size_t drain();
     size_t pending() const;
+    // Called, on the posting thread, after each post: a backend asleep until input wakes up.
+    // Set it before other threads post.
+    void setOnPost(std::function<void()> wake) { onPost_ = std::move(wake); }
 
 private:
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> tasks_;
+    std::function<void()> onPost_;
 };
 
 }  // namespace engine

@@ -132,6 +132,11 @@ void Scheduler::runFixedStep() {
     for (const auto& w : due) resume(w.id);
 }
 
+std::optional<double> Scheduler::nextTimedWake() const {
+    if (timed_.empty()) return std::nullopt;
+    return timed_.begin()->first.time;
+}
+
 void Scheduler::runFrame() {
     const uint64_t frame = clock_.frameCount();
     // Timed waits and delayed calls, earliest first. Something that begins to wait during this pass

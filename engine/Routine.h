@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -122,6 +123,10 @@ public:
     bool isRunning(const Component* owner, std::string_view name) const;
     bool isRunning(RoutineId id) const { return routines_.count(id) != 0; }
     size_t routineCount() const { return routines_.size(); }
+    // The game time at which the earliest timed wait or delayed call falls due, if any.
+    std::optional<double> nextTimedWake() const;
+    // Whether a routine waits for the next frame or fixed step: the game moves on every frame.
+    bool waitsEveryFrame() const { return !frameWaiters_.empty() || !fixedWaiters_.empty(); }
 
     // Delayed calls: `fn` runs once after `delay` game seconds. Owner may be null (engine-wide calls).
     RoutineId invoke(Component* owner, std::string name, double delay, std::function<void()> fn);

@@ -75,6 +75,7 @@ public:
     // A component may have become ready to start (woken, enabled, or its object activated): the next
     // start pass looks. Without one, the pass has nothing to do and is skipped.
     void startsMayBePending() { startsPending_ = true; }
+    bool startsPending() const { return startsPending_; }
 
     // Moving objects between scenes (objects kept across loads).
     std::vector<std::shared_ptr<GameObject>> release(GameObject* root);

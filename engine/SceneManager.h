@@ -45,6 +45,8 @@ public:
 
     // Called by the engine at the end of each frame.
     void endOfFrame();
+    // A load asked for is still to happen at the end of a coming frame.
+    bool loadPending() const { return pending_.has_value(); }
 
     // Runs once, right before the next scene is built (after the old one has ended): what a
     // recording uses to seed the play it starts.

@@ -21,22 +21,29 @@ struct Bitmap {
 };
 
 // Named pictures, drawn on demand at the size they will be shown in pixels, so they stay crisp at
-// any window size. A painter fills a bitmap of the asked size.
+// any window size. A painter fills a bitmap of the asked size. A soft picture (a blurred backdrop)
+// may ask for less detail: it is painted at that fraction of its size and stretched smoothly.
 class Sprites {
 public:
     using Painter = std::function<void(Bitmap&)>;
-    void add(std::string name, Painter painter) {
-        painters_[std::move(name)] = std::move(painter);
+    void add(std::string name, Painter painter, float detail = 1) {
+        painters_[std::move(name)] = {std::move(painter), detail};
         ++generation_;
     }
     bool has(std::string_view name) const { return painters_.count(std::string(name)) != 0; }
+    // The fraction of its size on screen that the named sprite is painted at (1 when unknown).
+    float detail(std::string_view name) const;
     // Renders the named sprite at width × height pixels; false when there is no such sprite.
     bool paint(std::string_view name, Bitmap& out) const;
     // Bumped when a painter changes, so backends can drop their cached textures.
     uint64_t generation() const { return generation_; }
 
 private:
-    std::unordered_map<std::string, Painter> painters_;
+    struct Entry {
+        Painter painter;
+        float detail = 1;
+    };
+    std::unordered_map<std::string, Entry> painters_;
     uint64_t generation_ = 0;
 };
 

@@ -207,6 +207,7 @@ void ScrollView::update() {
     }
     if (clamped) clampContent();
     if (content->anchoredPosition != before && onValueChanged) onValueChanged(normalizedPosition());
+    if (dragging_ || velocity.x != 0 || velocity.y != 0) engine().requestFrames();
 }
 
 void GridLayout::arrange() {

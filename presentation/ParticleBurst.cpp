@@ -148,6 +148,9 @@ void ParticleBurst::onEnable() {
 void ParticleBurst::update() {
     time_ += static_cast<float>(engine().clock().deltaTime());
     for (Particle& p : particles_) place(p, time_ - p.birth);
+    if (std::any_of(particles_.begin(), particles_.end(),
+                    [this](const Particle& p) { return time_ - p.birth <= startLifetime; }))
+        engine().requestFrames();
 }
 
 void ParticleBurst::place(Particle& p, float age) {

@@ -28,6 +28,6 @@ struct GoalPictures {
 // Positions are in the canvas's reference units (1280 high, at least 720 wide), measured from the
 // screen's centre. A timed level's game-over menu says the time ran out, any other's that the
 // moves did.
-engine::GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPictures& pictures = {});
+engine::GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPictures& pictures);
 
 }  // namespace progression

@@ -41,11 +41,13 @@ void ExplosionCircleZoom::start() { transform().localPosition.z = -30; }
 
 void ExplosionCircleZoom::fixedUpdate() {
     timed += static_cast<float>(engine::Clock::fixedDelta);
+    engine().requestFrames();
     if (timed < delayByTime) return;
     transform().localScale = transform().localScale + engine::Vec3{x, y, z};
 }
 
 void MoveEffect::update() {
+    engine().requestFrames();
     const float dt = static_cast<float>(engine().clock().deltaTime());
     const engine::Vec3 step{translationSpeedX * dt, translationSpeedY * dt, translationSpeedZ * dt};
     if (!local) {

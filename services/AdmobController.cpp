@@ -65,7 +65,10 @@ void AdmobController::onDestroy() {
 }
 
 void AdmobController::update() {
-    if (network && !duplicate_) network->advance(engine().clock().unscaledDeltaTime());
+    if (!network || duplicate_) return;
+    network->advance(engine().clock().unscaledDeltaTime());
+    // Network time is real time: the game sleeps no longer than until the network's next event.
+    if (const auto next = network->nextEventIn()) engine().wakeIn(*next);
 }
 
 void AdmobController::onMain(std::function<void()> work) {

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 namespace {
 constexpr double failAfterStart = 0.5;  // a show that fails, fails this long after it started
 }
 
-LocalAdNetwork::LocalAdNetwork(AdSettings settings, uint64_t seed)
-    : settings_(std::move(settings)), random_(seed), worker_([this] { work(); }) {}
+LocalAdNetwork::LocalAdNetwork(AdSettings settings, uint64_t seed) : settings_(std::move(settings)), random_(seed) {
+    try {
+        worker_ = std::thread([this] { work(); });
+    } catch (const std::system_error&) {
+        // A platform without threads (the browser): results come on the caller's thread instead,
+        // at the same moment.
+    }
+}
 
 LocalAdNetwork::~LocalAdNetwork() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -35,6 +43,10 @@ void LocalAdNetwork::work() {
 
 void LocalAdNetwork::deliver(std::function<void()> callback) {
     if (!callback) return;
+    if (!worker_.joinable()) {
+        callback();
+        return;
+    }
     std::unique_lock lock(mutex_);
     job_ = std::move(callback);
     ++posted_;
@@ -105,6 +117,12 @@ std::optional<LocalAdNetwork::OnScreen> LocalAdNetwork::onScreen() const {
     OnScreen s = showing_->shown;
     s.secondsLeft = std::max(0.0, s.secondsLeft);
     return s;
+}
+
+std::optional<double> LocalAdNetwork::nextEventIn() const {
+    if (showing_) return 0;  // its countdown shows every second
+    if (timed_.empty()) return std::nullopt;
+    return std::max(0.0, timed_.begin()->first - now_);
 }
 
 bool LocalAdNetwork::bannerShown() const {

@@ -20,7 +20,8 @@
 // show or is closed first, and pays only when it ran to its end. Network time passes through
 // `advance` (the game passes its unscaled frame time, so ads run while the game is frozen).
 // Results are delivered from a worker thread, one at a time, while the caller of `advance` waits:
-// off the main thread as a real service delivers them, yet at a deterministic moment. A callback
+// off the main thread as a real service delivers them, yet at a deterministic moment; where no
+// thread can be started (the browser) they come on the caller's thread at that moment. A callback
 // must hand its work on (to the main-thread executor) rather than call back into the network.
 class LocalAdNetwork final : public AdSdk, public SecondAdNetwork {
 public:
@@ -55,6 +56,9 @@ public:
         double secondsLeft = 0;
     };
     std::optional<OnScreen> onScreen() const;
+    // Network seconds until something happens by itself: a load answers, an ad on screen counts
+    // down or ends; none when it waits for the game.
+    std::optional<double> nextEventIn() const;
     bool bannerShown() const;
     // What is being loaded, by format or placement name, in the order asked.
     std::vector<std::string> loading() const;

@@ -173,6 +173,26 @@ TEST(LevelScene, EveryKnownKindClassBuildsIntoItsLevel) {
     for (int x = 0; x < width; ++x) EXPECT_EQ(gm->iBoard(x, 1)->panel->pnd, gm->panelTypes[static_cast<size_t>(panelArray[x])]);
 }
 
+// The frame that first shows a level is drawn before the level keeps its world's background and
+// lets the others go: already then, only its own shows.
+TEST(LevelScene, OnlyItsWorldsBackgroundShowsFromTheFirstFrame) {
+    const content::LevelLoad load = content::parseLevel(R"({"VynGameManager": {"boardWidth": 3, "boardHeight": 3}})", "small.json");
+    ASSERT_TRUE(load.ok());
+    for (const auto& [buildIndex, own] : {std::pair{7, "Background 1"}, {250, "Background 3"}}) {
+        SCOPED_TRACE(buildIndex);
+        engine::Engine engine;
+        engine::HeadlessBackend backend(engine);
+        content::registerLevelScene(engine.scenes(), "small", buildIndex, std::make_shared<const content::LevelData>(*load.level),
+                                    content::playAtOnce);
+        ASSERT_TRUE(engine.scenes().load("small"));
+        backend.step();  // built at the end of this frame, started in the next
+        std::vector<std::string> shown;
+        for (const auto& o : engine.activeScene().objects())
+            if (o->name().rfind("Background ", 0) == 0 && o->activeInHierarchy()) shown.push_back(o->name());
+        EXPECT_EQ(shown, std::vector<std::string>{own});
+    }
+}
+
 TEST(LevelScene, ABadLevelFileRegistersNothing) {
     engine::Engine engine;
     const std::filesystem::path bad = std::filesystem::temp_directory_path() / "chainfall-bad-level.json";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,66 @@ TEST_F(AudioTest, DestroyedOrDisabledSourcesFallSilent) {
     eng.activeScene().destroy(&source->gameObject());
     eng.frame(0.1);
     EXPECT_EQ(mix(4, 100), (std::vector<float>(4, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+// A generated clip is made when it is first played, once; one made in the background plays
+// silently from its start until its samples come, and then plays them from the start.
+TEST_F(AudioTest, GeneratedClipsAreMadeWhenFirstHeard) {
+    int made = 0;
+    auto lazy = std::make_shared<AudioClip>();
+    lazy->name = "chime";
+    lazy->sampleRate = 100;
+    lazy->recipe = [&made] {
+        ++made;
+        return std::vector<float>(50, 1.0f);
+    };
+    source->clip = lazy;
+    run(0.2);
+    EXPECT_EQ(made, 0) << "not made before it plays";
+    source->play();
+    EXPECT_EQ(made, 1);
+    EXPECT_DOUBLE_EQ(lazy->length(), 0.5);
+    source->play();
+    EXPECT_EQ(made, 1) << "made once";
+
+    std::promise<std::vector<float>> samples;
+    auto coming = std::make_shared<AudioClip>();
+    coming->name = "song";
+    coming->sampleRate = 100;
+    coming->coming = samples.get_future().share();
+    source->clip = coming;
+    source->play();
+    EXPECT_TRUE(source->isPlaying());
+    eng.audio().backendMixes = true;
+    EXPECT_EQ(mix(10, 100), std::vector<float>(10, 0.0f)) << "silent while it is being made";
+    EXPECT_TRUE(source->isPlaying()) << "and waiting at its start";
+    std::vector<float> ramp(100);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i);
+    samples.set_value(ramp);
+    const std::vector<float> heard = mix(3, 100);
+    EXPECT_FLOAT_EQ(heard[0], 0);
+    EXPECT_FLOAT_EQ(heard[2], 2);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// A long play keeps only the latest sounds, and still counts them all.
+TEST_F(AudioTest, PlayedKeepsTheLatestSoundsAndCountsAll) {
+    const ClipRef pop = tone("pop", 0.01);
+    const size_t extra = 10;
+    for (size_t i = 0; i < Audio::playedKept + extra; ++i) source->playOneShot(i + 1 == Audio::playedKept + extra ? tone("last", 0.01) : pop);
+    EXPECT_EQ(eng.audio().played().size(), Audio::playedKept);
+    EXPECT_EQ(eng.audio().playedCount(), Audio::playedKept + extra);
+    EXPECT_EQ(eng.audio().played().back().clip, "last");
+    eng.audio().clearPlayed();
+    EXPECT_EQ(eng.audio().playedCount(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -228,6 +229,25 @@ TEST_F(SdlRenderTest, CanvasesDrawOverTheWorldWithPaintedAndPlainImages) {
     EXPECT_TRUE(near(b, 185, 190, green));
 }
 
+// A soft picture asks for less detail: it is painted smaller and stretched over the same place.
+TEST_F(SdlRenderTest, ASpriteOfLessDetailIsPaintedSmallerAndFillsItsPlace) {
+    int paintedW = 0, paintedH = 0;
+    eng.sprites().add(
+        "backdrop",
+        [&](Bitmap& bm) {
+            paintedW = bm.width;
+            paintedH = bm.height;
+            std::fill(bm.pixels.begin(), bm.pixels.end(), 0xFF00FF00);
+        },
+        0.25f);
+    widget(canvas(100), {0.5f, 0.5f}, {40, 80})->addComponent<Image>()->sprite = "backdrop";  // 80 × 160 pixels
+    const Bitmap b = shot();
+    EXPECT_EQ(paintedW, 20);
+    EXPECT_EQ(paintedH, 40);
+    for (auto [x, y] : {std::pair{62, 22}, {100, 100}, {137, 177}}) EXPECT_TRUE(near(b, x, y, green)) << x << "," << y;
+    EXPECT_TRUE(near(b, 55, 100, background)) << "and no further";
+}
+
 TEST_F(SdlRenderTest, SpritesRepaintOnlyWhenTheLibraryChanges) {
     int paints = 0;
     uint32_t fill = 0xFF0000FF;
@@ -259,6 +279,98 @@ TEST_F(SdlRenderTest, SpritesRepaintOnlyWhenTheLibraryChanges) {
         renderer.draw(eng);
         EXPECT_EQ(paints, 2);
         EXPECT_EQ(centre(), red);
+    }
+    SDL_DestroyRenderer(target);
+    SDL_FreeSurface(surface);
+}
+
+// A frame that looks like the one painted last is not painted again; any change of what shows,
+// of where or how, is; a forced draw always paints.
+TEST_F(SdlRenderTest, OnlyAChangedPictureIsPaintedAgain) {
+    SpriteRenderer* tile = sprite("Tile", red, {0, 0, 0});
+    auto* label = widget(canvas(200), {0, 0}, {100, 40})->addComponent<Label>();
+    label->text = "12";
+    label->fontSize = 30;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(target, nullptr);
+    eng.setScreenSize(side, side);
+    {
+        Renderer renderer(target);
+        EXPECT_TRUE(renderer.draw(eng)) << "the first frame";
+        EXPECT_FALSE(renderer.draw(eng)) << "nothing changed";
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"moved", [&] { tile->transform().localPosition.x = 1; }},
+            {"grown", [&] { tile->transform().localScale = {1.5f, 1.5f, 1}; }},
+            {"turned", [&] { tile->transform().localEuler.z = 30; }},
+            {"recoloured", [&] { tile->color = rgb(green); }},
+            {"faded", [&] { tile->color.a = 0.5f; }},
+            {"new text", [&] { label->text = "13"; }},
+            {"hidden", [&] { tile->gameObject().setActive(false); }},
+            {"background", [&] { camera->background = rgb(blue); }},
+        };
+        for (const auto& [what, change] : changes) {
+            change();
+            EXPECT_TRUE(renderer.draw(eng)) << what;
+            EXPECT_FALSE(renderer.draw(eng)) << what << ", then nothing";
+        }
+        EXPECT_TRUE(renderer.draw(eng, true)) << "forced";
+        uint32_t p = 0;
+        SDL_Rect at{100, 100, 1, 1};
+        SDL_RenderReadPixels(target, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        EXPECT_EQ(p & 0xFFFFFF, blue) << "the last picture painted is the one on the target";
+    }
+    SDL_DestroyRenderer(target);
+    SDL_FreeSurface(surface);
+}
+
+// A frame that changes a little is painted only where it changed, over the picture kept from the
+// frame before: the result is, pixel for pixel, the frame painted whole.
+TEST_F(SdlRenderTest, AFramePaintedWhereItChangedIsTheFramePaintedWhole) {
+    SpriteRenderer* under = sprite("Under", red, {-1, 0, 0}, {4, 4});
+    SpriteRenderer* over = sprite("Over", green, {1, 1, 0});
+    over->sortingOrder = 1;
+    SpriteRenderer* far = sprite("Far", yellow, {3, -3, 0});
+    auto* label = widget(canvas(200), {0, 0}, {100, 40})->addComponent<Label>();
+    label->text = "12";
+    label->fontSize = 30;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(target, nullptr);
+    eng.setScreenSize(side, side);
+    SpriteRenderer* added = nullptr;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved over another", [&] { over->transform().localPosition = {-1, -1, 0}; }},
+        {"turned", [&] { under->transform().localEuler.z = 30; }},
+        {"grown", [&] { far->transform().localScale = {1.6f, 1.6f, 1}; }},
+        {"faded", [&] { over->color.a = 0.4f; }},
+        {"new text", [&] { label->text = "137"; }},
+        {"one comes between", [&] {
+             added = sprite("Added", blue, {0, 0, 0});
+             added->sortingOrder = 1;
+             added->transform().localPosition.z = 1;  // behind Over, in front of Under
+         }},
+        {"hidden", [&] { under->gameObject().setActive(false); }},
+        {"one goes", [&] { added->gameObject().setActive(false); }},
+    };
+    {
+        Renderer renderer(target);
+        ASSERT_TRUE(renderer.draw(eng));
+        for (const auto& [what, change] : changes) {
+            change();
+            ASSERT_TRUE(renderer.draw(eng)) << what;
+            Bitmap painted(side, side);
+            ASSERT_EQ(SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_ARGB8888, painted.pixels.data(), side * 4), 0);
+            const Bitmap whole = renderOffscreen(eng, side, side);
+            int differ = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) differ += !near(painted, x, y, whole.at(x, y) & 0xFFFFFF, 2);
+            EXPECT_EQ(differ, 0) << what;
+        }
     }
     SDL_DestroyRenderer(target);
     SDL_FreeSurface(surface);

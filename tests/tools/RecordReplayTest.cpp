@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
@@ -58,7 +61,9 @@ struct RecordedWindow {
     engine::Engine engine;
     engine::SdlBackend backend{engine};
     tools::PlayRecorder recorder;
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "chainfall-recorded-play.txt";
+    // One file a process: other checkouts may run this test at the same time.
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("chainfall-recorded-play-" + std::to_string(getpid()) + ".txt");
 
     RecordedWindow() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -54,9 +54,14 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
     engine.scenes().load(buildIndex);
     backend.step();  // the load takes effect
     backend.step();  // the scene starts: play begins
-
-    PlayResult result;
+    PlayResult result = playRunningLevel(engine, backend, policy, options, choices);
     result.seed = seed;
+    return result;
+}
+
+PlayResult playRunningLevel(engine::Engine& engine, engine::HeadlessBackend& backend, Policy& policy,
+                            const PlayOptions& options, std::mt19937_64& choices) {
+    PlayResult result;
     for (const auto& entry : engine.log().entries()) result.logLines += entry.level != engine::Log::Level::Info;
     engine::GameObject* panel = engine.activeScene().find("GameManagerPanel");
     VynGameManager* gm = panel ? panel->getComponent<VynGameManager>() : nullptr;

@@ -1,8 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <random>
 
 #include "content/LevelFile.h"
+
+namespace engine {
+class Engine;
+class HeadlessBackend;
+}  // namespace engine
 
 namespace tools::bot {
 
@@ -39,6 +45,12 @@ struct PlayResult {
     int logLines = 0;       // warnings and errors the level wrote while it was built and started
     int unreachable = 0;    // with checkReach: pieces under the level screen or outside the view
 };
+
+// Plays the level scene running in `engine` (loaded and started) until its end menu opens, as
+// BotGame does; `choices` picks among the policy's equals. Many levels may so be played, one after
+// another, in one engine. The result's seed is left to the caller.
+PlayResult playRunningLevel(engine::Engine& engine, engine::HeadlessBackend& backend, Policy& policy,
+                            const PlayOptions& options, std::mt19937_64& choices);
 
 // Plays one level headless through the real level scene, input routing, routines and rules. Every
 // play gets a fresh engine seeded with its seed, so a play replays exactly from that seed alone.

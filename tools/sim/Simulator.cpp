@@ -379,8 +379,10 @@ nlohmann::json Simulator::dump() {
     const auto& played = engine_->audio().played();
     auto* audioObject = engine_->activeScene().find("AudioManager");
     auto* player = audioObject ? audioObject->getComponent<VynAudioPlayer>() : nullptr;
-    for (; soundsSeen_ < played.size(); ++soundsSeen_) {
-        std::string name = played[soundsSeen_].clip;
+    // Sounds older than those the engine keeps are gone: the dump reports what is left of them.
+    const size_t total = engine_->audio().playedCount(), oldestKept = total - played.size();
+    for (soundsSeen_ = std::max(soundsSeen_, oldestKept); soundsSeen_ < total; ++soundsSeen_) {
+        std::string name = played[soundsSeen_ - oldestKept].clip;
         if (player)
             for (const auto& [field, member] : VynAudioPlayer::effects())
                 if (auto& clip = (player->*member).audioClip; clip && clip->name == name) name = std::string(field);

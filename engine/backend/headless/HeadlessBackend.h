@@ -37,7 +37,7 @@ public:
     void touch(Input::PointerKind kind, Vec2 screen);
     void keyDown(Key key);
 
-    const std::vector<Audio::Played>& sounds() const { return engine_.audio().played(); }
+    const std::deque<Audio::Played>& sounds() const { return engine_.audio().played(); }
 
 private:
     Vec2 toScreen(Vec3 world) const;

@@ -11,12 +11,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -34,19 +36,21 @@ constexpr uint64_t keepUnused = 120;  // draws a texture or font may go unused b
 constexpr uint64_t sweepEvery = 60;
 constexpr int maxOffscreen = 16384;
 
-const char* const fontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// Shipped with the game: the face cut down to the characters its texts use (scripts/subset-fonts).
+const char* const fontFiles[2] = {"ChainfallSans.ttf", "ChainfallSans-Bold.ttf"};
 
-// The pixel size to paint at: exact when small, in steps of at most 1/48 of the size when large,
-// so that a sprite growing or shrinking in a tween is not repainted on every frame.
-int paintSize(float pixels) {
+// The pixel size to paint at: exact when small, rounded up in steps of at most 1/`fineness` of the
+// size when large, so that a picture growing or shrinking in a tween is not painted anew on every
+// frame: painting is the dearest thing a frame can do, so pictures go in steps of an eighth to a
+// sixteenth (each shown at most that much smaller than painted); text, which blurs sooner, in finer ones.
+int steppedSize(float pixels, int fineness) {
     const int n = std::clamp(static_cast<int>(std::lround(std::min(pixels, float(maxPaint)))), 1, maxPaint);
     int step = 1;
-    while (n / step >= 96) step *= 2;
+    while (n / step >= fineness) step *= 2;
     return std::min(maxPaint, (n + step - 1) / step * step);
 }
-
-int fontPixels(float pixels) { return std::min(paintSize(pixels), maxFontPixels); }
+int paintSize(float pixels) { return steppedSize(pixels, 16); }
+int fontPixels(float pixels) { return std::min(steppedSize(pixels, 96), maxFontPixels); }
 
 uint8_t byte(float v) {
     if (!(v > 0)) return 0;  // also NaN
@@ -106,6 +110,78 @@ struct WorldItem {
     TextRenderer* text;
     const ClipArea* clip;  // the nearest above the object, if any
 };
+
+// One textured quad of a frame, with everything that decides its pixels.
+struct DrawCommand {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    double angle;
+    int flip;
+    SDL_Color color;
+    SDL_Rect clip;
+    bool clipped;
+    // Under a turned clip area: the part of the quad inside it, as a polygon (else empty).
+    std::vector<SDL_Vertex> shape;
+};
+
+bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+bool sameLayout(const Engine::ScreenLayout& a, const Engine::ScreenLayout& b) {
+    return a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight && a.left == b.left && a.top == b.top &&
+           a.width == b.width && a.height == b.height;
+}
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && sameColour(a.color, b.color);
+}
+bool operator==(const DrawCommand& a, const DrawCommand& b) {
+    return a.shape.size() == b.shape.size() && std::equal(a.shape.begin(), a.shape.end(), b.shape.begin(), sameVertex) &&
+           a.texture == b.texture && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
+           a.dst.h == b.dst.h && a.angle == b.angle && a.flip == b.flip && sameColour(a.color, b.color) &&
+           sameClip(a.clipped ? std::optional(a.clip) : std::nullopt, b.clipped ? std::optional(b.clip) : std::nullopt);
+}
+
+// The pixels a command can touch (in its viewport): its rectangle turned about its centre, a pixel
+// wider for smoothing, and within its clip.
+SDL_Rect bounds(const DrawCommand& c) {
+    const double turn = c.angle * 3.14159265358979323846 / 180;
+    const double cw = std::fabs(std::cos(turn)), sw = std::fabs(std::sin(turn));
+    const double hw = (c.dst.w * cw + c.dst.h * sw) / 2 + 2, hh = (c.dst.w * sw + c.dst.h * cw) / 2 + 2;
+    const double cx = c.dst.x + c.dst.w / 2.0, cy = c.dst.y + c.dst.h / 2.0;
+    const auto x0 = static_cast<int>(std::floor(cx - hw)), y0 = static_cast<int>(std::floor(cy - hh));
+    SDL_Rect r{x0, y0, static_cast<int>(std::ceil(cx + hw)) - x0, static_cast<int>(std::ceil(cy + hh)) - y0};
+    if (c.clipped) {
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&r, &c.clip, &both)) return SDL_Rect{0, 0, 0, 0};
+        r = both;
+    }
+    return r;
+}
+
+// Adds `r` to a few areas to paint, joining it with those it meets; past a handful of areas they
+// become one, since each area costs a pass over the commands.
+void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    constexpr size_t most = 8;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (SDL_HasIntersection(&areas[i], &r)) {
+                SDL_UnionRect(&areas[i], &r, &r);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+    }
+    areas.push_back(r);
+    if (areas.size() > most) {
+        SDL_Rect all = areas[0];
+        for (const SDL_Rect& a : areas) SDL_UnionRect(&all, &a, &all);
+        areas.assign(1, all);
+    }
+}
 
 struct Font {
     TTF_Font* font = nullptr;
@@ -196,6 +272,13 @@ struct Renderer::Impl {
     uint64_t frame = 0;
     std::vector<WorldItem> items;
     std::vector<Canvas*> canvases;
+    std::vector<DrawCommand> commands, shown;  // this frame's, and those of the picture on screen
+    std::optional<SDL_Rect> collectingClip;    // of the commands being collected
+    SDL_Color shownBackground{};
+    Engine::ScreenLayout shownLayout;
+    bool painted = false;
+    SDL_Texture* picture = nullptr;  // the picture on screen, when the renderer can draw into a texture
+    int pictureWidth = 0, pictureHeight = 0;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
     std::optional<std::array<SDL_FPoint, 4>> turnedClip;  // the corners of a turned clip area in use
 
@@ -218,6 +301,7 @@ struct Renderer::Impl {
             if (f.font) TTF_CloseFont(f.font);
         for (void* data : fontData) SDL_free(data);
         if (white) SDL_DestroyTexture(white);
+        if (picture) SDL_DestroyTexture(picture);
         if (ttf) TTF_Quit();
     }
 
@@ -231,9 +315,11 @@ struct Renderer::Impl {
         return t;
     }
 
-    // The named sprite painted at w × h pixels; null when there is no such sprite.
-    const Texture* sprite(const std::string& name, int w, int h) {
+    // The named sprite to show at w × h pixels, painted at its detail; null when there is no such sprite.
+    const Texture* sprite(const std::string& name, float shownWidth, float shownHeight) {
         if (name.empty()) return nullptr;
+        const float detail = engine->sprites().detail(name);
+        const int w = paintSize(shownWidth * detail), h = paintSize(shownHeight * detail);
         if (auto* t = sprites.find(std::tuple<std::string_view, int, int>{name, w, h}, frame))
             return t->texture ? t : nullptr;
         Texture made{nullptr, w, h, frame};
@@ -258,11 +344,12 @@ struct Renderer::Impl {
         const int weight = bold ? 1 : 0;
         if (!fontTried[weight]) {
             fontTried[weight] = true;
-            fontData[weight] = SDL_LoadFile(fontFiles[weight], &fontBytes[weight]);
+            const std::string file = (shippedFolder("fonts") / fontFiles[weight]).string();
+            fontData[weight] = SDL_LoadFile(file.c_str(), &fontBytes[weight]);
             if (!fontData[weight] && !fontWarned) {
                 fontWarned = true;
-                engine->log().warning(std::string("render: cannot read the font ") + fontFiles[weight] + " (" +
-                                      SDL_GetError() + "); texts in that weight are not drawn");
+                engine->log().warning("render: cannot read the font " + file + " (" + SDL_GetError() +
+                                      "); texts in that weight are not drawn");
             }
         }
         TTF_Font* f = nullptr;
@@ -301,18 +388,104 @@ struct Renderer::Impl {
 
     void quad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
         if (!texture) return;
-        if (turnedClip) return clippedQuad(texture, dst, angle, flip, color);
-        SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
-        SDL_SetTextureAlphaMod(texture, byte(color.a));
-        if (angle == 0 && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(sdl, texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(sdl, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        const SDL_Color tint{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+        std::vector<SDL_Vertex> shape;
+        if (turnedClip) {
+            shape = clippedShape(dst, angle, flip, tint);
+            if (shape.size() < 3) return;  // wholly outside
+        }
+        commands.push_back({texture, dst, angle, flip, tint, collectingClip.value_or(SDL_Rect{}), collectingClip.has_value(),
+                            std::move(shape)});
     }
 
-    // Under a turned clip area: the picture as two triangles, cut to the area's shape.
-    void clippedQuad(SDL_Texture* texture, const SDL_FRect& dst, double angle, int flip, Color color) {
-        const SDL_Color tint{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    // Paints the frame's commands onto the window. With a picture of the window kept as a texture,
+    // only the places where this frame differs from the last one painted are painted again, and the
+    // picture is then copied to the window; without one (or when everything must be painted) the
+    // whole frame is painted.
+    void paint(SDL_Color background, const Engine::ScreenLayout& layout, bool whole) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        if (picture && (w != pictureWidth || h != pictureHeight)) {
+            SDL_DestroyTexture(picture);
+            picture = nullptr;
+            whole = true;
+        }
+        if (!picture && w > 0 && h > 0 && SDL_RenderTargetSupported(sdl)) {
+            picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (picture) {
+                // Copied pixel for pixel over the whole window: no blending, no filtering.
+                SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+            }
+            pictureWidth = w;
+            pictureHeight = h;
+            whole = true;
+        }
+        if (!picture || SDL_SetRenderTarget(sdl, picture) != 0) {
+            paintArea(background, layout, std::nullopt);
+            return;
+        }
+        if (whole) {
+            paintArea(background, layout, std::nullopt);
+        } else {
+            for (const SDL_Rect& area : changedAreas(layout)) paintArea(background, layout, area);
+        }
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_RenderSetViewport(sdl, nullptr);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderCopy(sdl, picture, nullptr, nullptr);
+    }
+
+    // Paints the backdrop and every command that reaches into `area` (window pixels; the whole
+    // window when none) within it.
+    void paintArea(SDL_Color background, const Engine::ScreenLayout& layout, const std::optional<SDL_Rect>& area) {
+        SDL_RenderSetViewport(sdl, nullptr);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, background.a);
+        if (area) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(sdl, &*area);
+        } else {
+            SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
+        }
+        const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
+        SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
+        std::optional<SDL_Rect> within;
+        if (area) within = SDL_Rect{area->x - layout.left, area->y - layout.top, area->w, area->h};
+        std::optional<SDL_Rect> current;
+        for (const DrawCommand& c : commands) {
+            std::optional<SDL_Rect> wanted = c.clipped ? std::optional(c.clip) : within;
+            if (c.clipped && within) {
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&c.clip, &*within, &both)) continue;
+                wanted = both;
+            }
+            if (within) {
+                const SDL_Rect reach = bounds(c);
+                if (!SDL_HasIntersection(&reach, &*wanted)) continue;
+            }
+            if (!sameClip(wanted, current)) {
+                SDL_RenderSetClipRect(sdl, wanted ? &*wanted : nullptr);
+                current = wanted;
+            }
+            if (!c.shape.empty()) {
+                paintShape(c);
+                continue;
+            }
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(sdl, c.texture, nullptr, &c.dst);
+            else
+                SDL_RenderCopyExF(sdl, c.texture, nullptr, &c.dst, c.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip));
+        }
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderSetViewport(sdl, nullptr);  // reading pixels back sees the whole window
+    }
+
+    // Under a turned clip area: the picture's corners, cut to the area's shape.
+    std::vector<SDL_Vertex> clippedShape(const SDL_FRect& dst, double angle, int flip, SDL_Color tint) const {
         const float turn = static_cast<float>(angle * 3.14159265358979 / 180);  // clockwise on screen
         const float c = std::cos(turn), sn = std::sin(turn);
         const SDL_FPoint centre{dst.x + dst.w / 2, dst.y + dst.h / 2};
@@ -323,13 +496,45 @@ struct Renderer::Impl {
             const float x = dx * dst.w, y = dy * dst.h;
             corners.push_back({{centre.x + x * c - y * sn, centre.y + x * sn + y * c}, tint, {u, v}});
         }
-        const std::vector<SDL_Vertex> kept = clipPolygon(std::move(corners), *turnedClip);
-        if (kept.size() < 3) return;
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        return clipPolygon(std::move(corners), *turnedClip);
+    }
+
+    void paintShape(const DrawCommand& c) {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
         std::vector<int> fan;
-        for (int i = 1; i + 1 < static_cast<int>(kept.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
-        SDL_RenderGeometry(sdl, texture, kept.data(), static_cast<int>(kept.size()), fan.data(), static_cast<int>(fan.size()));
+        for (int i = 1; i + 1 < static_cast<int>(c.shape.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
+        SDL_RenderGeometry(sdl, c.texture, c.shape.data(), static_cast<int>(c.shape.size()), fan.data(),
+                           static_cast<int>(fan.size()));
+    }
+
+    // Where this frame's commands and those of the picture differ, in window pixels. A command
+    // painted at the same place in both lists paints the same pixels; outside every command that
+    // changed, appeared or went, both lists paint each pixel alike. Commands that match from the
+    // start and from the end are set aside first, so that one that appears or goes does not make
+    // every later one look moved.
+    std::vector<SDL_Rect> changedAreas(const Engine::ScreenLayout& layout) const {
+        size_t head = 0;
+        while (head < commands.size() && head < shown.size() && commands[head] == shown[head]) ++head;
+        size_t tail = 0;
+        while (tail < commands.size() - head && tail < shown.size() - head &&
+               commands[commands.size() - 1 - tail] == shown[shown.size() - 1 - tail])
+            ++tail;
+        std::vector<SDL_Rect> areas;
+        const auto add = [&](const DrawCommand& c) {
+            SDL_Rect r = bounds(c);
+            r.x += layout.left;
+            r.y += layout.top;
+            if (r.w > 0 && r.h > 0) addArea(areas, r);
+        };
+        const size_t now = commands.size() - head - tail, before = shown.size() - head - tail;
+        for (size_t i = 0; i < std::max(now, before); ++i) {
+            const bool inNow = i < now, inBefore = i < before;
+            if (inNow && inBefore && commands[head + i] == shown[head + i]) continue;
+            if (inNow) add(commands[head + i]);
+            if (inBefore) add(shown[head + i]);
+        }
+        return areas;
     }
 
     // Whether a box of w × h pixels centred on `c` (in any rotation) can show on screen.
@@ -406,7 +611,7 @@ struct Renderer::Impl {
         // World degrees turn counter-clockwise; SDL's turn clockwise on screen.
         const double angle = camera.transform().rotationZ() - t.rotationZ();
         const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-        const Texture* tex = sprite(s.sprite, paintSize(w), paintSize(h));
+        const Texture* tex = sprite(s.sprite, w, h);
         quad(tex ? tex->texture : white, {c.x - w / 2, c.y - h / 2, w, h}, angle, flip, s.color);
     }
 
@@ -430,7 +635,7 @@ struct Renderer::Impl {
 
     void drawImage(const Rect& r, const Image& image, Tint tint) {
         if (!(image.color.a > 0) || !(r.w > 0.01f && r.h > 0.01f) || r.w > screenLimit || r.h > screenLimit) return;
-        const Texture* tex = sprite(image.sprite, paintSize(r.w), paintSize(r.h));
+        const Texture* tex = sprite(image.sprite, r.w, r.h);
         quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, tinted(image.color, tint));
     }
 
@@ -467,7 +672,7 @@ struct Renderer::Impl {
         for (auto* child : o.transform().children()) collectCanvases(child->gameObject());
     }
 
-    void setClip(const std::optional<SDL_Rect>& clip) { SDL_RenderSetClipRect(sdl, clip ? &*clip : nullptr); }
+    void setClip(const std::optional<SDL_Rect>& area) { collectingClip = area; }
 
     void drawUiTree(GameObject& o, const std::optional<SDL_Rect>& clip, bool root, Tint above = Tint::None) {
         if (!o.activeInHierarchy()) return;
@@ -507,23 +712,20 @@ struct Renderer::Impl {
             if (canvas->enabled()) drawUiTree(canvas->gameObject(), std::nullopt, true);
     }
 
-    void draw(Engine& e) {
+    bool draw(Engine& e, bool force) {
         engine = &e;
         ++frame;
         if (e.sprites().generation() != generation) {
-            sprites.clear();
+            sprites.clear();  // textures may come back at the addresses of the old ones
             generation = e.sprites().generation();
+            force = true;
         }
         screenLimit = 8.0f * std::max(e.screenWidth(), e.screenHeight());
-        SDL_RenderSetViewport(sdl, nullptr);
-        SDL_RenderSetClipRect(sdl, nullptr);
+        commands.clear();
+        collectingClip.reset();
         Camera* camera = e.mainCamera();
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
-        SDL_SetRenderDrawColor(sdl, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-        SDL_RenderClear(sdl);  // the whole window: the bars beside or above the screen keep the backdrop
-        const Engine::ScreenLayout& layout = e.screenLayout();
-        const SDL_Rect screen{layout.left, layout.top, layout.width, layout.height};
-        SDL_RenderSetViewport(sdl, &screen);  // clip rectangles are relative to it
+        const SDL_Color background{byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a)};
         if (camera) {
             collectWorld();
             const ClipArea* clipping = nullptr;
@@ -540,7 +742,17 @@ struct Renderer::Impl {
             useClip(*camera, nullptr);
         }
         drawUi();
-        SDL_RenderSetViewport(sdl, nullptr);  // reading pixels back sees the whole window
+        // The same picture as the one on screen is not painted again.
+        const Engine::ScreenLayout& layout = e.screenLayout();
+        const bool whole = force || !painted || !sameColour(background, shownBackground) || !sameLayout(layout, shownLayout);
+        const bool changed = whole || commands != shown;
+        if (changed) {
+            paint(background, layout, whole);
+            painted = true;
+            std::swap(commands, shown);
+            shownBackground = background;
+            shownLayout = layout;
+        }
         if (frame % sweepEvery == 0) {
             sprites.sweep(frame);
             texts.sweep(frame);
@@ -554,13 +766,14 @@ struct Renderer::Impl {
             }
         }
         engine = nullptr;
+        return changed;
     }
 };
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
 Renderer::~Renderer() = default;
 
-void Renderer::draw(Engine& engine) { impl_->draw(engine); }
+bool Renderer::draw(Engine& engine, bool force) { return impl_->draw(engine, force); }
 
 Bitmap renderOffscreen(Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0 || width > maxOffscreen || height > maxOffscreen) return {};
@@ -572,7 +785,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
         if (width != old.windowWidth || height != old.windowHeight) engine.setWindowSize(width, height);
         {
             Renderer renderer(sdl);
-            renderer.draw(engine);
+            renderer.draw(engine, true);
             out = Bitmap(width, height);
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
                 out = Bitmap();

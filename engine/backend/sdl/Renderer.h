@@ -22,8 +22,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // The target should be the engine's window: the camera and the canvases place everything on the
-    // engine's screen inside it.
-    void draw(Engine& engine);
+    // engine's screen inside it. The frame is collected every time but painted only when it differs
+    // from the picture painted last (or when `force`d: the target lost its picture); true when it
+    // painted, that is, when there is a new picture to present.
+    bool draw(Engine& engine, bool force = false);
 
 private:
     struct Impl;

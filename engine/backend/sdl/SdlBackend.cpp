@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Audio.h"
+#include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/backend/sdl/Renderer.h"
 
@@ -15,6 +16,11 @@ namespace {
 
 constexpr int sampleRate = 44100;
 constexpr int queuedFrames = sampleRate * 80 / 1000;  // keep about 80 ms of sound waiting to play
+// While a sound plays, a sleeping loop wakes in time to queue more.
+constexpr double soundTopUp = 0.04;
+// A frame after a longer sleep would be cut short by the clock (Clock::maximumDelta) and lose game
+// time, so the loop never sleeps for longer.
+constexpr double longestSleep = 0.9 * Clock::maximumDelta;
 
 enum PointerKind { Down, Move, Up };
 
@@ -60,6 +66,15 @@ bool SdlBackend::open(const Options& options, std::string* error) {
     openWindow(options);
     openAudio();
     engine_.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ != static_cast<uint32_t>(-1)) {
+        const uint32_t type = wakeEvent_;
+        engine_.mainThread().setOnPost([type] {
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
+    }
     updateScreenSize();
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
@@ -119,6 +134,7 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::close() {
     if (!started_) return;
+    engine_.mainThread().setOnPost(nullptr);
     if (audioDevice_) {
         SDL_CloseAudioDevice(audioDevice_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -173,8 +189,15 @@ void SdlBackend::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                redraw_ = true;
             // A press must not stay held while the window cannot hear its release.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && owner_ != Owner::None) pointer(Up, lastPointer_);
+            break;
+        case SDL_RENDER_TARGETS_RESET:  // the kept picture of the window is lost
+        case SDL_RENDER_DEVICE_RESET:
+            redraw_ = true;
             break;
         // The mouse moves the pointer only while its button is held, as a finger would; mouse events
         // that SDL makes up from touches are dropped, the finger events carry them.
@@ -270,9 +293,11 @@ bool SdlBackend::runFrame() {
     engine_.frame(delta);
     if (engine_.quitRequested()) return false;
     queueAudio();
-    if (renderer_) {
-        renderer_->draw(engine_);
+    presented_ = false;
+    if (renderer_ && renderer_->draw(engine_, redraw_)) {
         SDL_RenderPresent(sdl_);
+        presented_ = true;
+        redraw_ = false;
     }
     return true;
 }
@@ -280,6 +305,8 @@ bool SdlBackend::runFrame() {
 // Without vsync the loop would spin: frames are held to 60 a second. With it, presenting waits
 // for the display, but some drivers claim vsync and do not wait (offscreen, dummy) and none waits
 // while the window is minimised, so frames are also held to the display's refresh rate.
+// While nothing changes on screen the loop sleeps, waking for input, so a still screen costs
+// nothing; waking in time for the game's next timed event, and for the sound device.
 void SdlBackend::pace() const {
     int hz = 0;
     SDL_DisplayMode mode;
@@ -287,7 +314,20 @@ void SdlBackend::pace() const {
     if (vsync_ && !minimized && SDL_GetWindowDisplayMode(window_, &mode) == 0) hz = mode.refresh_rate;
     const double shortest = 1.0 / std::max(hz, 60);
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / SDL_GetPerformanceFrequency();
-    if (spent < shortest) SDL_Delay(static_cast<Uint32>((shortest - spent) * 1000));
+    const double sleep = sleepAllowed();
+    if (sleep > shortest) {
+        if (sleep > spent) SDL_WaitEventTimeout(nullptr, static_cast<int>((sleep - spent) * 1000));
+    } else if (spent < shortest) {
+        SDL_Delay(static_cast<Uint32>((shortest - spent) * 1000));
+    }
+}
+
+double SdlBackend::sleepAllowed() const {
+    // A recorded or replayed play runs a frame per 1/60 s of game time: its frames are not skipped.
+    if (presented_ || fixedFrameTime_ > 0) return 0;
+    double sleep = std::min(engine_.idleSeconds(), longestSleep);
+    if (audioDevice_ && engine_.audio().sounding()) sleep = std::min(sleep, soundTopUp);
+    return sleep;
 }
 
 void SdlBackend::run(int frames) {

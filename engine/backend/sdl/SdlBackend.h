@@ -37,12 +37,16 @@ public:
     // at all; a missing window, renderer or sound device is logged and the frames run without it.
     bool open(const Options& options, std::string* error = nullptr);
 
-    // Events, one engine frame of the real time since the last, sound, drawing. False once the game
-    // should quit (the window was closed).
+    // Events, one engine frame of the real time since the last, sound, drawing. A frame that looks
+    // like the picture on screen is not drawn nor presented. False once the game should quit (the
+    // window was closed).
     bool runFrame();
     // Runs frames (at most 60 a second, or as many as the display shows when it paces them) until
-    // the game quits or `frames` frames have run (0: no limit).
+    // the game quits or `frames` frames have run (0: no limit). While nothing moves, it sleeps
+    // until input or until the game has something to do.
     void run(int frames = 0);
+    // Whether the last frame presented a new picture.
+    bool presented() const { return presented_; }
 
     // Called after each frame that run() runs.
     std::function<void()> afterFrame;
@@ -65,6 +69,8 @@ private:
     void updateScreenSize();
     void queueAudio();
     void pace() const;
+    // How long the loop may sleep after this frame, waiting for input, in real seconds.
+    double sleepAllowed() const;
 
     Engine& engine_;
     bool started_ = false;
@@ -74,6 +80,9 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     bool vsync_ = false;
+    bool redraw_ = true;  // the window lost its picture (exposed, resized): paint the next frame
+    bool presented_ = false;
+    uint32_t wakeEvent_ = 0;  // pushed when work is posted from another thread
     uint32_t audioDevice_ = 0;
     std::vector<float> mix_;
     // The primary pointer belongs to the mouse or to one finger at a time.

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+class Engine;
+}
+
+// A read-only view of the running game for the page's tests, exported to JavaScript:
+//   Module.ccall('chainfall_state', 'string') is the state now as JSON text: `frames` run, the
+//   `canvas` size in pixels, the `screen` the game lays out on inside it (left, top, width,
+//   height), the `scene` (name, buildIndex), the `store` (every key and value) and, in a level,
+//   `gameState` (0 pending, 1 active, 2 finalizing, 3 over), `canMove`, `settled` (the board has
+//   stopped moving and was searched for moves), `score`, `moves` and the `board` (width, height,
+//   and each cell's x, y, colour or null, and the `canvas` pixel its piece is pressed at).
+namespace webhook {
+
+// The game the exported functions read from.
+void watch(engine::Engine& engine, const int64_t& frames);
+
+}  // namespace webhook

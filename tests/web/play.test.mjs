@@ -1,0 +1,205 @@
+// Plays the web build in Debian's chromium as a player would: with the mouse, then with a finger on
+// a phone's portrait screen. The game is read through its state hook (app/web/StateHook.h).
+// Run by scripts/web test, which builds the page first; CHAINFALL_WEB_SITE names its folder.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { decodePng } from './png.mjs';
+
+const site = process.env.CHAINFALL_WEB_SITE ?? path.resolve('../../build-web');
+const shots = path.join(site, 'test-shots');
+// A sample level whose two top rows lie ready chains; a chain of three scores 3 × 10 points.
+const level = 'index.html?level=levels/rules-moves-6x6.json&seed=7';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+let server, origin, browser;
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    const file = path.join(site, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+  fs.mkdirSync(shots, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page whose script errors fail the test, with the game's log kept for the report.
+async function open(context, url) {
+  const page = await context.newPage();
+  page.log = [];
+  page.on('console', (message) => page.log.push(message.text()));
+  page.on('pageerror', (error) => page.log.push(`page error: ${error.message}`));
+  await page.goto(origin + url);
+  return page;
+}
+
+async function state(page) {
+  return page.evaluate(() =>
+    typeof Module !== 'undefined' && Module.calledRun ? JSON.parse(Module.ccall('chainfall_state', 'string')) : null);
+}
+
+async function until(page, what, accept, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (last && accept(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what} within ${seconds} s; last state ${JSON.stringify(last)?.slice(0, 400)}\n` +
+              `page log:\n${page.log.slice(-30).join('\n')}`);
+}
+
+const playable = (s) => s.gameState === 1 && s.canMove && s.settled;
+
+// Three cells of one colour, each beside the one before (a side, so any square board takes it).
+function chainOfThree(board) {
+  const cell = (x, y) => board.cells.find((c) => c.x === x && c.y === y);
+  const sides = [[1, 0], [-1, 0], [0, 1], [0, -1]];
+  for (const first of board.cells) {
+    for (const [dx, dy] of sides) {
+      const second = cell(first.x + dx, first.y + dy);
+      if (!second || second.colour !== first.colour) continue;
+      for (const [ex, ey] of sides) {
+        const third = cell(second.x + ex, second.y + ey);
+        if (third && third !== first && third.colour === first.colour) return [first, second, third];
+      }
+    }
+  }
+  return null;
+}
+
+// The page point (CSS pixels) over a canvas pixel the hook names.
+async function pagePoint(page, s, [x, y]) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + (x * box.width) / s.canvas.width, y: box.y + (y * box.height) / s.canvas.height };
+}
+
+async function dragWithMouse(page, s, chain) {
+  const points = [];
+  for (const c of chain) points.push(await pagePoint(page, s, c.canvas));
+  await page.mouse.move(points[0].x, points[0].y);
+  await page.mouse.down();
+  for (const p of points.slice(1)) await page.mouse.move(p.x, p.y, { steps: 10 });
+  await page.mouse.up();
+}
+
+test('the page opens the whole game at its launch screen, then the main menu with its ads', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await open(context, 'index.html?seed=3');
+  const launch = await until(page, 'ten frames', (s) => s.frames > 10);
+  assert.equal(launch.scene.buildIndex, 0, 'the launch screen is build index 0');
+  const menu = await until(page, 'the main menu', (s) => s.scene.name === 'Start', 20);
+  assert.equal(menu.store.landauvaogame, 1, 'the first launch was set up');
+  assert.equal(menu.store.Coins, 500);
+  // The ad network answers its first loads a second later, on the page's one thread.
+  await page.waitForTimeout(2000);
+  const later = await state(page);
+  assert.ok(later.frames > menu.frames + 30, 'frames still run');
+  // Turned to landscape, the window follows the page and the game keeps a portrait screen in its middle.
+  await page.setViewportSize({ width: 960, height: 540 });
+  const turned = await until(page, 'the window resized with the page', (s) => s.canvas.width === 960);
+  assert.deepEqual(turned.screen, { left: 277, top: 0, width: 405, height: 540 });
+  assert.deepEqual(page.log.filter((line) => /page error|abort/i.test(line)), []);
+  await context.close();
+});
+
+test('a mouse chain scores and is drawn in a wide window; the won level is still won after a reload', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await open(context, level);
+  const start = await until(page, 'the board in play', playable);
+  // The window is wider than any portrait screen: the game lays out on a 3:4 screen in its middle.
+  assert.deepEqual(start.canvas, { width: 1280, height: 720 });
+  assert.deepEqual(start.screen, { left: 370, top: 0, width: 540, height: 720 });
+  assert.equal(start.moves, 0);
+  assert.equal(start.score, 0);
+  const chain = chainOfThree(start.board);
+  assert.ok(chain, 'the level lays ready chains');
+
+  // The picture is the board the hook describes: cells of one colour look alike, colours differ.
+  const picture = decodePng(await page.locator('#canvas').screenshot({ path: path.join(shots, 'board.png') }));
+  const scale = picture.width / start.canvas.width;
+  const looks = new Map();
+  for (const c of start.board.cells) {
+    const rgb = picture.at(c.canvas[0] * scale, c.canvas[1] * scale).join(',');
+    looks.set(c.colour, [...(looks.get(c.colour) ?? []), rgb]);
+  }
+  const usual = [...looks.values()].map((seen) => seen.sort((a, b) =>
+    seen.filter((v) => v === b).length - seen.filter((v) => v === a).length)[0]);
+  assert.equal(new Set(usual).size, looks.size, `each colour has a look of its own: ${usual.join(' | ')}`);
+
+  await dragWithMouse(page, start, chain);
+  const moved = await until(page, 'the chain counted as a move', (s) => s.moves === 1);
+  assert.equal(moved.score, 3 * 10, 'three pieces of 10 points');
+  await page.locator('#canvas').screenshot({ path: path.join(shots, 'after-chain.png') });
+
+  // Play on until the level is won and its progress saved into the browser.
+  const won = await (async () => {
+    for (let i = 0; i < 12; i++) {
+      const s = await until(page, 'the board ready again, or the level won',
+                            (s) => s.store.TotalLevelOpen >= 2 || (playable(s) && s.moves === i + 1), 60);
+      if (s.store.TotalLevelOpen >= 2) return s;
+      await dragWithMouse(page, s, chainOfThree(s.board));
+      await until(page, 'the next chain counted', (t) => t.moves === i + 2 || t.store.TotalLevelOpen >= 2);
+    }
+    assert.fail('the level was not won in its twelve moves');
+  })();
+  assert.ok(won.store.Level1 >= 1, 'stars for level 1');
+  await page.waitForFunction(() => !Module.chainfallSaving && Module.chainfallSaveErrors === 0);
+
+  await page.reload();
+  const again = await until(page, 'the game back after the reload', (s) => s.frames > 10);
+  assert.equal(again.store.TotalLevelOpen, won.store.TotalLevelOpen, 'level 2 is still open');
+  assert.equal(again.store.Level1, won.store.Level1, 'the stars are still there');
+  await context.close();
+});
+
+test('a finger swipe makes a chain on a phone held upright, and the page neither scrolls nor zooms', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  const page = await open(context, level);
+  const start = await until(page, 'the board in play', playable);
+  // A phone held upright is a portrait screen already: the game takes the whole page, no bars.
+  assert.deepEqual(await page.locator('#canvas').boundingBox(), { x: 0, y: 0, width: 390, height: 844 });
+  assert.deepEqual(start.screen, { left: 0, top: 0, ...start.canvas });
+
+  const chain = chainOfThree(start.board);
+  const points = [];
+  for (const c of chain) points.push(await pagePoint(page, start, c.canvas));
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [],
+  });
+  await touch('touchStart', points[0]);
+  for (let i = 1; i < points.length; i++)
+    for (let step = 1; step <= 10; step++) {
+      const a = points[i - 1], b = points[i];
+      await touch('touchMove', { x: a.x + ((b.x - a.x) * step) / 10, y: a.y + ((b.y - a.y) * step) / 10 });
+    }
+  await touch('touchEnd');
+  const moved = await until(page, 'the swipe counted as a move', (s) => s.moves === 1);
+  assert.equal(moved.score, 3 * 10);
+  await page.screenshot({ path: path.join(shots, 'phone.png') });
+  const view = await page.evaluate(() => ({
+    scrollX, scrollY, scale: visualViewport.scale,
+    wide: document.documentElement.scrollWidth, tall: document.documentElement.scrollHeight,
+  }));
+  assert.deepEqual(view, { scrollX: 0, scrollY: 0, scale: 1, wide: 390, tall: 844 });
+  await context.close();
+});
