@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Art.h"
 #include "content/LevelFile.h"
-#include "content/Sound.h"
 #include "kinds/boosters/Booster.h"
 #include "progression/GameData.h"
 #include "tools/WholeNumber.h"
@@ -77,10 +75,6 @@ int main(int argc, char** argv) {
     engine::MappedSettingsStore::Values store{{std::string(keys::Coins), GameData::coinsWhenMissing},
                                               {std::string(keys::FirstLaunchDone), 1}};
     for (const auto& kind : Booster::kinds()) store[std::string(kind.key)] = GameData::stockWhenMissing;
-
-    // The world tracks are made once a process, when a level of their world first plays: made
-    // before the first level, they do not count as growth.
-    for (int world = 0; world < content::art::worldCount; ++world) content::sound::music(world);
 
     const auto began = std::chrono::steady_clock::now();
     tools::soak::SoakLevel total;
