@@ -248,6 +248,29 @@ TEST_F(SdlRenderTest, ASpriteOfLessDetailIsPaintedSmallerAndFillsItsPlace) {
     EXPECT_TRUE(near(b, 55, 100, background)) << "and no further";
 }
 
+// A software renderer drawing into a square picture in memory, as a renderer's target.
+struct SoftwareTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* target = nullptr;
+    explicit SoftwareTarget(int side) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) target = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SoftwareTarget() {
+        if (target) SDL_DestroyRenderer(target);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+    // The colour at a pixel of what was drawn last, without its alpha.
+    uint32_t pixel(int x, int y) const {
+        uint32_t p = 0;
+        SDL_Rect at{x, y, 1, 1};
+        SDL_RenderReadPixels(target, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return p & 0xFFFFFF;
+    }
+};
+
 TEST_F(SdlRenderTest, SpritesRepaintOnlyWhenTheLibraryChanges) {
     int paints = 0;
     uint32_t fill = 0xFF0000FF;
@@ -258,30 +281,21 @@ TEST_F(SdlRenderTest, SpritesRepaintOnlyWhenTheLibraryChanges) {
     eng.sprites().add("tile", painter);
     sprite("Tile", 0xFFFFFF, {0, 0, 0})->sprite = "tile";
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr);
-    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(target, nullptr);
+    SoftwareTarget software(side);
+    ASSERT_NE(software.target, nullptr);
+    SDL_Renderer* target = software.target;
     eng.setScreenSize(side, side);
-    auto centre = [&] {
-        uint32_t p = 0;
-        SDL_Rect at{100, 100, 1, 1};
-        SDL_RenderReadPixels(target, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-        return p & 0xFFFFFF;
-    };
     {
         Renderer renderer(target);
         for (int i = 0; i < 3; ++i) renderer.draw(eng);
         EXPECT_EQ(paints, 1);
-        EXPECT_EQ(centre(), blue);
+        EXPECT_EQ(software.pixel(100, 100), blue);
         fill = 0xFFFF0000;
         eng.sprites().add("tile", painter);  // same name, new picture
         renderer.draw(eng);
         EXPECT_EQ(paints, 2);
-        EXPECT_EQ(centre(), red);
+        EXPECT_EQ(software.pixel(100, 100), red);
     }
-    SDL_DestroyRenderer(target);
-    SDL_FreeSurface(surface);
 }
 
 // A frame that looks like the one painted last is not painted again; any change of what shows,
@@ -292,10 +306,9 @@ TEST_F(SdlRenderTest, OnlyAChangedPictureIsPaintedAgain) {
     label->text = "12";
     label->fontSize = 30;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr);
-    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(target, nullptr);
+    SoftwareTarget software(side);
+    ASSERT_NE(software.target, nullptr);
+    SDL_Renderer* target = software.target;
     eng.setScreenSize(side, side);
     {
         Renderer renderer(target);
@@ -317,13 +330,8 @@ TEST_F(SdlRenderTest, OnlyAChangedPictureIsPaintedAgain) {
             EXPECT_FALSE(renderer.draw(eng)) << what << ", then nothing";
         }
         EXPECT_TRUE(renderer.draw(eng, true)) << "forced";
-        uint32_t p = 0;
-        SDL_Rect at{100, 100, 1, 1};
-        SDL_RenderReadPixels(target, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-        EXPECT_EQ(p & 0xFFFFFF, blue) << "the last picture painted is the one on the target";
+        EXPECT_EQ(software.pixel(100, 100), blue) << "the last picture painted is the one on the target";
     }
-    SDL_DestroyRenderer(target);
-    SDL_FreeSurface(surface);
 }
 
 // A frame that changes a little is painted only where it changed, over the picture kept from the
@@ -337,10 +345,9 @@ TEST_F(SdlRenderTest, AFramePaintedWhereItChangedIsTheFramePaintedWhole) {
     label->text = "12";
     label->fontSize = 30;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr);
-    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(target, nullptr);
+    SoftwareTarget software(side);
+    ASSERT_NE(software.target, nullptr);
+    SDL_Renderer* target = software.target;
     eng.setScreenSize(side, side);
     SpriteRenderer* added = nullptr;
     const std::pair<const char*, std::function<void()>> changes[] = {
@@ -372,8 +379,6 @@ TEST_F(SdlRenderTest, AFramePaintedWhereItChangedIsTheFramePaintedWhole) {
             EXPECT_EQ(differ, 0) << what;
         }
     }
-    SDL_DestroyRenderer(target);
-    SDL_FreeSurface(surface);
 }
 
 TEST_F(SdlRenderTest, LabelsFitTheirRectAlignedAndWorldTextCentresOnItsObject) {
