@@ -1,5 +1,5 @@
 // chainfall-levelgen: writes, tunes and verifies the campaign.
-//   chainfall-levelgen [--levels A-B | --level N | --world W] [--plays K] [--greedy-plays G] [--star-plays S]
+//   chainfall-levelgen [--levels A-B | --level N | --world W] [--plays K] [--greedy-plays G] [--search-plays P] [--star-plays S]
 //                      [--jobs J] [--no-tune] [--plan FILE] [--out DIR] [--report CSV]
 //   chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]
 #include <cstdio>
@@ -24,7 +24,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: chainfall-levelgen [--levels A-B | --level N | --world W] [--plays K] [--greedy-plays G]\n"
-                 "                          [--star-plays S] [--jobs J (0: all cores)] [--no-tune] [--plan FILE]\n"
+                 "                          [--search-plays P] [--star-plays S] [--jobs J (0: all cores)] [--no-tune] [--plan FILE]\n"
                  "                          [--out DIR] [--report CSV]\n"
                  "       chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]\n";
     return 2;
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
             settings.plays = verifyPlays = n;
             playsGiven = true;
         } else if (arg == "--greedy-plays" && value && whole(argv[++i], n) && n >= 0) settings.greedyPlays = n;
+        else if (arg == "--search-plays" && value && whole(argv[++i], n) && n >= 1) settings.searchPlays = settings.estimatePlays = n;
         else if (arg == "--star-plays" && value && whole(argv[++i], n) && n >= 0) settings.starPlays = n;
         else if (arg == "--jobs" && value && whole(argv[++i], n) && n >= 0) jobs = n == 0 ? bot::coreCount() : n;
         else return usage();

@@ -142,6 +142,8 @@ TEST(LevelGen, TheTunerSetsALimitThePlaysBearOut) {
     TuneSettings settings;
     settings.plays = 8;
     settings.greedyPlays = 3;
+    settings.searchPlays = 8;
+    settings.estimatePlays = 8;
     settings.starPlays = 1;
     const LevelTuner tuner(generator, settings);
     const auto t = tuner.tune(4);

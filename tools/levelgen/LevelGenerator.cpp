@@ -7,6 +7,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "kinds/boosters/Booster.h"
+
 namespace tools::levelgen {
 
 using nlohmann::ordered_json;
@@ -78,7 +80,10 @@ bool closesRow(const Board& b, int x, int y) {
 
 // Lays `cells` of an obstacle in one of a few symmetric patterns, on free cells only. An obstacle
 // that stops falling pieces never closes a whole row: the cells below it would never refill.
-void layObstacle(Board& b, std::mt19937_64& rng, int kind, int strength, int cells, int keepRowsBelow, bool stopsFalls) {
+// With `firstStrength` above `strength`, the first four cells laid get it: one board-clear tap,
+// which hits most cells once (those in line with the tapped one twice), then leaves some standing.
+void layObstacle(Board& b, std::mt19937_64& rng, int kind, int strength, int firstStrength, int cells, int keepRowsBelow,
+                 bool stopsFalls) {
     const int pattern = uniform(rng, 0, 3);
     std::vector<std::pair<int, int>> order;
     for (int x = 0; x < (b.w + 1) / 2; ++x)
@@ -98,7 +103,7 @@ void layObstacle(Board& b, std::mt19937_64& rng, int kind, int strength, int cel
     for (const auto& [x, y] : order) {
         if (laid >= cells) break;
         if (!b.free(x, y) || !b.free(b.w - 1 - x, y) || (stopsFalls && closesRow(b, x, y))) continue;
-        setMirrored(b, x, y, kind, strength);
+        setMirrored(b, x, y, kind, laid < 4 ? std::max(strength, firstStrength) : strength);
         laid += x == b.w - 1 - x ? 1 : 2;
     }
 }
@@ -144,6 +149,11 @@ std::string joined(const std::vector<std::string>& parts, const char* sep) {
 }
 
 }  // namespace
+
+int firstBoardClearLevel() {
+    const Booster::Kind* kind = Booster::kindNamed("Special6Boost");
+    return kind ? kind->hiddenUpTo + 1 : 1;
+}
 
 std::string campaignFileName(int level) {
     char name[32];
@@ -281,6 +291,8 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
 
     const int cells = g.width * g.height;
     const double area = cells / 42.0;
+    // From here on the bar offers the board clear: no goal may be met by its one tap alone.
+    const bool boosterLevel = level >= firstBoardClearLevel();
     auto strengthFor = [&](int most) {
         return std::min(most, 1 + (chance(rng) < difficulty ? 1 : 0) + (chance(rng) < difficulty * 0.6 ? 1 : 0));
     };
@@ -307,7 +319,8 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
         const double share = (0.14 + 0.22 * difficulty) / std::sqrt(static_cast<double>(obstacleKinds));
         const int count = std::max(2, static_cast<int>(std::lround(cells * share * goalScale * (o.holdsPiece ? 1.0 : 0.6))));
         // Treasures need the bottom row free to land on.
-        layObstacle(b, rng, kind, strengthFor(o.most), count, o.holdsPiece && !has(m, "treasures") ? 0 : 1, o.stopsFalls);
+        layObstacle(b, rng, kind, strengthFor(o.most), boosterLevel ? 2 : 1, count,
+                    o.holdsPiece && !has(m, "treasures") ? 0 : 1, o.stopsFalls);
         rules[o.goal] = true;
         goals.push_back(o.goal);
     }
@@ -322,6 +335,11 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
         for (int i = 0; i < wanted; ++i)
             want[static_cast<size_t>(order[static_cast<size_t>(i)])] =
                 std::max(3, static_cast<int>(std::lround((8 + 14 * difficulty) * area * goalScale)));
+        // More of one colour than a board clear can take: every piece of it on the board, and then some.
+        if (boosterLevel) {
+            int& most = want[static_cast<size_t>(order[0])];
+            most = std::max(most, static_cast<int>(std::ceil(1.6 * cells / g.colours)) + 3);
+        }
         rules["numToGet"] = want;
         goals.push_back("colours");
     }
@@ -335,7 +353,10 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
         goals.push_back("specials");
     }
     if (has(m, "treasures")) {
-        const int count = goalScale < 0.8 || difficulty < 0.4 ? 1 : 2;
+        // Once the board clear is offered, the second treasure comes with the refills: a tap can bring
+        // down only those on the board.
+        const int count = boosterLevel || (goalScale >= 0.8 && difficulty >= 0.4) ? 2 : 1;
+        const int placed = boosterLevel ? 1 : count;
         rules["isTreasureGame"] = true;
         rules["treasureLimit"] = count == 1 ? std::vector<int>{0, 1, 0, 0} : std::vector<int>{0, 1, 1, 0};
         ordered_json goalCells = ordered_json::array();
@@ -345,7 +366,7 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
         rules["numOfTreasures"] = 2;
         rules["maxOnScreen"] = 2;
         rules["chanceToSpawn"] = 10;
-        for (int t = 0, x = g.width / 2 - 1; t < count; ++t, x += 1 + (g.width > 6))
+        for (int t = 0, x = g.width / 2 - 1; t < placed; ++t, x += 1 + (g.width > 6))
             if (b.free(x, g.height - 1)) b.piece[x][g.height - 1] = treasureKind;
         goals.push_back("treasures");
     }

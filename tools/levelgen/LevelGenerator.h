@@ -10,6 +10,9 @@
 
 namespace tools::levelgen {
 
+// The first level whose booster bar offers the board clear.
+int firstBoardClearLevel();
+
 // A level as the generator wrote it, with what the tuner and the report need to know of it.
 struct GeneratedLevel {
     int level = 0;                       // global number

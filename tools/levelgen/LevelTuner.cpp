@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tools/bot/BotGame.h"
 #include "tools/bot/PlayStats.h"
 #include "tools/bot/Policy.h"
+#include "tools/levelgen/BoardClearCheck.h"
 
 namespace tools::levelgen {
 
@@ -106,19 +108,68 @@ LevelTuner::Tuned LevelTuner::untuned(int level) const {
     return t;
 }
 
+namespace {
+
+// Plays of a level at its own limit, stopping where the level decides the win.
+struct Measured {
+    int plays = 0, wins = 0, easyWins = 0, refused = 0;
+    std::vector<double> left;          // moves or seconds left in the wins
+    std::vector<double> winScores;
+    double rate() const { return plays ? static_cast<double>(wins) / plays : 0; }
+    double easyShare() const { return plays ? static_cast<double>(easyWins) / plays : 0; }
+};
+
+Measured measure(const GeneratedLevel& g, const char* policy, int count, uint64_t firstSeed, double think) {
+    Measured m;
+    const auto data = parsed(g);
+    if (!data || count <= 0) return m;
+    PlayOptions options;
+    options.stopAtWin = true;
+    options.thinkSeconds = think;
+    const auto& rules = g.json["VynWinningConditions"];
+    const double limit = g.timed ? rules.value("TimeGiven", 0.0) : rules.value("allowedMoves", 0);
+    for (const PlayResult& r : playMany(BotGame(data), policy, count, firstSeed, options)) {
+        ++m.plays;
+        m.refused += r.refused;
+        if (!r.won) continue;
+        ++m.wins;
+        const double left = g.timed ? r.secondsLeft : r.movesLeft;
+        m.left.push_back(left);
+        m.winScores.push_back(static_cast<double>(r.score));
+        m.easyWins += left > limit / 2;
+    }
+    return m;
+}
+
+bool hasGoal(const GeneratedLevel& g, const char* goal) { return g.goals.find(goal) != std::string::npos; }
+
+}  // namespace
+
 LevelTuner::Tuned LevelTuner::tune(int level) const {
     const double band = generator_.plan().band;
-    const uint64_t seeds = static_cast<uint64_t>(level) * 100000;
+    const uint64_t seeds = static_cast<uint64_t>(level) * 1000000;
+    const double think = settings_.thinkSeconds;
     PlayOptions toWin;
     toWin.stopAtWin = true;
-    toWin.thinkSeconds = settings_.thinkSeconds;
-    Tuned best{};
-    bool haveBest = false;
-    for (int variant = 0; variant < settings_.variants; ++variant) {
+    toWin.thinkSeconds = think;
+    Tuned best{}, tooEasy{};
+    double bestRate = -1;
+    bool tunedOne = false, haveTooEasy = false;
+    // An attempt too easy even at its hardest is kept, at that limit, should nothing else be found.
+    const auto keepTooEasy = [&](const GeneratedLevel& g, int variant, double scale) {
+        tooEasy = Tuned{g, shapeReport(g, band)};
+        tooEasy.report.variant = variant;
+        tooEasy.report.goalScale = scale;
+        haveTooEasy = true;
+    };
+    uint64_t batch = 0;  // every batch of plays has seeds of its own
+    const auto nextSeeds = [&] { return seeds + 10000 * ++batch; };
+    for (int variant = 0; variant < settings_.variants && !tunedOne; ++variant) {
         double scale = 1.0;
-        for (int attempt = 0; attempt < settings_.attempts; ++attempt) {
+        for (int attempt = 0; attempt < settings_.attempts && !tunedOne; ++attempt) {
             GeneratedLevel g = generator_.generate(level, variant, scale);
             const int cap = g.timed ? settings_.secondsCap : settings_.movesCap;
+            const int fewest = g.timed ? minimumSeconds : minimumMoves;
             setLimit(g, cap);
             auto data = parsed(g);
             if (!data) break;  // a generator fault: try another variant
@@ -126,88 +177,132 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
             PlayOptions reach = toWin;
             reach.checkReach = true;
             if (game.play(seeds + 999, *bot::makePolicy("planner"), reach).unreachable > 0) break;  // draw another
-            const auto planner = playMany(game, "planner", settings_.plays, seeds + 1000 * variant + 100 * attempt, toWin);
-            const std::vector<double> need = needed(planner, g.timed);
             const double target = g.target;
+            // A first limit from plays at the most moves or seconds: what winning needed in each.
+            const std::vector<double> need = needed(playMany(game, "planner", settings_.estimatePlays, nextSeeds(), toWin), g.timed);
             const double atCap = shareWithin(need, cap);
             if (atCap < target - band) {  // too hard even with the most moves or seconds
-                // Kept, at the most moves or seconds, should no attempt fall in the band.
-                if (!haveBest || atCap > best.report.plannerRate) {
+                if (atCap > bestRate) {
                     best = Tuned{g, shapeReport(g, band)};
                     best.report.variant = variant;
                     best.report.goalScale = scale;
-                    best.report.plannerRate = atCap;
-                    best.report.plannerPlays = static_cast<int>(need.size());
-                    const auto ci = bot::wilsonInterval(static_cast<int>(std::lround(atCap * need.size())), best.report.plannerPlays);
-                    best.report.plannerLow = ci[0];
-                    best.report.plannerHigh = ci[1];
-                    haveBest = true;
+                    bestRate = atCap;
                 }
                 scale *= 0.65;
                 continue;
             }
-            // The smallest limit that the target share of plays won within.
             const size_t k = static_cast<size_t>(std::clamp<double>(std::ceil(target * need.size()) - 1, 0, need.size() - 1));
-            int limit = static_cast<int>(std::ceil(std::min<double>(need[k], cap)));
-            limit = std::max(limit, g.timed ? minimumSeconds : minimumMoves);
-            const double rate = shareWithin(need, limit);
-            const auto greedy = playMany(game, "greedy", settings_.greedyPlays, seeds + 50000 + 1000 * variant + 100 * attempt, toWin);
-            const std::vector<double> greedyNeed = needed(greedy, g.timed);
-            const double easy = greedyNeed.empty() ? 0 : shareWithin(greedyNeed, std::ceil(limit / 2.0) - 1);
-            // Too easy even with the fewest moves, or a hasty player wins nearly always with more
-            // than half the limit left (a few plays more and it would win every one).
-            if (rate > target + band || easy > maxEasyShare) {
+            int limit = std::clamp(static_cast<int>(std::ceil(std::min<double>(need[k], cap))), fewest, cap);
+            // Then measured at the limit itself, and moved until the rate meets the target.
+            std::map<int, double> rateAt;
+            for (int step = 0; step < 6 && !rateAt.count(limit); ++step) {
+                setLimit(g, limit);
+                const double r = measure(g, "planner", settings_.searchPlays, nextSeeds(), think).rate();
+                rateAt[limit] = r;
+                if (std::abs(r - target) <= band / 2) break;
+                const int unit = g.timed ? 5 : 1;
+                const int by = std::max(unit, static_cast<int>(std::lround(std::abs(r - target) * limit / unit)) * unit);
+                limit = std::clamp(r > target ? limit - by : limit + by, fewest, cap);
+            }
+            limit = std::min_element(rateAt.begin(), rateAt.end(), [&](const auto& a, const auto& b) {
+                        return std::abs(a.second - target) < std::abs(b.second - target);
+                    })->first;
+            const double rate = rateAt[limit];
+            if (rate > target + band && limit == fewest) {  // too easy even with the fewest
+                setLimit(g, limit);
+                keepTooEasy(g, variant, scale);
                 scale *= 1.4;
                 continue;
             }
             setLimit(g, limit);
+            // A special-piece goal is for a casual player too: the greedy bot makes it in 3 plays of 10.
+            Measured greedy = measure(g, "greedy", settings_.searchPlays, nextSeeds(), think);
+            while (hasGoal(g, "specials") && greedy.rate() < 0.3 && limit < cap) {
+                limit = std::min(cap, limit + std::max(g.timed ? 10 : 2, limit / 5));
+                setLimit(g, limit);
+                greedy = measure(g, "greedy", settings_.searchPlays, nextSeeds(), think);
+            }
+            // Too easy: a hasty player wins nearly always with more than half the limit left.
+            if (greedy.easyShare() > maxEasyShare) {
+                keepTooEasy(g, variant, scale);
+                scale *= 1.4;
+                continue;
+            }
 
             // Points per piece from the score at the win (the finale adds to it).
-            std::vector<double> winScores;
-            for (const PlayResult& r : planner)
-                if (r.won && (g.timed ? r.secondsUsed : r.movesMade) <= limit) winScores.push_back(static_cast<double>(r.score));
-            const double typical = bot::median(winScores);
+            const Measured sample = measure(g, "planner", settings_.searchPlays, nextSeeds(), think);
+            const double typical = bot::median(sample.winScores);
             const int points = typical > 0 ? std::clamp(static_cast<int>(std::lround(10 * typicalWinScore / 1.25 / typical)), 1, 100000) : 10;
             setScorePerPiece(g, points);
 
-            Tuned t{g, shapeReport(g, band)};
-            LevelReport& r = t.report;
-            r.variant = variant;
-            r.goalScale = scale;
-            r.plannerPlays = static_cast<int>(planner.size());
-            r.plannerRate = rate;
-            const auto ci = bot::wilsonInterval(static_cast<int>(std::lround(rate * planner.size())), r.plannerPlays);
-            r.plannerLow = ci[0];
-            r.plannerHigh = ci[1];
-            r.greedyPlays = static_cast<int>(greedy.size());
-            r.greedyRate = shareWithin(greedyNeed, limit);
-            r.greedyEasyShare = easy;
-            std::vector<double> left;
-            for (double n : need)
-                if (n <= limit) left.push_back(limit - n);
-            r.medianLeft = bot::median(left);
-            for (const PlayResult& p : planner) r.refused += p.refused;
-
-            PlayOptions whole;
-            whole.thinkSeconds = settings_.thinkSeconds;
-            if (auto final = parsed(g); final && settings_.starPlays > 0) {
-                const auto full = playMany(BotGame(final), "planner", settings_.starPlays, seeds + 90000, whole);
-                const bot::PlayStats s = bot::PlayStats::of(full);
-                r.stars = s.starShares;
-                r.starPlays = s.plays;
-                r.refused += s.refused;
+            // One board-clear tap must not meet the goals: a score goal is raised above what it
+            // scores (with the points, so the level plays as before); other goals grow.
+            double tapWins = 0;
+            if (level >= firstBoardClearLevel() && settings_.tapPlays > 0) {
+                int64_t tapScore = 0;
+                int wins = 0;
+                for (int t = 0; t < settings_.tapPlays; ++t) {
+                    const BoardClearTap tap = tapBoardClear(parsed(g), level, nextSeeds());
+                    tapScore = std::max(tapScore, tap.score);
+                    wins += tap.wins;
+                }
+                const auto& rules = g.json["VynWinningConditions"];
+                if (wins > 0 && g.goals == "score") {
+                    const double goal = rules.value("scoreToReach", 1.0);
+                    const int raised = static_cast<int>(std::ceil(points * 1.25 * static_cast<double>(tapScore) / std::max(1.0, goal)));
+                    setScorePerPiece(g, std::max(points + 1, raised));
+                    wins = 0;
+                    for (int t = 0; t < settings_.tapPlays; ++t) wins += tapBoardClear(parsed(g), level, nextSeeds()).wins;
+                }
+                tapWins = static_cast<double>(wins) / settings_.tapPlays;
+                if (wins > 0 && attempt + 1 < settings_.attempts) {
+                    scale *= 1.4;
+                    continue;
+                }
             }
-            r.tuned = true;
-            return t;
+
+            Tuned t{g, shapeReport(g, band)};
+            t.report.variant = variant;
+            t.report.goalScale = scale;
+            t.report.boardClearWins = tapWins;
+            best = t;
+            tunedOne = true;
         }
-        if (!haveBest) {
-            GeneratedLevel g = generator_.generate(level, variant, scale);
-            setLimit(g, g.timed ? settings_.secondsCap : settings_.movesCap);
-            best = Tuned{g, shapeReport(g, band)};
-            best.report.variant = variant;
-            best.report.goalScale = scale;
-            haveBest = true;
-        }
+    }
+    if (!tunedOne && haveTooEasy) {
+        best = tooEasy;
+    } else if (!tunedOne && bestRate < 0) {
+        GeneratedLevel g = generator_.generate(level, 0, 1.0);
+        setLimit(g, g.timed ? settings_.secondsCap : settings_.movesCap);
+        best = Tuned{g, shapeReport(g, band)};
+    }
+
+    // The report: fresh plays at the level's own limit.
+    GeneratedLevel& g = best.level;
+    LevelReport& r = best.report;
+    const Measured planner = measure(g, "planner", settings_.plays, seeds + 900000, think);
+    const Measured greedy = measure(g, "greedy", settings_.greedyPlays, seeds + 950000, think);
+    r.plannerPlays = planner.plays;
+    r.plannerRate = planner.rate();
+    const auto ci = bot::wilsonInterval(planner.wins, planner.plays);
+    r.plannerLow = ci[0];
+    r.plannerHigh = ci[1];
+    r.greedyPlays = greedy.plays;
+    r.greedyRate = greedy.rate();
+    const auto gci = bot::wilsonInterval(greedy.wins, greedy.plays);
+    r.greedyLow = gci[0];
+    r.greedyHigh = gci[1];
+    r.greedyEasyShare = greedy.easyShare();
+    r.medianLeft = bot::median(planner.left);
+    r.refused = planner.refused + greedy.refused;
+    r.tuned = tunedOne && std::abs(r.plannerRate - r.target) <= r.band;
+    if (auto final = parsed(g); final && settings_.starPlays > 0) {
+        PlayOptions whole;
+        whole.thinkSeconds = think;
+        const bot::PlayStats s = bot::PlayStats::of(playMany(BotGame(final), "planner", settings_.starPlays, seeds + 990000, whole));
+        r.stars = s.starShares;
+        r.starPlays = s.plays;
+        r.refused += s.refused;
     }
     return best;
 }
@@ -216,18 +311,19 @@ std::string LevelReport::csvHeader() {
     return "level,world,n,board,width,height,colours,goals,limit_kind,limit,target_win_rate,band,"
            "planner_win_rate,planner_ci_low,planner_ci_high,planner_plays,greedy_win_rate,greedy_easy_share,"
            "greedy_plays,median_left,stars0,stars1,stars2,stars3,star_plays,score_per_piece,variant,goal_scale,"
-           "tuned,refused,mechanics";
+           "tuned,refused,greedy_ci_low,greedy_ci_high,board_clear_wins,mechanics";
 }
 
 std::string LevelReport::csvRow() const {
     char line[1024];
     std::snprintf(line, sizeof line,
                   "%d,%d,%d,%s,%d,%d,%d,%s,%s,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%d,%.3f,%.3f,%d,%.1f,%.3f,%.3f,%.3f,%.3f,%d,%d,%d,"
-                  "%.3f,%d,%d,%s",
+                  "%.3f,%d,%d,%.3f,%.3f,%.3f,%s",
                   level, (level - 1) / 100 + 1, (level - 1) % 100 + 1, shape.data(), width, height, colours, goals.data(),
                   timed ? "seconds" : "moves", limit, target, band, plannerRate, plannerLow, plannerHigh, plannerPlays,
                   greedyRate, greedyEasyShare, greedyPlays, medianLeft, stars[0], stars[1], stars[2], stars[3], starPlays,
-                  scorePerPiece, variant, goalScale, tuned ? 1 : 0, refused, mechanics.data());
+                  scorePerPiece, variant, goalScale, tuned ? 1 : 0, refused, greedyLow, greedyHigh, boardClearWins,
+                  mechanics.data());
     return line;
 }
 
@@ -235,7 +331,7 @@ bool LevelReport::fromCsv(const std::string& line, LevelReport& r) {
     std::vector<std::string> f;
     std::stringstream in(line);
     for (std::string cell; std::getline(in, cell, ',');) f.push_back(cell);
-    if (f.size() != 31) return false;
+    if (f.size() != 34) return false;
     try {
         r.level = std::stoi(f[0]);
         copyText(r.shape, f[3]);
@@ -262,7 +358,10 @@ bool LevelReport::fromCsv(const std::string& line, LevelReport& r) {
         r.goalScale = std::stod(f[27]);
         r.tuned = f[28] == "1";
         r.refused = std::stoi(f[29]);
-        copyText(r.mechanics, f[30]);
+        r.greedyLow = std::stod(f[30]);
+        r.greedyHigh = std::stod(f[31]);
+        r.boardClearWins = std::stod(f[32]);
+        copyText(r.mechanics, f[33]);
     } catch (const std::exception&) {
         return false;
     }

@@ -7,11 +7,15 @@
 
 namespace tools::levelgen {
 
-// How hard the tuner looks: plays per measurement and the limits it may go up to.
+// How hard the tuner looks: plays per measurement and the limits it may go up to. Every rate it
+// reports is measured on fresh plays at the level's own limit.
 struct TuneSettings {
-    int plays = 24;        // planner plays that set the limit
-    int greedyPlays = 12;  // greedy plays that test it is not too easy
-    int starPlays = 8;     // whole planner plays (with the finale) that measure the stars
+    int plays = 400;         // fresh planner plays at the chosen limit: the reported rate
+    int greedyPlays = 200;   // fresh greedy plays at the chosen limit
+    int searchPlays = 60;    // planner plays per limit tried on the way
+    int estimatePlays = 40;  // planner plays at the most moves or seconds that suggest the first limit
+    int starPlays = 8;       // whole planner plays (with the finale) that measure the stars
+    int tapPlays = 3;        // boards on which one board-clear tap at the start is tried
     int movesCap = 50;
     int secondsCap = 240;
     int attempts = 4;      // goal scales tried per variant
@@ -42,6 +46,8 @@ struct LevelReport {
     double goalScale = 1;
     bool tuned = false;          // the planner's rate fell in the band
     int refused = 0;
+    double greedyLow = 0, greedyHigh = 0;  // 95 % interval of the greedy rate
+    double boardClearWins = 0;   // share of boards one board-clear tap at the start wins
 
     std::string csvRow() const;
     static std::string csvHeader();
@@ -51,9 +57,13 @@ struct LevelReport {
 
 // Plays a generated level with the bot and sets its limit (moves or seconds) so that the planner's
 // win rate falls in the band its place in the curve asks for; scales its goals when the limit alone
-// cannot, and draws another variant when neither can. Sets the points per piece so that a typical
-// win earns one to three stars. The limit comes from one batch of plays that end at the win: a play
-// wins within L moves exactly when it needed at most L, so one batch measures every limit at once.
+// cannot, and draws another variant when neither can. A first batch at the most moves or seconds
+// suggests a limit; every limit tried after it is measured by plays at that very limit, where the
+// level itself decides the win. A level the greedy bot wins nearly always with more than half the
+// limit left, or whose goals one board-clear tap meets, gets larger goals; a special-piece goal
+// gets the moves a greedy player needs to make it in three plays of ten. The points per piece are
+// set so that a typical win earns two stars (a score goal moves with them, above what the tap
+// scores). The report's rates come from fresh plays at the final limit.
 class LevelTuner {
 public:
     LevelTuner(const LevelGenerator& generator, TuneSettings settings) : generator_(generator), settings_(settings) {}
