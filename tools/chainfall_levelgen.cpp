@@ -1,7 +1,8 @@
 // chainfall-levelgen: writes, tunes and verifies the campaign.
-//   chainfall-levelgen [--levels A-B | --level N | --world W] [--plays K] [--greedy-plays G] [--search-plays P] [--star-plays S]
+//   chainfall-levelgen [--levels A-B | --level N | --world W] [--goal G] [--plays K] [--greedy-plays G] [--search-plays P]
+//                      [--star-plays S]
 //                      [--jobs J] [--no-tune] [--plan FILE] [--out DIR] [--report CSV]
-//   chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]
+//   chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR] [--report CSV]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ using namespace tools::levelgen;
 namespace {
 
 int usage() {
-    std::cerr << "usage: chainfall-levelgen [--levels A-B | --level N | --world W] [--plays K] [--greedy-plays G]\n"
+    std::cerr << "usage: chainfall-levelgen [--levels A-B | --level N | --world W] [--goal GOAL] [--plays K] [--greedy-plays G]\n"
                  "                          [--search-plays P] [--star-plays S] [--jobs J (0: all cores)] [--no-tune] [--plan FILE]\n"
                  "                          [--out DIR] [--report CSV]\n"
                  "       chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]\n";
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     bool verify = false, tune = true;
     TuneSettings settings;
     int verifyPlays = 40;
+    std::string onlyGoal;  // with --goal: only the levels whose goals in the report name it
     bool playsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
             settings.plays = verifyPlays = n;
             playsGiven = true;
         } else if (arg == "--greedy-plays" && value && whole(argv[++i], n) && n >= 0) settings.greedyPlays = n;
+        else if (arg == "--goal" && value) onlyGoal = argv[++i];
         else if (arg == "--search-plays" && value && whole(argv[++i], n) && n >= 1) settings.searchPlays = settings.estimatePlays = n;
         else if (arg == "--star-plays" && value && whole(argv[++i], n) && n >= 0) settings.starPlays = n;
         else if (arg == "--jobs" && value && whole(argv[++i], n) && n >= 0) jobs = n == 0 ? bot::coreCount() : n;
@@ -115,10 +118,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<int> levels;
-    for (int n = first; n <= last; ++n) levels.push_back(n);
+    const std::map<int, LevelReport> reported = onlyGoal.empty() ? std::map<int, LevelReport>{} : readReport(report);
+    for (int n = first; n <= last; ++n) {
+        const auto row = reported.find(n);
+        if (onlyGoal.empty() || (row != reported.end() && std::string(row->second.goals.data()).find(onlyGoal) != std::string::npos))
+            levels.push_back(n);
+    }
 
     if (verify) {
-        const CampaignVerifier verifier(out, {.plays = verifyPlays, .jobs = jobs});
+        CampaignVerifier::Settings check;
+        check.plays = verifyPlays;
+        check.jobs = jobs;
+        for (const auto& [level, row] : readReport(report))
+            if (row.plannerPlays > 0) check.reported[level] = {row.plannerLow, row.plannerHigh};
+        const CampaignVerifier verifier(out, check);
         const auto failures = verifier.verify(levels);
         for (const auto& f : failures) std::cout << f << '\n';
         std::cout << levels.size() << " levels checked, " << failures.size() << " problems\n";

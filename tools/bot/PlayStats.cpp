@@ -5,9 +5,8 @@
 
 namespace tools::bot {
 
-std::array<double, 2> wilsonInterval(int wins, int plays) {
+std::array<double, 2> wilsonInterval(int wins, int plays, double z) {
     if (plays <= 0) return {0, 1};
-    constexpr double z = 1.959964;
     const double n = plays, p = wins / n, z2 = z * z;
     const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
     const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);

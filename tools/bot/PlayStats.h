@@ -22,8 +22,8 @@ struct PlayStats {
     static PlayStats of(const std::vector<PlayResult>& results);
 };
 
-// Wilson score interval of `wins` in `plays` at 95 %.
-std::array<double, 2> wilsonInterval(int wins, int plays);
+// Wilson score interval of `wins` in `plays`: at 95 %, or at the confidence whose normal quantile is `z`.
+std::array<double, 2> wilsonInterval(int wins, int plays, double z = 1.959964);
 double median(std::vector<double> values);
 
 }  // namespace tools::bot

@@ -112,6 +112,16 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
                           name.c_str(), 100 * rate, v.plays, 100 * ci[1], 100 * floor);
             failures.push_back(line);
         }
+        if (const auto it = settings_.reported.find(v.level); it != settings_.reported.end()) {
+            // At 99.9 %: over 1,500 levels a 95 % check would fail a few by chance alone.
+            const auto ci = bot::wilsonInterval(v.plannerWins, v.plays, 3.2905);
+            if (ci[1] < it->second[0] || ci[0] > it->second[1]) {
+                std::snprintf(line, sizeof line,
+                              "%s: the planner wins %.0f %% of %d fresh plays (99.9 %% %.2f to %.2f), outside the report's %.2f to %.2f",
+                              name.c_str(), 100 * rate, v.plays, ci[0], ci[1], it->second[0], it->second[1]);
+                failures.push_back(line);
+            }
+        }
         if (v.greedyEasyWins == v.plays) {
             std::snprintf(line, sizeof line, "%s: too easy: the greedy player wins every one of %d plays with more than half the limit left",
                           name.c_str(), v.plays);

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,15 +10,20 @@ namespace tools::levelgen {
 // Checks the committed campaign: every file loads with no message and no piece under the level
 // screen, no two levels are the same, the planner wins each level in at least 20 % of plays (60 %
 // in the first world; a failure when the plays' 95 % interval lies below), and no level is won by
-// the greedy player in every play with more than half its limit left.
+// the greedy player in every play with more than half its limit left; and, for the levels the report
+// gives, that the planner's fresh rate agrees with the report's: its 99.9 % interval meets the
+// report's 95 % one.
 class CampaignVerifier {
 public:
     struct Settings {
         int plays = 40;       // per policy and level; 0 checks loading and sameness only
         int jobs = 1;
         double thinkSeconds = 1.0;
+        // The report's 95 % interval of the planner's rate, by level.
+        std::map<int, std::array<double, 2>> reported;
     };
-    CampaignVerifier(std::filesystem::path folder, Settings settings) : folder_(std::move(folder)), settings_(settings) {}
+    CampaignVerifier(std::filesystem::path folder, Settings settings)
+        : folder_(std::move(folder)), settings_(std::move(settings)) {}
 
     // One line per failed check; empty when the levels pass.
     std::vector<std::string> verify(const std::vector<int>& levels) const;

@@ -345,9 +345,12 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
     }
     if (has(m, "specialGoal")) {
         rules["boomTarget"] = true;
-        std::vector<int> want{1, 1, 0, 0, 0};
-        if (difficulty > 0.35) want[2] = 1;
-        if (difficulty > 0.7) want[3] = 1;
+        // A horizontal line piece comes of most long chains, a vertical one only of a chain whose last
+        // step is straight up or down: the harder kinds come with harder levels and full goals.
+        std::vector<int> want{1, 0, 0, 0, 0};
+        if (difficulty > 0.3 && goalScale >= 0.8) want[1] = 1;
+        if (difficulty > 0.55 && goalScale >= 0.8) want[2] = 1;
+        if (difficulty > 0.8 && goalScale >= 1) want[3] = 1;
         for (int& w : want) w = w ? std::max(1, static_cast<int>(std::lround(w * goalScale * (1 + difficulty)))) : 0;
         rules["boomToGet"] = want;
         goals.push_back("specials");

@@ -222,6 +222,16 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
                 setLimit(g, limit);
                 greedy = measure(g, "greedy", settings_.searchPlays, nextSeeds(), think);
             }
+            if (hasGoal(g, "specials") && greedy.rate() < 0.3) {  // smaller goals, or another level
+                if (rate > bestRate) {
+                    best = Tuned{g, shapeReport(g, band)};
+                    best.report.variant = variant;
+                    best.report.goalScale = scale;
+                    bestRate = rate;
+                }
+                scale *= 0.65;
+                continue;
+            }
             // Too easy: a hasty player wins nearly always with more than half the limit left.
             if (greedy.easyShare() > maxEasyShare) {
                 keepTooEasy(g, variant, scale);
