@@ -314,8 +314,11 @@ private:
             for (int x = x0; x < x1; ++x) visit(x, y);
     }
 
+    // Body text: wrapped lines, or a sentence that is no button's caption; the rest are labels.
     static bool isBody(const engine::Label& label) {
         if (label.wordWrap || label.text.find('\n') != std::string::npos) return true;
+        for (const engine::Transform* t = label.transform().parent(); t; t = t->parent())
+            if (t->gameObject().getComponent<engine::Button>()) return false;
         return std::count(label.text.begin(), label.text.end(), ' ') >= 3;
     }
 
