@@ -282,6 +282,16 @@ struct Renderer::Impl {
     int pictureWidth = 0, pictureHeight = 0;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
     std::optional<std::array<SDL_FPoint, 4>> turnedClip;  // the corners of a turned clip area in use
+    std::vector<DrawnWidget>* drawnWidgets = nullptr;        // where the canvases' widgets are listed, when asked
+
+    void reportWidget(const Component& widget, const SDL_FRect& at, float textScale) {
+        if (!drawnWidgets) return;
+        std::optional<Rect> clip;
+        if (collectingClip)
+            clip = Rect{static_cast<float>(collectingClip->x), static_cast<float>(collectingClip->y),
+                        static_cast<float>(collectingClip->w), static_cast<float>(collectingClip->h)};
+        drawnWidgets->push_back({&widget.gameObject(), &widget, {at.x, at.y, at.w, at.h}, clip, textScale});
+    }
 
     explicit Impl(SDL_Renderer* target) : sdl(target) {
         ttf = TTF_Init() == 0;
@@ -638,6 +648,7 @@ struct Renderer::Impl {
         if (!(image.color.a > 0) || !(r.w > 0.01f && r.h > 0.01f) || r.w > screenLimit || r.h > screenLimit) return;
         const Texture* tex = sprite(image.sprite, r.w, r.h);
         quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, tinted(image.color, tint));
+        reportWidget(image, {r.x, r.y, r.w, r.h}, 1);
     }
 
     // Fitted in the rectangle (a smaller font when it would overflow), aligned, centred vertically.
@@ -652,7 +663,10 @@ struct Renderer::Impl {
         const float fit = std::min(r.w / tex->w, r.h / tex->h);
         if (fit < 1) {
             const int smaller = static_cast<int>(std::floor(size * fit));
-            if (smaller < minFontPixels) return;
+            if (smaller < minFontPixels) {
+                reportWidget(label, {r.x, r.y, r.w, r.h}, 0);  // too small to read: not drawn
+                return;
+            }
             if (const Texture* small = text(label.text, smaller, label.bold, label.align, wrap)) {
                 tex = small;
                 size = smaller;
@@ -663,7 +677,9 @@ struct Renderer::Impl {
         const float x = label.align == TextAlign::Left    ? r.x
                         : label.align == TextAlign::Right ? r.x + r.w - w
                                                           : r.x + (r.w - w) / 2;
-        quad(tex->texture, {x, r.y + (r.h - h) / 2, w, h}, 0, SDL_FLIP_NONE, tinted(label.color, tint));
+        const SDL_FRect at{x, r.y + (r.h - h) / 2, w, h};
+        quad(tex->texture, at, 0, SDL_FLIP_NONE, tinted(label.color, tint));
+        reportWidget(label, at, size * k / px);
     }
 
     // Canvases in the order the pointer sees them: scene by scene, depth first.
@@ -775,8 +791,9 @@ Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target))
 Renderer::~Renderer() = default;
 
 bool Renderer::draw(Engine& engine, bool force) { return impl_->draw(engine, force); }
+void Renderer::reportWidgets(std::vector<DrawnWidget>* drawn) { impl_->drawnWidgets = drawn; }
 
-Bitmap renderOffscreen(Engine& engine, int width, int height) {
+Bitmap renderOffscreen(Engine& engine, int width, int height, std::vector<DrawnWidget>* drawn) {
     if (width <= 0 || height <= 0 || width > maxOffscreen || height > maxOffscreen) return {};
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return {};
@@ -786,6 +803,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
         if (width != old.windowWidth || height != old.windowHeight) engine.setWindowSize(width, height);
         {
             Renderer renderer(sdl);
+            renderer.reportWidgets(drawn);
             renderer.draw(engine, true);
             out = Bitmap(width, height);
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
