@@ -23,6 +23,7 @@
 #include "engine/Sprites.h"
 #include "progression/LevelScreen.h"
 #include "progression/LoadingOverlay.h"
+#include "progression/PauseMenu.h"
 #include "rules/BackGround.h"
 #include "rules/BgAutoSize.h"
 #include "rules/VynWinningConditions.h"
@@ -242,7 +243,14 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     setUpBackground(scene, cameraObject->transform());
     engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
-    setUpAudio(*scene.createObject("AudioManager"));
+    engine::GameObject& audioManager = *scene.createObject("AudioManager");
+    setUpAudio(audioManager);
+    // The pause menu's ad reward is heard through the level's audio source, which never hides.
+    for (const auto& object : scene.objects())
+        if (auto* pause = object->getComponent<PauseMenu>()) {
+            pause->player = audioManager.getComponent<engine::AudioSource>();
+            pause->buyIapComlete = sound::effect("buyCoinsComplete");
+        }
 }
 
 void registerLevelScene(engine::SceneManager& scenes, std::string name, int buildIndex,

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -86,6 +88,15 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Whether the application is in front of the player: backends report it going to the background
+    // (its window minimised or left, its page hidden) and coming back. Each change is told to every
+    // listener, in the order they were added; a listener is removed by the id it was given.
+    void setForeground(bool foreground);
+    bool inForeground() const { return foreground_; }
+    using ForegroundListener = std::function<void(bool foreground)>;
+    uint64_t addForegroundListener(ForegroundListener listener);
+    void removeForegroundListener(uint64_t id);
+
     // Opens a web address in the system's browser through the backend's opener. Without one, or
     // when it fails, nothing opens and a log line says so; every address asked for is remembered.
     using UrlOpener = std::function<bool(const std::string&)>;
@@ -128,6 +139,9 @@ private:
     UrlOpener urlOpener_;
     std::vector<std::string> urlsAskedFor_;
     bool quitRequested_ = false;
+    bool foreground_ = true;
+    uint64_t nextForegroundListener_ = 1;
+    std::vector<std::pair<uint64_t, ForegroundListener>> foregroundListeners_;
     bool framesRequested_ = false;
     double wakeIn_ = 0;  // real seconds; infinity when nothing asked
     ScreenLayout layout_;

@@ -114,7 +114,7 @@ void PauseMenu::ShowInterAdsReward() {
 void PauseMenu::AddCoins() {
     engine::SettingsStore& store = engine().settings();
     store.setInt(keys::Coins, store.getInt(keys::Coins) + adReward);
-    if (player && buyIapComlete) player->playOneShot(buyIapComlete);
+    if (player && buyIapComlete && engine().settings().getInt(keys::SoundEffectsOff) != 1) player->playOneShot(buyIapComlete);
     if (AdmobController::instance) AdmobController::instance->DisableButtonAdsInterstitial();
     showCoins();
 }

@@ -65,7 +65,7 @@ void RewardVideoButton::AddCoins(const std::string&, int coins) {
     if (addScreenText) addScreenText->text = "+" + std::to_string(coins);
     stopRoutine("flash");
     startRoutine("flash", flash());
-    if (player && buyIapComlete) player->playOneShot(buyIapComlete);
+    if (player && buyIapComlete && engine().settings().getInt(keys::SoundEffectsOff) != 1) player->playOneShot(buyIapComlete);
 }
 
 engine::Routine RewardVideoButton::flash() {

@@ -8,48 +8,13 @@
 
 #include "content/GameScenes.h"
 #include "services/AdSettings.h"
-#include "tools/sim/SimScript.h"
-#include "tools/sim/Simulator.h"
+#include "tests/tools/GameRun.h"
 
 namespace {
 
-const std::filesystem::path source = CHAINFALL_SOURCE_DIR;
-
-struct Game {
-    tools::Simulator sim;
-    std::vector<nlohmann::json> dumps;
-    std::string errors;
-
-    explicit Game(std::vector<std::pair<int, std::string>> levelAt, std::filesystem::path data = {},
-                  std::filesystem::path levels = source / "levels")
-        : sim(3, std::move(data)) {
-        content::GameSceneSettings scenes;
-        scenes.levelsFolder = std::move(levels);
-        std::vector<std::string> problems;
-        for (const auto& [level, file] : levelAt) EXPECT_TRUE(content::placeLevelAt(scenes, level, source / file, problems));
-        sim.useGameScenes(std::move(scenes));
-    }
-    // Runs script lines; the exit code.
-    int play(const std::string& script) {
-        std::istringstream in(script);
-        const auto parsed = tools::parseSimScript(in);
-        EXPECT_FALSE(parsed.error) << *parsed.error;
-        std::ostringstream out, err;
-        const int code = sim.run(parsed, out, err);
-        errors = err.str();
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
-        return code;
-    }
-    const nlohmann::json& last() const { return dumps.back(); }
-};
-
-// The entry of the visible interface named `name`, or null.
-nlohmann::json ui(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& entry : dump["ui"])
-        if (entry["name"] == name) return entry;
-    return nullptr;
-}
+using gamerun::Game;
+using gamerun::source;
+using gamerun::ui;
 
 // Four ready chains of the sample move level reach its score.
 const std::string winMoveLevel =
@@ -297,7 +262,7 @@ struct AdsInUse {
 };
 
 const std::vector<std::pair<int, std::string>> fiveAndSix{{5, "levels/rules-moves-6x6.json"}, {6, "levels/rules-moves-6x6.json"}};
-const std::string intoTheMenu = "scene Start\nwait 4\nbutton Privacy Toggle\nbutton Accept Button\n";
+using gamerun::intoTheMenu;
 
 }  // namespace
 
@@ -361,6 +326,8 @@ TEST(AdsPath, ThePauseMenusAdButtonRestsForAHundredSecondsAndPaysSeventyFiveOnce
     EXPECT_EQ(game.dumps[3]["ads"]["shown"], "RewardedInterstitial");
     const int before = game.dumps[3]["store"]["Coins"];
     EXPECT_EQ(game.dumps[4]["store"]["Coins"], before + 75);
+    const auto& sounds = game.dumps[4]["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "buyCoinsComplete"), sounds.end()) << "the reward is heard: " << sounds;
     EXPECT_EQ(ui(game.dumps[4], "Ads Button")["interactable"], false);
     ASSERT_NE(countdown(4), nullptr);
     EXPECT_EQ(countdown(4)["text"], left(4));
