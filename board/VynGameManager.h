@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Tween.h"
 
 class UIManager;
 class VynAudioPlayer;
@@ -156,8 +157,10 @@ public:
     // One valid chain (last cell first), or empty. Asks the kinds in check mode only.
     std::vector<VynBoard*> findSuggestionMove();
     std::vector<VynBoard*> recursiveFindSuggestion(std::vector<VynBoard*> list, VynBoard* _board);
+    // The pulse and the rocking of a hinted piece.
+    using HintTweens = std::array<engine::TweenId, 2>;
     // One step of a hint pulse; the pulse ends by itself once the board has changed.
-    void suggestPieceScaler(float val, engine::GameObject& go);
+    void suggestPieceScaler(float val, engine::GameObject& go, const HintTweens& hint);
 
 private:
     static void resetStatics();

@@ -87,6 +87,10 @@ public:
     // The application asks to end (the back key on the main panel); backends stop their loop.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Whether quitting can close the application: a web page cannot close itself, so there the game
+    // shows where quitting leads instead of stopping.
+    void setCanClose(bool canClose) { canClose_ = canClose; }
+    bool canClose() const { return canClose_; }
 
     // Whether the application is in front of the player: backends report it going to the background
     // (its window minimised or left, its page hidden) and coming back. Each change is told to every
@@ -139,6 +143,7 @@ private:
     UrlOpener urlOpener_;
     std::vector<std::string> urlsAskedFor_;
     bool quitRequested_ = false;
+    bool canClose_ = true;
     bool foreground_ = true;
     uint64_t nextForegroundListener_ = 1;
     std::vector<std::pair<uint64_t, ForegroundListener>> foregroundListeners_;

@@ -357,6 +357,17 @@ void privacyGate(const Layout& ui, GameObject& canvas, StartGame& menu) {
     menu.startGame_Button = accept.getComponent<engine::Button>();
 }
 
+// Where quitting leads when the game cannot close itself (a web page): a goodbye, and the way back.
+void quitCard(const Layout& ui, GameObject& canvas, StartGame& menu) {
+    const auto [card, panel] = ui.dialog("Quit Card", canvas, {columnWidth, 560}, "Thanks for playing!");
+    menu.quitCard = &card;
+    ui.labelObject("Quit Text", &panel, {0.5f, 1}, {0, -150}, {columnWidth - 70, 170},
+                   "Your progress is saved.\nClose the page when you are done,\nor play on.", 32);
+    ui.pill("Play On Button", panel, {0.5f, 0}, {0, 40}, {300, 100}, playColour, "ui.icon.play", "Play on", 44,
+            [&card = card] { card.setActive(false); });
+    card.setActive(false);
+}
+
 // A button of the level select: its number, a lock while closed, and three star places.
 void buildLevelButton(GameObject& o) {
     Layout ui{o.scene()};
@@ -403,6 +414,7 @@ void buildStartScene(engine::Scene& scene) {
     buildDailyRewards(scene, canvas, *menu.startObject, menu.totalCoins);
     InAppUpdate::build(ui, canvas);
     privacyGate(ui, canvas, menu);
+    quitCard(ui, canvas, menu);
     // The first main menu brings the ad controller; later ones find it living and drop theirs.
     GameObject& ads = *scene.createObject("AdmobController");
     ads.addComponent<AdmobController>();

@@ -239,6 +239,20 @@ TEST(GamePath, MovesBoughtABombPlacedAWinAndADailyGiftAllShowTheSameBalanceEvery
     EXPECT_EQ(level["boosters"]["BombBoost"]["quantity"], 4);
 }
 
+// A web page cannot close itself: there the main menu's close button says goodbye and play goes on.
+TEST(GamePath, WhereTheGameCannotCloseItsCloseButtonSaysGoodbyeAndPlayGoesOn) {
+    Game game({});
+    game.sim.engine().setCanClose(false);
+    ASSERT_EQ(game.play(intoTheMenu + "button Back Button\ndump\nbutton Play On Button\nbutton Play Button\ndump\n"), 0)
+        << game.errors;
+    EXPECT_FALSE(game.sim.engine().quitRequested());
+    const nlohmann::json& goodbye = game.dumps[0];
+    EXPECT_EQ(ui(goodbye, "Quit Card Title")["text"], "Thanks for playing!");
+    EXPECT_NE(ui(goodbye, "Play On Button"), nullptr);
+    EXPECT_EQ(ui(game.last(), "Quit Card Title"), nullptr);
+    EXPECT_EQ(ui(game.last(), "World Title")["text"], "Choose a world") << "PLAY leads on as ever";
+}
+
 TEST(GamePath, AFileThatDoesNotLoadIsRefusedInALevelsPlace) {
     content::GameSceneSettings scenes;
     std::vector<std::string> problems;
