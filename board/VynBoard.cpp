@@ -22,6 +22,7 @@ VynBoard::VynBoard(VynGameManager& gameManager, ArrayRef boardPosition, Vec3 pos
     position = gameManager.transform().transformPoint(pos);
     const VynVisualManager* vm = VynUtils::vm;
     engine::Engine& engine = gameManager.engine();
+    if (vm && !vm->presentation) return;
     if (!vm || vm->scoreHUD.empty()) {
         engine.log().warning("No scoreHUD prefab detected...");
         return;

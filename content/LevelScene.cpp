@@ -60,11 +60,15 @@ std::vector<Definition*> addKinds(engine::GameObject& holder, const std::vector<
     return out;
 }
 
-void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Transform& board) {
+// The tiles under the cells take the taps of the boosters, so every play has them.
+void setUpTiles(VynVisualManager& vm) {
     vm.defaultSquareBackPanel = art::squareTile;
     vm.defaultAltSquareBackPanel = art::altSquareTile;
     vm.defaultHexBackPanel = art::hexTile;
     vm.defaultAltHexBackPanel = art::altHexTile;
+}
+
+void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Transform& board) {
     vm.displayScoreHUD = true;
     vm.scoreHUD = art::scorePopUp;
     vm.swipeIndicatorObj = art::swipeMarker;
@@ -147,10 +151,12 @@ void setUpBackground(engine::Scene& scene, engine::Transform& camera) {
 }
 
 // The effects on the manager's own source; the music on a looping source of its own. A scene plays
-// only its own world's track, so only that one is made.
-void setUpAudio(engine::GameObject& audioManager) {
+// only its own world's track, so only that one is made. A silent manager has its sources and no clips.
+void setUpAudio(engine::GameObject& audioManager, bool withSound) {
     auto* player = audioManager.addComponent<VynAudioPlayer>();
     player->player = audioManager.addComponent<engine::AudioSource>();
+    player->bgmPlayer = player->player;
+    if (!withSound) return;
     for (const auto& [name, field] : VynAudioPlayer::effects()) (player->*field).audioClip = sound::effect(name);
     engine::GameObject* music = audioManager.scene().createObject("Music", &audioManager.transform());
     auto* source = music->addComponent<engine::AudioSource>();
@@ -236,21 +242,28 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
 
     static_cast<VynWinningConditionsSettings&>(*gmPanel->addComponent<VynWinningConditions>()) = level.winningConditions;
 
-    setUpVisuals(*gmPanel->addComponent<VynVisualManager>(), scene, gmPanel->transform());
-    setUpBoardFrame(scene, gmPanel->transform(), level.gameManager);
-    setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
-
-    setUpBackground(scene, cameraObject->transform());
+    auto* vm = gmPanel->addComponent<VynVisualManager>();
+    auto* animations = gmPanel->addComponent<VynDefaultAnimations>();
+    setUpTiles(*vm);
+    if (options.presentation) {
+        setUpVisuals(*vm, scene, gmPanel->transform());
+        setUpBoardFrame(scene, gmPanel->transform(), level.gameManager);
+        setUpAnimations(*animations);
+        setUpBackground(scene, cameraObject->transform());
+    } else {
+        vm->presentation = false;
+    }
     engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
     engine::GameObject& audioManager = *scene.createObject("AudioManager");
-    setUpAudio(audioManager);
+    setUpAudio(audioManager, options.presentation);
     // The pause menu's ad reward is heard through the level's audio source, which never hides.
-    for (const auto& object : scene.objects())
-        if (auto* pause = object->getComponent<PauseMenu>()) {
-            pause->player = audioManager.getComponent<engine::AudioSource>();
-            pause->buyIapComlete = sound::effect("buyCoinsComplete");
-        }
+    if (options.presentation)
+        for (const auto& object : scene.objects())
+            if (auto* pause = object->getComponent<PauseMenu>()) {
+                pause->player = audioManager.getComponent<engine::AudioSource>();
+                pause->buyIapComlete = sound::effect("buyCoinsComplete");
+            }
 }
 
 void registerLevelScene(engine::SceneManager& scenes, std::string name, int buildIndex,

@@ -61,7 +61,7 @@ public:
     uint64_t id() const { return id_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -106,6 +106,8 @@ private:
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
     void notifyActivation(bool nowActive);
+    // Recomputes the cached active state of this object and its children from their parents.
+    void refreshActiveInHierarchy();
 
     Scene* scene_;
     std::string name_;
@@ -113,6 +115,8 @@ private:
     uint64_t id_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;
+    uint64_t sceneOrder_ = 0;  // place among the scene's objects, for the order of its passes
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

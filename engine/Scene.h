@@ -91,11 +91,35 @@ private:
     template <class F>
     void forEachLiveComponent(F&& f);
 
+    // The components that may do something each fixed step or frame, in the order of their objects
+    // and, within one, of their adding: those that keep the empty defaults leave after their first call.
+    struct PassEntry {
+        uint64_t objectOrder;
+        size_t index;  // among its object's components
+        Component* component;
+        bool operator<(const PassEntry& o) const {
+            return objectOrder != o.objectOrder ? objectOrder < o.objectOrder : index < o.index;
+        }
+    };
+    struct PassList {
+        std::vector<PassEntry> entries;
+        std::vector<PassEntry> joining;  // woken during a pass: it waits for the next
+        bool running = false, holes = false;
+        void add(const PassEntry& e);
+        void remove(const Component* c);
+        template <class F>
+        void run(F&& f);
+    };
+    void enterPasses(Component* c);
+    void leavePasses(const Component* c);
+
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> pendingAwake_;
+    PassList updaters_, fixedUpdaters_;
+    uint64_t nextObjectOrder_ = 1;
     std::vector<ObjectHandle> pendingDestroy_;
     int batchDepth_ = 0;
     bool flushing_ = false;
