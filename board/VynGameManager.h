@@ -11,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "engine/Tween.h"
 
 class UIManager;
 class VynAudioPlayer;
@@ -157,10 +156,8 @@ public:
     // One valid chain (last cell first), or empty. Asks the kinds in check mode only.
     std::vector<VynBoard*> findSuggestionMove();
     std::vector<VynBoard*> recursiveFindSuggestion(std::vector<VynBoard*> list, VynBoard* _board);
-    // The pulse and the rocking of a hinted piece.
-    using HintTweens = std::array<engine::TweenId, 2>;
     // One step of a hint pulse; the pulse ends by itself once the board has changed.
-    void suggestPieceScaler(float val, engine::GameObject& go, const HintTweens& hint);
+    void suggestPieceScaler(float val, engine::GameObject& go);
 
 private:
     static void resetStatics();

@@ -1,6 +1,5 @@
 // Settling, the search for a possible move, the hint and the reshuffle.
 #include <algorithm>
-#include <memory>
 
 #include "board/VynGameManager.h"
 #include "board/VynPieceDefinition.h"
@@ -118,24 +117,21 @@ engine::Routine VynGameManager::suggestPiece() {
             co_return;
         }
         engine::GameObject* go = visual.get();
-        auto hint = std::make_shared<HintTweens>();
-        (*hint)[0] = tweens.value(go, 0.75f * pieceOriginalSize.x, 1.25f * pieceOriginalSize.x, 1,
-                                  [this, go, hint](float v) { suggestPieceScaler(v, *go, *hint); });
-        tweens.setLoop((*hint)[0], engine::LoopMode::PingPong);
+        const engine::TweenId pulse = tweens.value(go, 0.75f * pieceOriginalSize.x, 1.25f * pieceOriginalSize.x, 1,
+                                                   [this, go](float v) { suggestPieceScaler(v, *go); });
+        tweens.setLoop(pulse, engine::LoopMode::PingPong);
         // Rocks 20 degrees each way about upright.
         go->transform().localEuler = {0, 0, 340};
-        (*hint)[1] = tweens.rotateAround(*go, {0, 0, 1}, 40, 0.8);
-        tweens.setLoop((*hint)[1], engine::LoopMode::PingPong);
+        tweens.setLoop(tweens.rotateAround(*go, {0, 0, 1}, 40, 0.8), engine::LoopMode::PingPong);
     }
 }
 
-void VynGameManager::suggestPieceScaler(float val, engine::GameObject& go, const HintTweens& hint) {
+void VynGameManager::suggestPieceScaler(float val, engine::GameObject& go) {
     if (checkedPossibleMove) {
         go.transform().localScale = {val, val, 1};
         return;
     }
-    // Only the hint's own tweens: the piece may already be falling to another cell.
-    for (const engine::TweenId id : hint) engine().tweens().cancel(id);
+    engine().tweens().cancel(go);
     go.transform().localScale = pieceOriginalSize;
     go.transform().localEuler = {};
     VynUtils::autoScalePadded(go);

@@ -243,7 +243,7 @@ TEST(GamePath, MovesBoughtABombPlacedAWinAndADailyGiftAllShowTheSameBalanceEvery
 TEST(GamePath, WhereTheGameCannotCloseItsCloseButtonSaysGoodbyeAndPlayGoesOn) {
     Game game({});
     game.sim.engine().setCanClose(false);
-    ASSERT_EQ(game.play(intoTheMenu + "button Back Button\ndump\nbutton Play On Button\nbutton Play Button\ndump\n"), 0)
+    ASSERT_EQ(game.play(gamerun::intoTheMenu + "button Back Button\ndump\nbutton Play On Button\nbutton Play Button\ndump\n"), 0)
         << game.errors;
     EXPECT_FALSE(game.sim.engine().quitRequested());
     const nlohmann::json& goodbye = game.dumps[0];

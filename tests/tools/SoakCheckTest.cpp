@@ -65,9 +65,10 @@ TEST(SoakCheck, EachBrokenInvariantOfABoardAtRestIsNamed) {
 
 }  // namespace
 
-// The restless player's play of campaign level 0804 with seed 3333 once left two hinted pieces
-// drawn nearly a cell above their cells after they fell: the end of the hint stopped their fall.
-TEST(SoakCheck, HintedPiecesThatFallAreDrawnOnTheirCellsAtRest) {
+// The restless player's play of campaign level 0804 with seed 3333 buys moves while the last move's
+// turn of the camera still moves pieces behind the menu: the board is checked at its next rest, and
+// then every piece is on its cell.
+TEST(SoakCheck, ABoardStillFallingWhenMovesAreBoughtIsCheckedAtItsNextRest) {
     content::LevelLoad load = content::loadLevelFile(CHAINFALL_SOURCE_DIR "/levels/campaign/0804.json");
     ASSERT_TRUE(load.ok());
     // The store of `chainfall-soak --seed 3333 levels/campaign/0804.json`: a first launch's.
