@@ -40,7 +40,7 @@ GameObject* uiHit(const std::vector<GameObject*>& order, Vec2 screen) {
     GameObject* best = nullptr;
     int bestCanvas = 0;
     for (auto* o : order) {
-        auto* rt = o->getComponent<RectTransform>();
+        auto* rt = o->rectTransform();
         if (!rt || !rt->raycastTarget || !rt->isActiveAndEnabled() || !rt->screenRect().contains(screen)) continue;
         const Canvas* canvas = rt->canvas();
         const int sorting = canvas ? canvas->sortingOrder : 0;
@@ -59,7 +59,7 @@ GameObject* worldHit(Engine& engine, const std::vector<GameObject*>& order, Vec2
     GameObject* best = nullptr;
     float bestZ = 0;
     for (auto* o : order) {
-        auto* box = o->getComponent<BoxCollider>();
+        auto* box = o->boxCollider();
         if (!box || !box->isActiveAndEnabled() || !box->contains(point)) continue;
         const float z = o->transform().position().z + box->depth * o->transform().lossyScale().z;
         if (!best || z <= bestZ) {  // nearest the camera; among equals the latest made

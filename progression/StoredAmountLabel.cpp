@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
+#include "progression/Wallet.h"
 
 StoredAmountLabel& StoredAmountLabel::follow(engine::Label& label, std::string_view key) {
     auto& follower = *label.gameObject().addComponent<StoredAmountLabel>();
@@ -18,7 +19,8 @@ void StoredAmountLabel::refresh() {
     if (!label) return;
     // Written only when it differs: a label that is right costs no text every frame.
     char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, engine().settings().getInt(key));
+    const int amount = Wallet::read(engine().settings(), engine().log(), key);
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, amount);
     const std::string_view stored(digits, ec == std::errc() ? static_cast<size_t>(end - digits) : 0);
     if (label->text != stored) label->text = stored;
 }

@@ -51,8 +51,8 @@ public:
 
 private:
     void buy(const std::string& id);
-    void credit(int coins);
+    // The coins of a purchase and its transaction id in the ledger, in one commit.
+    void credit(int coins, const std::string& transactionId);
     bool credited(const std::string& transactionId) const;
-    void markCredited(const std::string& transactionId);
     engine::Routine showPrices();
 };

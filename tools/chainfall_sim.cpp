@@ -1,5 +1,5 @@
 // chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... [--ads FILE]
-//               [--ad NAME=VALUE]... LEVEL_FILE|- SCRIPT_FILE|-
+//               [--ad NAME=VALUE]... [--unseen] LEVEL_FILE|- SCRIPT_FILE|-
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -19,8 +19,9 @@ namespace {
 
 int usage() {
     std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]...\n"
-                 "                     [--ads FILE] [--ad NAME=VALUE]... LEVEL_FILE SCRIPT_FILE\n"
+                 "                     [--ads FILE] [--ad NAME=VALUE]... [--unseen] LEVEL_FILE SCRIPT_FILE\n"
                  "  MODE: success, failure, cancel, pending or offline (what a confirmed purchase does)\n"
+                 "  --unseen plays LEVEL_FILE without what only a player sees or hears (pop-ups, effects, sound)\n"
                  "  SCRIPT_FILE '-' reads stdin; LEVEL_FILE may be '-' when the script starts with a scene line\n";
     return 2;
 }
@@ -35,7 +36,7 @@ bool readLevelNumber(const std::string& text, int& out) {
 int main(int argc, char** argv) {
     uint64_t seed = 1;
     int width = 540, height = 960;
-    bool seedGiven = false, sizeGiven = false;
+    bool seedGiven = false, sizeGiven = false, presentation = true;
     std::string data;
     std::optional<services::LocalStoreMode> storeMode;
     content::GameSceneSettings scenes;
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
                 std::cerr << "chainfall-sim: --ad " << refused << '\n';
                 return 2;
             }
+        } else if (arg == "--unseen") {
+            presentation = false;
         } else if (arg.starts_with("--")) {
             return usage();
         } else {
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
     AdSettings::use(std::move(ads));
     tools::Simulator sim(seed, folder);
     if (storeMode) sim.setStoreMode(*storeMode);
+    sim.setPresentation(presentation);
     sim.engine().setWindowSize(width, height);
     if (script.header) {
         sim.seedNextScene(seed);

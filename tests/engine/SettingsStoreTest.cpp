@@ -22,6 +22,7 @@ using engine::FileSettingsStore;
 using engine::Log;
 using engine::MemorySettingsStore;
 using engine::SettingsStore;
+using engine::SettingsBatch;
 
 namespace {
 
@@ -68,10 +69,12 @@ class CrashingStore : public FileSettingsStore {
 public:
     using FileSettingsStore::FileSettingsStore;
     bool crashBeforeRename = false;
+    int writes = 0;  // completed writes of the file
 
 protected:
     std::error_code commit(const fs::path& tmp, const fs::path& file) override {
         if (crashBeforeRename) throw SimulatedCrash{};
+        ++writes;
         return FileSettingsStore::commit(tmp, file);
     }
 };
@@ -279,6 +282,7 @@ TEST_F(FileSettingsStoreTest, CrashBeforeRenameLeavesTheOldValues) {
         {"change kind", [](SettingsStore& s) { s.setString("coins", "many"); }},
         {"delete key", [](SettingsStore& s) { s.deleteKey("coins"); }},
         {"delete all", [](SettingsStore& s) { s.deleteAll(); }},
+        {"a batch", [](SettingsStore& s) { s.setAll(SettingsBatch().setInt("coins", 11).setString("name", "Bob").setInt("gems", 1)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,6 +308,20 @@ TEST_F(FileSettingsStoreTest, CrashBeforeRenameLeavesTheOldValues) {
         EXPECT_TRUE(errorsIn(log).empty());
         EXPECT_TRUE(log.contains("settings: discarded unfinished write " + tmp.string()));
     }
+}
+
+TEST_F(FileSettingsStoreTest, ABatchIsOneWriteOfAllItsSets) {
+    CrashingStore s(file, log);
+    s.setInt("coins", 10);
+    s.setAll(SettingsBatch().setInt("coins", 9).setInt("stock", 6).setString("ledger", "[\"t1\"]").setInt("coins", 8));
+    EXPECT_EQ(s.writes, 2);
+    s.setAll(SettingsBatch().setInt("coins", 8).setInt("stock", 6));
+    s.setAll(SettingsBatch());
+    EXPECT_EQ(s.writes, 2) << "a batch that changes nothing writes nothing";
+    FileSettingsStore reopened(file, log);
+    EXPECT_EQ(reopened.getInt("coins"), 8) << "the last set of a key in a batch counts";
+    EXPECT_EQ(reopened.getInt("stock"), 6);
+    EXPECT_EQ(reopened.getString("ledger"), "[\"t1\"]");
 }
 
 TEST_F(FileSettingsStoreTest, CrashDuringTheVeryFirstWriteLeavesNoValues) {
