@@ -117,21 +117,7 @@ namespace engine {
 void Engine::setForeground(bool foreground) {
     if (foreground == foreground_) return;
     foreground_ = foreground;
-    // A listener may remove itself (or another) while it is told.
-    const auto listeners = foregroundListeners_;
-    for (const auto& [id, listener] : listeners)
-        if (std::any_of(foregroundListeners_.begin(), foregroundListeners_.end(), [id = id](const auto& l) { return l.first == id; }))
-            listener(foreground);
-}
-
-uint64_t Engine::addForegroundListener(ForegroundListener listener) {
-    const uint64_t id = nextForegroundListener_++;
-    foregroundListeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void Engine::removeForegroundListener(uint64_t id) {
-    std::erase_if(foregroundListeners_, [id](const auto& l) { return l.first == id; });
+    foregroundListeners_.tell(foreground);
 }
 
 void Engine::wakeIn(double realSeconds) { wakeIn_ = std::min(wakeIn_, std::max(0.0, realSeconds)); }

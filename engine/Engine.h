@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Listeners.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/MainThreadExecutor.h"
@@ -98,8 +99,8 @@ public:
     void setForeground(bool foreground);
     bool inForeground() const { return foreground_; }
     using ForegroundListener = std::function<void(bool foreground)>;
-    uint64_t addForegroundListener(ForegroundListener listener);
-    void removeForegroundListener(uint64_t id);
+    uint64_t addForegroundListener(ForegroundListener listener) { return foregroundListeners_.add(std::move(listener)); }
+    void removeForegroundListener(uint64_t id) { foregroundListeners_.remove(id); }
 
     // Opens a web address in the system's browser through the backend's opener. Without one, or
     // when it fails, nothing opens and a log line says so; every address asked for is remembered.
@@ -145,8 +146,7 @@ private:
     bool quitRequested_ = false;
     bool canClose_ = true;
     bool foreground_ = true;
-    uint64_t nextForegroundListener_ = 1;
-    std::vector<std::pair<uint64_t, ForegroundListener>> foregroundListeners_;
+    Listeners<bool> foregroundListeners_;
     bool framesRequested_ = false;
     double wakeIn_ = 0;  // real seconds; infinity when nothing asked
     ScreenLayout layout_;

@@ -1,7 +1,5 @@
 #include "progression/StoredAmountLabel.h"
 
-#include <charconv>
-
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SettingsStore.h"
@@ -15,12 +13,18 @@ StoredAmountLabel& StoredAmountLabel::follow(engine::Label& label, std::string_v
     return follower;
 }
 
+void StoredAmountLabel::onEnable() {
+    refresh();
+    stopFollowing();
+    followed_ = &engine().settings();
+    listener_ = followed_->addChangeListener([this] { refresh(); });
+}
+
+void StoredAmountLabel::stopFollowing() {
+    if (followed_) followed_->removeChangeListener(listener_);
+    followed_ = nullptr;
+}
+
 void StoredAmountLabel::refresh() {
-    if (!label) return;
-    // Written only when it differs: a label that is right costs no text every frame.
-    char digits[16];
-    const int amount = Wallet::read(engine().settings(), engine().log(), key);
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, amount);
-    const std::string_view stored(digits, ec == std::errc() ? static_cast<size_t>(end - digits) : 0);
-    if (label->text != stored) label->text = stored;
+    if (label) label->text = std::to_string(Wallet::read(engine().settings(), engine().log(), key));
 }
