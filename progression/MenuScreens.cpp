@@ -310,7 +310,7 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
 GameObject& coinMenu(const Layout& ui, GameObject& canvas, StartGame& menu, ShopCoins& shelf) {
     const auto [veil, panel] = ui.dialog("Coin Menu", canvas, {columnWidth, 860}, "Coins");
     shelf.coinsGird = &veil;
-    shelf.packsAddScreenText = ui.labelObject("Coin Menu Coins Change", &panel, {1, 1}, {-30, -110}, {140, 50}, "", 34);
+    shelf.packsAddScreenText = ui.labelObject("Coin Menu Coins Change", &panel, {1, 1}, {-30, -50}, {140, 50}, "", 34);
     shelf.packsAddScreenText->color.a = 0;
     engine::Label& status =
         *ui.labelObject("Store Status", &panel, {0.5f, 0}, {0, 150}, {columnWidth - 60, 44}, "", 32, gold);
