@@ -367,7 +367,7 @@ void quitCard(const Layout& ui, GameObject& canvas, StartGame& menu) {
     menu.quitCard = &card;
     ui.labelObject("Quit Text", &panel, {0.5f, 1}, {0, -150}, {columnWidth - 70, 170},
                    "Your progress is saved.\nClose the page when you are done,\nor play on.", 32);
-    ui.pill("Play On Button", panel, {0.5f, 0}, {0, 40}, {300, 100}, playColour, "ui.icon.play", "Play on", 44,
+    ui.pill("Play On Button", panel, {0.5f, 0}, {0, 40}, {300, 100}, look::goColour, "ui.icon.play", "Play on", 44,
             [&card = card] { card.setActive(false); });
     card.setActive(false);
 }
