@@ -124,6 +124,11 @@ void Input::deliverPointerEvents(Engine& engine) {
     auto events = std::move(events_);
     events_.clear();
     for (const auto& e : events) {
+        // A flood of inputs between two frames (a script's taps with no wait) would pile up the
+        // objects they destroy, and every hit test walks them: past a few dozen they go at once, as
+        // at the end of a frame, so that many inputs cost linear time.
+        for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
+            if (s->destroysPending() > 64) s->runEndOfFrame();
         position_ = e.at;
         GameObject* target = hit(engine, e.at);
         switch (e.kind) {

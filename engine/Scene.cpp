@@ -81,6 +81,11 @@ void Scene::collect(GameObject* root, std::vector<GameObject*>& out) {
 }
 
 void Scene::destroyNow(GameObject* object) {
+    markDestroyed(object);
+    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
+}
+
+void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
     std::vector<GameObject*> doomed;
     collect(object, doomed);
@@ -101,7 +106,6 @@ void Scene::destroyNow(GameObject* object) {
         o->activeInHierarchy_ = false;
     }
     object->transform().setParent(nullptr, false);
-    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -152,12 +156,20 @@ void Scene::PassList::add(const PassEntry& e) {
         entries.insert(std::upper_bound(entries.begin(), entries.end(), e), e);
 }
 
-void Scene::PassList::remove(const Component* c) {
-    for (auto& e : entries)
-        if (e.component == c) {
-            e.component = nullptr;
+void Scene::PassList::remove(uint64_t objectOrder, const Component* c) {
+    const auto byObject = [](const PassEntry& e, uint64_t order) { return e.objectOrder < order; };
+    for (auto it = std::lower_bound(entries.begin(), entries.end(), objectOrder, byObject);
+         it != entries.end() && it->objectOrder == objectOrder; ++it) {
+        if (it->component != c) continue;
+        // Outside a pass the entry goes at once; the newest come last, so that moves little.
+        if (running) {
+            it->component = nullptr;
             holes = true;
+        } else {
+            entries.erase(it);
         }
+        break;
+    }
     std::erase_if(joining, [c](const PassEntry& e) { return e.component == c; });
 }
 
@@ -190,8 +202,8 @@ void Scene::enterPasses(Component* c) {
 }
 
 void Scene::leavePasses(const Component* c) {
-    if (!c->skipsUpdate_) updaters_.remove(c);
-    if (!c->skipsFixedUpdate_) fixedUpdaters_.remove(c);
+    if (!c->skipsUpdate_) updaters_.remove(c->owner_->sceneOrder_, c);
+    if (!c->skipsFixedUpdate_) fixedUpdaters_.remove(c->owner_->sceneOrder_, c);
 }
 
 void Scene::runStarts() {
@@ -223,7 +235,8 @@ void Scene::runEndOfFrame() {
     auto doomed = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& h : doomed)
-        if (auto o = h.lock()) destroyNow(o.get());
+        if (auto o = h.lock()) markDestroyed(o.get());
+    if (!doomed.empty()) std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
 }
 
 std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {

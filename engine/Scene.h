@@ -71,6 +71,8 @@ public:
     void runFixedUpdate();
     void runUpdate();
     void runEndOfFrame();
+    // Objects destroyed since the last end of frame and not gone yet.
+    size_t destroysPending() const { return pendingDestroy_.size(); }
 
     // A component may have become ready to start (woken, enabled, or its object activated): the next
     // start pass looks. Without one, the pass has nothing to do and is skipped.
@@ -87,6 +89,9 @@ private:
     void wake(Component* c);
     void flushAwake();
     void destroyNow(GameObject* object);
+    // Tells the object's components and marks it and its children destroyed; `objects_` keeps them
+    // until the caller sweeps them out, once for any number of objects.
+    void markDestroyed(GameObject* object);
     void collect(GameObject* root, std::vector<GameObject*>& out);
     template <class F>
     void forEachLiveComponent(F&& f);
@@ -106,7 +111,9 @@ private:
         std::vector<PassEntry> joining;  // woken during a pass: it waits for the next
         bool running = false, holes = false;
         void add(const PassEntry& e);
-        void remove(const Component* c);
+        // Found by its object's place in the order, not by a walk: a frame may see a great many
+        // components come and go (a million taps between two frames).
+        void remove(uint64_t objectOrder, const Component* c);
         template <class F>
         void run(F&& f);
     };

@@ -14,6 +14,7 @@
 #include "services/AdSettings.h"
 #include "tools/sim/SimScript.h"
 #include "tools/sim/Simulator.h"
+#include "tools/WholeNumber.h"
 
 namespace {
 
@@ -56,8 +57,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--size" && i + 1 < argc) {
             sizeGiven = true;
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 ||
-                height > 8192) {
+            // Two whole numbers and nothing after them: "540x960", not "540x960junk" or a width past 32 bits.
+            const std::string_view size = argv[++i];
+            const size_t x = size.find('x');
+            if (x == std::string_view::npos || !tools::wholeNumber(size.substr(0, x), width, 16, 8192) ||
+                !tools::wholeNumber(size.substr(x + 1), height, 16, 8192)) {
                 std::cerr << "chainfall-sim: --size takes WxH, each 16 to 8192\n";
                 return 2;
             }
@@ -78,8 +82,14 @@ int main(int argc, char** argv) {
             }
             content::placeLevelAt(scenes, level, argv[++i], problems);
         } else if (arg == "--ads" && i + 1 < argc) {
+            const std::filesystem::path file = argv[++i];
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) {
+                std::cerr << "chainfall-sim: --ads " << file.string() << ": cannot open the file\n";
+                return 2;
+            }
             engine::Log log;
-            ads = AdSettings::read(argv[++i], log);
+            ads = AdSettings::read(file, log);
             for (const auto& entry : log.entries()) std::cerr << entry.text << '\n';
             if (!log.entries().empty()) return 2;
         } else if (arg == "--ad" && i + 1 < argc) {

@@ -23,6 +23,7 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/SmallFile.h"
 #include "engine/Ui.h"
 
 namespace engine {
@@ -826,9 +827,27 @@ bool savePng(const Bitmap& bitmap, const std::string& path, std::string* error) 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(bitmap.pixels.data()), bitmap.width,
                                                               bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return fail(SDL_GetError());
-    const int rc = IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory and written with every write checked: a file that cannot take the picture
+    // (a full disk, /dev/full) is a failure, which SDL's own file writing does not report.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        SDL_FreeSurface(surface);
+        return fail(SDL_GetError());
+    }
+    sink->hidden.unknown.data1 = &png;
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    const int rc = IMG_SavePNG_RW(surface, sink, 1);
     SDL_FreeSurface(surface);
     if (rc != 0) return fail(IMG_GetError());
+    if (std::string problem = writeSmallFile(path, png); !problem.empty()) return fail(problem);
     return true;
 }
 
