@@ -79,8 +79,8 @@ void CoinsMenuPlay::BuySuccessfully(int price) {
     if (wc) {
         wc->isGameOver = false;
         wc->GamePlay();
-        // The level clock ended with the level; bought seconds need it running again.
-        if (wc->isTimerGame) wc->startThisGame();
+        // A clock that only a control starts is not started again by GamePlay; bought seconds need it.
+        if (wc->isTimerGame && !wc->isRoutineRunning("timer")) wc->startThisGame();
     }
     const char* used = price == coinsBuy1 ? "BuyMoves Button1" : price == coinsBuy2 ? "BuyMoves Button2" : nullptr;
     if (used)

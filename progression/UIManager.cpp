@@ -77,6 +77,8 @@ void UIManager::awake() {
     if (cloudMoveRandomObj) cloudMoveRandomObj->raycastTarget = false;
     if (boostersAnim) boostersAnim->play("Boosters Move Down");
     isVibrate = engine().settings().getInt(keys::VibrateOff) != 1;
+    // The loading overlay holds the level from the start, before the level clock's first tick.
+    if (LoadingBg) isBusy = true;
     instance = this;
 }
 
