@@ -63,7 +63,8 @@ void CoinsMenuPlay::buy(int price, int moves, int seconds) {
 
 void CoinsMenuPlay::BuySuccessfully(int price) {
     AdmobController::setBanner(false);
-    if (ui && ui->boostersAnim) ui->boostersAnim->play("Boosters Move Up");
+    // A level that offers no booster keeps its empty bar down.
+    if (ui && ui->boostersAnim && ui->offersBoosters()) ui->boostersAnim->play("Boosters Move Up");
     Wallet payment(engine().settings(), engine().log());
     if (payment.debit(keys::Coins, price)) payment.commit();
     readCoins();

@@ -43,13 +43,13 @@ constexpr float columnWidth = 540;
 
 using look::buttonColour;
 using look::buttonSprite;
+using look::panelColour;
 using look::panelSprite;
 using look::tileSprite;
 using look::white;
 const Color ink{0.16f, 0.13f, 0.3f, 1};
 const Color gold{1, 0.84f, 0.32f, 1};
 const Color shadowColour{0.02f, 0.01f, 0.08f, 0.62f};
-const Color panelColour{0.36f, 0.32f, 0.78f, 1};  // opaque: a dialog over a dialog hides what is under it
 const Color roundColour{0.5f, 0.46f, 0.92f, 1};
 const Color pillColour{0.12f, 0.1f, 0.3f, 0.55f};
 const Color levelColour{1, 0.97f, 0.9f, 1};
@@ -123,7 +123,7 @@ struct Layout : UiBuilder {
     engine::Toggle& toggle(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, float side) const {
         GameObject& face = rect(name, &parent, anchor, at, {side, side})->gameObject();
         image(face, white, tileSprite);
-        icon(face, "Box", {0, 0}, side * 0.74f, buttonSprite, {0.86f, 0.85f, 0.93f, 1});
+        icon(face, "Box", {0, 0}, side * 0.8f, "ui.icon.box", {0.55f, 0.52f, 0.72f, 1});
         GameObject& mark = icon(face, "Checkmark", {0, 0}, side * 0.8f, "ui.check");
         mark.setActive(false);
         auto* t = face.addComponent<engine::Toggle>();

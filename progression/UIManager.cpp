@@ -123,6 +123,13 @@ engine::Routine UIManager::pauseBanner() {
     AdmobController::setBanner(true);
 }
 
+bool UIManager::offersBoosters() const {
+    if (!hBoosters) return false;
+    for (const engine::Transform* child : hBoosters->transform().children())
+        if (child->gameObject().activeSelf()) return true;
+    return false;
+}
+
 void UIManager::Help_Button() {
     if (isBusy || isProcessing) return;
     if (helpButton) helpButton->setActive(false);
