@@ -10,7 +10,9 @@
 
 namespace engine {
 
+class BoxCollider;
 class GameObject;
+class RectTransform;
 class Scene;
 
 // Position, rotation (Euler degrees; the view axis is z) and scale, relative to the parent.
@@ -100,6 +102,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first of these, found when added: the pointer's hit test asks every object for them.
+    RectTransform* rectTransform() const { return rectTransform_; }
+    BoxCollider* boxCollider() const { return boxCollider_; }
 
 private:
     friend class Scene;
@@ -117,6 +122,8 @@ private:
     bool destroyed_ = false;
     bool activeInHierarchy_ = true;
     uint64_t sceneOrder_ = 0;  // place among the scene's objects, for the order of its passes
+    RectTransform* rectTransform_ = nullptr;
+    BoxCollider* boxCollider_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -81,6 +81,11 @@ void Scene::collect(GameObject* root, std::vector<GameObject*>& out) {
 }
 
 void Scene::destroyNow(GameObject* object) {
+    markDestroyed(object);
+    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
+}
+
+void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
     std::vector<GameObject*> doomed;
     collect(object, doomed);
@@ -101,7 +106,6 @@ void Scene::destroyNow(GameObject* object) {
         o->activeInHierarchy_ = false;
     }
     object->transform().setParent(nullptr, false);
-    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -123,24 +127,6 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-template <class F>
-void Scene::forEachLiveComponent(F&& f) {
-    // Objects and components added during the pass wait for the next one. Nothing is destroyed
-    // during a pass (destruction waits for the end of the frame), so plain pointers stay valid.
-    const size_t count = objects_.size();
-    std::vector<GameObject*> snapshot;
-    snapshot.reserve(count);
-    for (size_t i = 0; i < count; ++i) snapshot.push_back(objects_[i].get());
-    for (GameObject* o : snapshot) {
-        if (!o->activeInHierarchy()) continue;
-        const size_t n = o->components_.size();
-        for (size_t i = 0; i < n && o->activeInHierarchy(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->awoken_ && c->enabled_) f(c);
-        }
-    }
-}
-
 void Scene::PassList::add(const PassEntry& e) {
     if (running) {
         joining.push_back(e);
@@ -152,12 +138,20 @@ void Scene::PassList::add(const PassEntry& e) {
         entries.insert(std::upper_bound(entries.begin(), entries.end(), e), e);
 }
 
-void Scene::PassList::remove(const Component* c) {
-    for (auto& e : entries)
-        if (e.component == c) {
-            e.component = nullptr;
+void Scene::PassList::remove(uint64_t objectOrder, const Component* c) {
+    const auto byObject = [](const PassEntry& e, uint64_t order) { return e.objectOrder < order; };
+    for (auto it = std::lower_bound(entries.begin(), entries.end(), objectOrder, byObject);
+         it != entries.end() && it->objectOrder == objectOrder; ++it) {
+        if (it->component != c) continue;
+        // Outside a pass the entry goes at once; the newest come last, so that moves little.
+        if (running) {
+            it->component = nullptr;
             holes = true;
+        } else {
+            entries.erase(it);
         }
+        break;
+    }
     std::erase_if(joining, [c](const PassEntry& e) { return e.component == c; });
 }
 
@@ -167,7 +161,7 @@ void Scene::PassList::run(F&& f) {
     // By index: a call may only blank entries, never move them.
     for (size_t i = 0, n = entries.size(); i < n; ++i) {
         Component* c = entries[i].component;
-        if (c && c->enabled_ && c->started_ && c->owner_->activeInHierarchy() && !f(c)) {
+        if (c && c->enabled_ && c->owner_->activeInHierarchy() && !f(c)) {
             entries[i].component = nullptr;
             holes = true;
         }
@@ -185,28 +179,31 @@ void Scene::enterPasses(Component* c) {
     size_t index = 0;
     while (index < all.size() && all[index].get() != c) ++index;
     const PassEntry entry{c->owner_->sceneOrder_, index, c};
+    if (!c->started_) starters_.add(entry);
     if (!c->skipsUpdate_) updaters_.add(entry);
     if (!c->skipsFixedUpdate_) fixedUpdaters_.add(entry);
 }
 
 void Scene::leavePasses(const Component* c) {
-    if (!c->skipsUpdate_) updaters_.remove(c);
-    if (!c->skipsFixedUpdate_) fixedUpdaters_.remove(c);
+    if (!c->started_) starters_.remove(c->owner_->sceneOrder_, c);
+    if (!c->skipsUpdate_) updaters_.remove(c->owner_->sceneOrder_, c);
+    if (!c->skipsFixedUpdate_) fixedUpdaters_.remove(c->owner_->sceneOrder_, c);
 }
 
 void Scene::runStarts() {
     if (!startsPending_) return;
     startsPending_ = false;
-    forEachLiveComponent([](Component* c) {
-        if (!c->started_) {
-            c->started_ = true;
-            c->start();
-        }
+    // A component that is not ready (disabled, or on an inactive object) waits in the list.
+    starters_.run([](Component* c) {
+        c->started_ = true;
+        c->start();
+        return false;
     });
 }
 
 void Scene::runFixedUpdate() {
     fixedUpdaters_.run([](Component* c) {
+        if (!c->started_) return true;
         c->fixedUpdate();
         return !c->skipsFixedUpdate_;
     });
@@ -214,6 +211,7 @@ void Scene::runFixedUpdate() {
 
 void Scene::runUpdate() {
     updaters_.run([](Component* c) {
+        if (!c->started_) return true;
         c->update();
         return !c->skipsUpdate_;
     });
@@ -223,7 +221,8 @@ void Scene::runEndOfFrame() {
     auto doomed = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& h : doomed)
-        if (auto o = h.lock()) destroyNow(o.get());
+        if (auto o = h.lock()) markDestroyed(o.get());
+    if (!doomed.empty()) std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
 }
 
 std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {

@@ -71,6 +71,8 @@ public:
     void runFixedUpdate();
     void runUpdate();
     void runEndOfFrame();
+    // Objects destroyed since the last end of frame and not gone yet.
+    size_t destroysPending() const { return pendingDestroy_.size(); }
 
     // A component may have become ready to start (woken, enabled, or its object activated): the next
     // start pass looks. Without one, the pass has nothing to do and is skipped.
@@ -87,12 +89,13 @@ private:
     void wake(Component* c);
     void flushAwake();
     void destroyNow(GameObject* object);
+    // Tells the object's components and marks it and its children destroyed; `objects_` keeps them
+    // until the caller sweeps them out, once for any number of objects.
+    void markDestroyed(GameObject* object);
     void collect(GameObject* root, std::vector<GameObject*>& out);
-    template <class F>
-    void forEachLiveComponent(F&& f);
-
-    // The components that may do something each fixed step or frame, in the order of their objects
-    // and, within one, of their adding: those that keep the empty defaults leave after their first call.
+    // The components still to start, and those that may do something each fixed step or frame, in
+    // the order of their objects and, within one, of their adding: a component leaves the first list
+    // when it starts, and the others after its first call when it keeps the empty default.
     struct PassEntry {
         uint64_t objectOrder;
         size_t index;  // among its object's components
@@ -106,7 +109,9 @@ private:
         std::vector<PassEntry> joining;  // woken during a pass: it waits for the next
         bool running = false, holes = false;
         void add(const PassEntry& e);
-        void remove(const Component* c);
+        // Found by its object's place in the order, not by a walk: a frame may see a great many
+        // components come and go (a million taps between two frames).
+        void remove(uint64_t objectOrder, const Component* c);
         template <class F>
         void run(F&& f);
     };
@@ -118,7 +123,7 @@ private:
     int buildIndex_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> pendingAwake_;
-    PassList updaters_, fixedUpdaters_;
+    PassList starters_, updaters_, fixedUpdaters_;
     uint64_t nextObjectOrder_ = 1;
     std::vector<ObjectHandle> pendingDestroy_;
     int batchDepth_ = 0;

@@ -14,6 +14,8 @@
 #include "progression/LoseMenu.h"
 #include "progression/PauseMenu.h"
 #include "progression/SceneComponents.h"
+#include "progression/GameData.h"
+#include "progression/StoredAmountLabel.h"
 #include "progression/UIManager.h"
 #include "progression/UiBuilder.h"
 #include "progression/WinMenu.h"
@@ -114,8 +116,8 @@ struct Builder : UiBuilder {
         // The board's shape beside the level, and an arrow when the level turns its camera.
         GameObject& shape = rect("Board Shape", banner, {1, 1}, {-140, -20}, {36, 36})->gameObject();
         auto* shapeIcon = shape.addComponent<AutoSelectScreen>();
-        shapeIcon->iconSquare = &icon(shape, "Square Icon", {0, 0}, 36, "tile.square");
-        shapeIcon->iconHexagon = &icon(shape, "Hexagon Icon", {0, 0}, 36, "tile.hex");
+        shapeIcon->iconSquare = &icon(shape, "Square Icon", {0, 0}, 36, "ui.icon.square");
+        shapeIcon->iconHexagon = &icon(shape, "Hexagon Icon", {0, 0}, 36, "ui.icon.hexagon");
         GameObject& turning = rect("Turning", banner, {1, 1}, {-120, -70}, {60, 60})->gameObject();
         turning.addComponent<ShadedAnim>()->nonGravity = &icon(turning, "Turning Icon", {0, 0}, 52, retryIcon);
         GameObject& pause = rect("Pause Button", banner, {1, 1}, {-24, -66}, {84, 84})->gameObject();
@@ -179,14 +181,16 @@ struct Builder : UiBuilder {
         effects.addComponent<engine::Button>()->addListener([&pause] { pause.MusicButton(); });
         GameObject& vibration = switchFace("Vibrate Toggle", menu, 160, "Vibrate");
         auto* toggle = vibration.addComponent<engine::Toggle>();
-        toggle->graphic = &icon(vibration, "Check", {0, 4}, 56, markSprite);
+        onOffIcons(vibration, "ui.icon.vibrate", toggle->graphic, toggle->offGraphic);
         toggle->onValueChanged.push_back([&pause](bool) { pause.VibrateButton(); });
         pause.vibrate = toggle;
 
         // The balance, and the advertisement that adds to it.
         GameObject& coins = rect("Coins Row", menu, {0.5f, 1}, {0, -310}, {500, 90})->gameObject();
         icon(coins, "Coin", {-200, 0}, 64, coinIcon);
-        labelObject("Coins Pause Text", &coins, {0.5f, 0.5f}, {-90, 0}, {150, 60}, "", 44)->align = engine::TextAlign::Left;
+        engine::Label& balance = *labelObject("Coins Pause Text", &coins, {0.5f, 0.5f}, {-90, 0}, {150, 60}, "", 44);
+        balance.align = engine::TextAlign::Left;
+        StoredAmountLabel::follow(balance, keys::Coins);
         GameObject& ad = rect("Ads Button", &coins, {0.5f, 0.5f}, {130, 0}, {220, 84})->gameObject();
         image(ad, buttonColour, buttonSprite);
         pause.image = &icon(ad, "Play", {-60, 2}, 44, playIcon);
@@ -196,7 +200,7 @@ struct Builder : UiBuilder {
         pause.timeDownText->gameObject().setActive(false);
 
         // The booster shop, over the pause menu; closing it keeps the level paused.
-        GameObject& shop = rect("Shop Button", menu, {1, 1}, {-22, -22}, {84, 84})->gameObject();
+        GameObject& shop = rect("Shop Button", menu, {1, 1}, {-36, -36}, {84, 84})->gameObject();
         image(shop, buttonColour, buttonSprite);
         icon(shop, "Icon", {0, 2}, 50, "ui.icon.shop");
         shop.addComponent<engine::Button>()->addListener([] {

@@ -12,9 +12,11 @@ namespace {
 
 int bounded(int64_t amount) { return static_cast<int>(std::clamp<int64_t>(amount, 0, Wallet::maxBalance)); }
 
-// A value that is not a plain amount is logged once a run, not at every read of every screen.
+// A value that is not a plain amount is logged once a run, not at every read of every screen; the
+// game has a few such keys, and what is remembered stays small whatever a store holds.
 void note(engine::Log& log, std::string_view key, const std::string& value, int reading) {
     static std::set<std::string, std::less<>> noted;
+    if (noted.size() >= 256) return;
     std::string line = "wallet: \"" + engine::excerpt(key) + "\" holds " + value + ", not an amount from 0 to " +
                        std::to_string(Wallet::maxBalance) + "; it reads as " + std::to_string(reading);
     if (noted.insert(line).second) log.warning(line);

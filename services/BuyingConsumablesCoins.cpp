@@ -90,16 +90,17 @@ void BuyingConsumablesCoins::OnInitializeFailed(services::InitializationFailureR
     engine().log().warning(text);
 }
 
-services::ProcessingResult BuyingConsumablesCoins::ProcessPurchase(const services::StoreProduct& product) {
+int BuyingConsumablesCoins::coinsOf(const std::string& productId) const {
     const std::pair<const std::string*, int> packs[] = {{&coins_200Id, 200},     {&coins_420Id, 420},
                                                         {&coins_900Id, 900},     {&coins_2000Id, 2000},
                                                         {&coins_12000Id, 12000}, {&coins_75000Id, 75000}};
-    int coins = 0;
     for (const auto& [id, amount] : packs)
-        if (product.id == *id) {
-            coins = amount;
-            break;
-        }
+        if (productId == *id) return amount;
+    return 0;
+}
+
+services::ProcessingResult BuyingConsumablesCoins::ProcessPurchase(const services::StoreProduct& product) {
+    const int coins = coinsOf(product.id);
     engine::Log& log = engine().log();
     if (!product.transactionId.empty() && credited(product.transactionId)) {
         log.info("Purchase " + product.transactionId + " was credited before; nothing is credited again");

@@ -46,6 +46,8 @@ public:
     void OnInitialized(services::StoreController& controller) override;
     void OnInitializeFailed(services::InitializationFailureReason reason, std::string_view message) override;
     services::ProcessingResult ProcessPurchase(const services::StoreProduct& product) override;
+    // The coins a pack credits; 0 for a product that is no pack of this shop.
+    int coinsOf(const std::string& productId) const;
     void OnPurchaseFailed(const services::StoreProduct& product, services::PurchaseFailureReason reason,
                           std::string_view message) override;
 

@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <climits>
@@ -394,6 +395,22 @@ TEST_F(FileSettingsStoreTest, DamagedFileIsKeptAsideAndTheGameStartsEmpty) {
         EXPECT_EQ(errorsIn(log).size(), 1u);
         EXPECT_EQ(readBytes(damaged), c.content);
     }
+}
+
+// A named pipe in the file's place would hold the game in its open for ever.
+TEST_F(FileSettingsStoreTest, ANamedPipeAsTheFileIsSetAsideAtOnce) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    {
+        FileSettingsStore s(file, log);
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_EQ(errorsIn(log), std::vector<std::string>{"settings: " + file.string() +
+                                                          " is damaged (is a named pipe (FIFO), not a file); starting "
+                                                          "with empty values; the damaged file is kept as " +
+                                                          damaged.string()});
+        s.setInt("coins", 3);
+    }
+    EXPECT_TRUE(fs::is_fifo(damaged));
+    EXPECT_EQ(FileSettingsStore(file, log).getInt("coins"), 3);
 }
 
 TEST_F(FileSettingsStoreTest, ADamagedFileNeverReplacesOneKeptEarlier) {

@@ -69,17 +69,22 @@ bool PlayRecorder::start(engine::Engine& engine, const std::filesystem::path& fi
         pointer(kind, at, target);
     };
     engine.input().onKey = [this](engine::Key k) { key(k); };
+    // The window left and come back to: a replay shows the same app-open ads.
+    focusListener_ = engine.addForegroundListener([this](bool foreground) { add(foreground ? "focus in" : "focus out"); });
     return true;
 }
 
-void PlayRecorder::stop() {
-    if (!recording()) return;
+bool PlayRecorder::stop() {
+    if (!recording()) return true;
     flushHeld();
     if (frame_ > written_) out_ << "wait " << seconds(frame_ - written_) << '\n';
     out_ << "dump\n";
     out_.close();
     engine_->input().onPointerEvent = nullptr;
     engine_->input().onKey = nullptr;
+    engine_->removeForegroundListener(focusListener_);
+    // A write refused on the way (every line is flushed) or at the close leaves the stream failed.
+    return !out_.fail();
 }
 
 std::optional<std::pair<int, int>> PlayRecorder::cellOf(engine::GameObject* target) {
