@@ -16,11 +16,13 @@ namespace {
 
 constexpr int sampleRate = 44100;
 constexpr int queuedFrames = sampleRate * 80 / 1000;  // keep about 80 ms of sound waiting to play
-// While a sound plays, a sleeping loop wakes in time to queue more.
-constexpr double soundTopUp = 0.04;
-// A frame after a longer sleep would be cut short by the clock (Clock::maximumDelta) and lose game
-// time, so the loop never sleeps for longer.
+constexpr double drainingFor = 0.5;
+// The window's loop wakes this often even when nothing is due, so that what the engine cannot see
+// (a component moving something in its fixed step) still moves.
 constexpr double longestSleep = 0.9 * Clock::maximumDelta;
+// A longer absence (a laptop asleep, a phone's page in the background) is a stall: its fixed steps
+// are not replayed one by one.
+constexpr double longestKeptIdle = 600;
 
 enum PointerKind { Down, Move, Up };
 
@@ -77,6 +79,7 @@ bool SdlBackend::open(const Options& options, std::string* error) {
     }
     updateScreenSize();
     lastCounter_ = SDL_GetPerformanceCounter();
+    lastDrained_ = lastCounter_;
     return true;
 }
 
@@ -268,13 +271,20 @@ void SdlBackend::handle(const SDL_Event& e) {
 
 void SdlBackend::queueAudio() {
     if (!audioDevice_) return;
-    const int waiting = static_cast<int>(SDL_GetQueuedAudioSize(audioDevice_) / sizeof(float));
+    const uint32_t queued = SDL_GetQueuedAudioSize(audioDevice_);
+    // A device takes its samples in blocks: it counts as playing for a while after each block.
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (queued < queuedBytes_) lastDrained_ = now;
+    audioDraining_ = static_cast<double>(now - lastDrained_) / SDL_GetPerformanceFrequency() < drainingFor;
+    queuedBytes_ = queued;
+    const int waiting = static_cast<int>(queued / sizeof(float));
     const int frames = queuedFrames - waiting;
     if (frames <= 0) return;
     mix_.assign(static_cast<size_t>(frames), 0.0f);
     engine_.audio().mix(mix_.data(), frames, sampleRate);
     for (float& s : mix_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     SDL_QueueAudio(audioDevice_, mix_.data(), static_cast<Uint32>(frames * sizeof(float)));
+    queuedBytes_ = SDL_GetQueuedAudioSize(audioDevice_);
 }
 
 bool SdlBackend::runFrame() {
@@ -290,7 +300,7 @@ bool SdlBackend::runFrame() {
     const double wall = static_cast<double>(frameStart_ - lastCounter_) / SDL_GetPerformanceFrequency();
     const double delta = fixedFrameTime_ > 0 ? fixedFrameTime_ : wall;
     lastCounter_ = frameStart_;
-    engine_.frame(delta);
+    engine_.frame(delta, std::min(idleAllowed_, longestKeptIdle));
     if (engine_.quitRequested()) return false;
     queueAudio();
     presented_ = false;
@@ -299,6 +309,7 @@ bool SdlBackend::runFrame() {
         presented_ = true;
         redraw_ = false;
     }
+    idleAllowed_ = idleSeconds();
     return true;
 }
 
@@ -314,7 +325,8 @@ void SdlBackend::pace() const {
     if (vsync_ && !minimized && SDL_GetWindowDisplayMode(window_, &mode) == 0) hz = mode.refresh_rate;
     const double shortest = 1.0 / std::max(hz, 60);
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / SDL_GetPerformanceFrequency();
-    const double sleep = sleepAllowed();
+    double sleep = std::min(idleSeconds(), longestSleep);
+    if (soundWantsFeeding()) sleep = std::min(sleep, soundFeedSeconds);
     if (sleep > shortest) {
         if (sleep > spent) SDL_WaitEventTimeout(nullptr, static_cast<int>((sleep - spent) * 1000));
     } else if (spent < shortest) {
@@ -322,13 +334,13 @@ void SdlBackend::pace() const {
     }
 }
 
-double SdlBackend::sleepAllowed() const {
+double SdlBackend::idleSeconds() const {
     // A recorded or replayed play runs a frame per 1/60 s of game time: its frames are not skipped.
     if (presented_ || fixedFrameTime_ > 0) return 0;
-    double sleep = std::min(engine_.idleSeconds(), longestSleep);
-    if (audioDevice_ && engine_.audio().sounding()) sleep = std::min(sleep, soundTopUp);
-    return sleep;
+    return engine_.idleSeconds();
 }
+
+bool SdlBackend::soundWantsFeeding() const { return audioDevice_ && audioDraining_ && engine_.audio().sounding(); }
 
 void SdlBackend::run(int frames) {
     for (int n = 0; (frames <= 0 || n < frames) && runFrame(); ++n) {
