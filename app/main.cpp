@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -127,6 +128,20 @@ std::filesystem::path recordingFile(engine::Engine& engine, const std::filesyste
     return data / "recordings" / ("play-" + stamp + ".txt");
 }
 
+// Why no window can be shown, or "": with no display and no video driver asked for, SDL falls
+// back on its offscreen driver and the game would run unseen, never to end.
+std::string noDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        return "no display: DISPLAY and WAYLAND_DISPLAY are not set (SDL_VIDEODRIVER=dummy plays without a window)";
+#endif
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +149,10 @@ int main(int argc, char** argv) {
     std::string why;
     if (!parse(argc, argv, args, why)) {
         std::fprintf(stderr, "chainfall: %s\n%s\n", why.c_str(), usage);
+        return 2;
+    }
+    if (const std::string missing = noDisplay(); !missing.empty()) {
+        std::fprintf(stderr, "chainfall: %s\n", missing.c_str());
         return 2;
     }
 
@@ -207,11 +226,17 @@ int main(int argc, char** argv) {
         engine.log().info("recording: " + file.string());
         return true;
     };
+    bool recordingLost = false;
     const auto stopRecording = [&] {
         if (!recorder.recording()) return;
-        recorder.stop();
+        const bool whole = recorder.stop();
         backend.setFixedFrameTime(0);
-        engine.log().info("recording: saved " + recorder.file().string());
+        if (whole) {
+            engine.log().info("recording: saved " + recorder.file().string());
+        } else {
+            engine.log().error("recording: cannot write " + recorder.file().string() + "; the recording is not whole");
+            recordingLost = true;
+        }
     };
     std::optional<tools::ScriptPlayer> player;
     if (replay) {
@@ -238,6 +263,7 @@ int main(int argc, char** argv) {
     };
     backend.run(args.frames);
     stopRecording();
+    if (recordingLost) return 1;
 
     if (!args.shot.empty()) {
         const int w = args.width > 0 ? args.width : engine.screenLayout().windowWidth;

@@ -2,15 +2,19 @@
 // clear in 25 moves, every special kind. Each play builds its scene on a fresh engine, draws chains
 // until the level ends and, on a win, runs the finale; `plays/s` is per core. The second argument
 // stops at the win (what the tuner does) instead of playing the finale; the third sets a goal out of
-// reach, so that every play makes all 25 moves.
+// reach, so that every play makes all 25 moves. BM_CampaignPlay plays campaign levels as the tuner
+// does (to the win): level 50, of the first world's median cost, and level 1460, the slowest of the
+// campaign (a 9 × 9 board of rocks and blocks that grow while it is played, some forty moves).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "content/LevelFile.h"
+#include "engine/DataFolder.h"
 #include "tools/bot/BotGame.h"
 #include "tools/bot/Policy.h"
 
@@ -54,7 +58,35 @@ void BM_BotPlay(benchmark::State& state) {
     state.counters["win_rate"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
 }
 
+void BM_CampaignPlay(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(1));
+    char file[16];
+    std::snprintf(file, sizeof file, "%04d.json", number);
+    content::LevelLoad load = content::loadLevelFile(engine::shippedFolder("levels") / "campaign" / file);
+    if (!load.ok()) {
+        state.SkipWithError("the campaign level does not load");
+        return;
+    }
+    const tools::bot::BotGame game(std::make_shared<const content::LevelData>(std::move(*load.level)));
+    auto policy = tools::bot::makePolicy(state.range(0) == 0 ? "greedy" : "planner");
+    tools::bot::PlayOptions options;
+    options.stopAtWin = true;
+    uint64_t seed = 1;
+    int64_t wins = 0;
+    for (auto _ : state) wins += game.play(seed++, *policy, options).won;
+    state.counters["plays/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["win_rate"] = static_cast<double>(wins) / static_cast<double>(state.iterations());
+}
+
 }  // namespace
+
+BENCHMARK(BM_CampaignPlay)
+    ->ArgNames({"planner", "level"})
+    ->Args({0, 50})
+    ->Args({1, 50})
+    ->Args({0, 1460})
+    ->Args({1, 1460})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BotPlay)
     ->ArgNames({"planner", "stopAtWin", "allMoves"})

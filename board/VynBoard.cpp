@@ -22,6 +22,7 @@ VynBoard::VynBoard(VynGameManager& gameManager, ArrayRef boardPosition, Vec3 pos
     position = gameManager.transform().transformPoint(pos);
     const VynVisualManager* vm = VynUtils::vm;
     engine::Engine& engine = gameManager.engine();
+    if (vm && !vm->presentation) return;
     if (!vm || vm->scoreHUD.empty()) {
         engine.log().warning("No scoreHUD prefab detected...");
         return;
@@ -125,6 +126,8 @@ void VynBoard::SplashDamage() {
 }
 
 void VynBoard::destroyPiece() {
+    // Whatever took the piece, a chain or not, the board is examined again once it rests.
+    gm->notifyBoardHasChanged();
     if (pd()->performPower(arrayRef)) {
         _piece->markedForDestroy = true;
         return;
@@ -151,6 +154,7 @@ void VynBoard::forceDestroyBox() {
 }
 
 void VynBoard::destroyMarked() {
+    gm->notifyBoardHasChanged();
     if (_piece) {
         _piece->markedForDestroy = false;
         _piece->destroy();
@@ -177,6 +181,8 @@ void VynBoard::convertToSpecial(VynPieceDefinition* newPd, int newSlotNum) { con
 
 void VynBoard::convertToSpecialNoDestroy(VynPieceDefinition* newPd, int newSlotNum) {
     if (!_piece) return;
+    // A recoloured or converted piece may make or break the only chain.
+    gm->notifyBoardHasChanged();
     _piece->removePiece();
     _piece->slotNum = newSlotNum;
     _piece->pd = newPd;

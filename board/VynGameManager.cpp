@@ -281,6 +281,7 @@ engine::Routine VynGameManager::destroyInTimeMarkedRoutine(int x, int y, float d
     if (VynGamePiece* current = at->piece()) {
         current->markedForDestroy = false;
         current->destroy();
+        notifyBoardHasChanged();
     }
     at->isFalling = false;
     at->panelHit();

@@ -165,6 +165,9 @@ public:
     // One valid chain (last cell first), or empty. Asks the kinds in check mode only.
     std::vector<VynBoard*> findSuggestionMove();
     std::vector<VynBoard*> recursiveFindSuggestion(std::vector<VynBoard*> list, VynBoard* _board);
+    // Whether some reshuffle would give the board a chain: every cell a reshuffle fills is given a
+    // plain piece of one colour, colour after colour, and searched. The board is left as it was.
+    bool aReshuffleCanGiveAMove();
     // One step of a hint pulse; the pulse ends by itself once the board has changed.
     void suggestPieceScaler(float val, engine::GameObject& go);
     // A hint pulses this many times and then rests until the board changes and settles again, so a

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "board/VynGameManager.h"
+#include "board/VynBoardPanel.h"
+#include "board/VynGamePiece.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynRelay.h"
 #include "board/VynSwipeManager.h"
@@ -11,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "kinds/effects/VynDefaultAnimations.h"
+#include "rules/VynWinningConditions.h"
 
 void VynGameManager::detectPossibleMoves() {
     if (checkedPossibleMove || isCheckingPossibleMoves || VynSwipeManager::isSwiping) return;
@@ -26,10 +29,19 @@ void VynGameManager::detectPossibleMoves() {
     VynRelay::onBoardStabilize();
     const std::vector<VynBoard*> chain = findSuggestionMove();
     if (chain.empty()) {
+        if (!aReshuffleCanGiveAMove()) {
+            // Nothing can enter and no reshuffle helps: the level ends as when its limit runs out.
+            if (animScript) animScript->doAnim(VynanimType::NOMOREMOVES, 0, 0);
+            VynRelay::onNoMoreMoves();
+            if (wc) wc->boardCannotMove = true;
+            isCheckingPossibleMoves = false;
+            return;
+        }
         // Stays checking until the reshuffle is over, so nothing examines the board meanwhile.
         startRoutine("resetBoard", resetBoard());
         return;
     }
+    if (wc) wc->boardCannotMove = false;
     suggestedPieces.clear();
     for (VynBoard* cell : chain)
         if (engine::GameObject* visual = cell->piece()->thisPiece) suggestedPieces.push_back(visual->handle());
@@ -84,6 +96,29 @@ std::vector<VynBoard*> VynGameManager::findSuggestionMove() {
     VynSwipeManager::rainbowSwipe = savedRainbow;
     VynSwipeManager::limitedSwipe = savedLimited;
     return answer;
+}
+
+bool VynGameManager::aReshuffleCanGiveAMove() {
+    if (pieceTypes.empty()) return false;
+    struct Kept {
+        VynBoard* cell;
+        std::shared_ptr<VynGamePiece> piece;
+    };
+    std::vector<Kept> kept;
+    forEachCell([&kept](VynBoard& cell) {
+        if (!cell.panel || cell.panel->isFillable()) kept.push_back({&cell, cell.pieceRecord()});
+    });
+    const int colours = std::min(NumOfActiveType, static_cast<int>(pieceTypes[0]->skin().size()));
+    bool found = false;
+    for (int colour = 0; colour < colours && !found; ++colour) {
+        // Records without visuals: the search reads kinds and colours only.
+        for (const Kept& k : kept)
+            if (!k.piece || !k.piece->pd || !k.piece->pd->ignoreReset)
+                k.cell->setPiece(std::make_shared<VynGamePiece>(pieceTypes[0], k.cell, colour, k.cell->position));
+        found = !findSuggestionMove().empty();
+    }
+    for (const Kept& k : kept) k.cell->setPiece(k.piece);
+    return found;
 }
 
 std::vector<VynBoard*> VynGameManager::recursiveFindSuggestion(std::vector<VynBoard*> list, VynBoard* _board) {

@@ -178,6 +178,7 @@ void VynSwipeManager::voidCurrentSwipe() {
 
 void VynSwipeManager::addVisualChain(int x, int y) {
     const VynGameManager* gm = VynUtils::gm;
+    if (VynUtils::vm && !VynUtils::vm->presentation) return;
     if (gm->showSwipedIndicator) addSwipeIndicator(x, y);
     if (gm->showSwipeLine) addSwipeLine(x, y);
 }

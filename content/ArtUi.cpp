@@ -161,6 +161,26 @@ float lockIcon(Vec2 p) {
     const float keyhole = unite(circle(p - Vec2{0, -0.22f}, 0.1f), box(p - Vec2{0, -0.38f}, {0.045f, 0.14f}));
     return unite(cut(body, keyhole), cut(shackle, body));
 }
+// A square board: a frame around a two-by-two grid of cells.
+float squareBoardIcon(Vec2 p) {
+    float d = cut(box(p, {0.74f, 0.74f}, 0.12f), box(p, {0.6f, 0.6f}, 0.06f));
+    for (Vec2 at : {Vec2{-0.26f, 0.26f}, Vec2{0.26f, 0.26f}, Vec2{-0.26f, -0.26f}, Vec2{0.26f, -0.26f}})
+        d = unite(d, box(p - at, {0.2f, 0.2f}, 0.05f));
+    return d;
+}
+// A hexagonal board: a hexagon's outline around a hexagonal cell.
+float hexagonBoardIcon(Vec2 p) {
+    const float outline = cut(hexagonFlat(p, 0.8f), hexagonFlat(p, 0.64f));
+    return unite(outline, hexagonFlat(p, 0.36f));
+}
+// A phone shaking: its body, and a short stroke either side.
+float vibrateIcon(Vec2 p) {
+    const float phone = cut(box(p, {0.3f, 0.56f}, 0.1f), box(p - Vec2{0, 0.04f}, {0.18f, 0.38f}, 0.03f));
+    float strokes = 1e9f;
+    for (float x : {-0.52f, 0.52f}) strokes = unite(strokes, segment(p, {x, -0.24f}, {x, 0.24f}, 0.07f));
+    for (float x : {-0.72f, 0.72f}) strokes = unite(strokes, segment(p, {x, -0.12f}, {x, 0.12f}, 0.06f));
+    return unite(phone, strokes);
+}
 float gamesIcon(Vec2 p) {
     float d = 1e9f;
     for (Vec2 at : {Vec2{-0.3f, 0.3f}, Vec2{0.3f, 0.3f}, Vec2{-0.3f, -0.3f}, Vec2{0.3f, -0.3f}})
@@ -270,7 +290,8 @@ void registerUi(engine::Engine& engine) {
         {"ui.icon.moves", movesIcon}, {"ui.icon.booster", boosterIcon}, {"ui.icon.lock", lockIcon},
         {"ui.icon.games", gamesIcon}, {"ui.icon.policy", policyIcon}, {"ui.icon.back", backIcon},
         {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},   {"ui.icon.shovel", shovelIcon},
-        {"ui.icon.plus", plusIcon},   {"ui.icon.gift", giftIcon},
+        {"ui.icon.plus", plusIcon},   {"ui.icon.gift", giftIcon},   {"ui.icon.square", squareBoardIcon},
+        {"ui.icon.hexagon", hexagonBoardIcon}, {"ui.icon.vibrate", vibrateIcon},
     };
     for (const auto& [name, shape] : icons) add(name, [shape = shape](Canvas& c) { icon(c, shape); });
 }

@@ -59,11 +59,15 @@ std::vector<Definition*> addKinds(engine::GameObject& holder, const std::vector<
     return out;
 }
 
-void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Transform& board) {
+// The tiles under the cells take the taps of the boosters, so every play has them.
+void setUpTiles(VynVisualManager& vm) {
     vm.defaultSquareBackPanel = art::squareTile;
     vm.defaultAltSquareBackPanel = art::altSquareTile;
     vm.defaultHexBackPanel = art::hexTile;
     vm.defaultAltHexBackPanel = art::altHexTile;
+}
+
+void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Transform& board) {
     vm.displayScoreHUD = true;
     vm.scoreHUD = art::scorePopUp;
     vm.swipeIndicatorObj = art::swipeMarker;
@@ -146,10 +150,12 @@ void setUpBackground(engine::Scene& scene, engine::Transform& camera) {
 }
 
 // The effects on the manager's own source; the music on a looping source of its own. A scene plays
-// only its own world's track, so only that one is made.
-void setUpAudio(engine::GameObject& audioManager) {
+// only its own world's track, so only that one is made. A silent manager has its sources and no clips.
+void setUpAudio(engine::GameObject& audioManager, bool withSound) {
     auto* player = audioManager.addComponent<VynAudioPlayer>();
     player->player = audioManager.addComponent<engine::AudioSource>();
+    player->bgmPlayer = player->player;
+    if (!withSound) return;
     for (const auto& [name, field] : VynAudioPlayer::effects()) (player->*field).audioClip = sound::effect(name);
     engine::GameObject* music = audioManager.scene().createObject("Music", &audioManager.transform());
     auto* source = music->addComponent<engine::AudioSource>();
@@ -235,14 +241,20 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
 
     static_cast<VynWinningConditionsSettings&>(*gmPanel->addComponent<VynWinningConditions>()) = level.winningConditions;
 
-    setUpVisuals(*gmPanel->addComponent<VynVisualManager>(), scene, gmPanel->transform());
-    setUpBoardFrame(scene, gmPanel->transform(), level.gameManager);
-    setUpAnimations(*gmPanel->addComponent<VynDefaultAnimations>());
-
-    setUpBackground(scene, cameraObject->transform());
+    auto* vm = gmPanel->addComponent<VynVisualManager>();
+    auto* animations = gmPanel->addComponent<VynDefaultAnimations>();
+    setUpTiles(*vm);
+    if (options.presentation) {
+        setUpVisuals(*vm, scene, gmPanel->transform());
+        setUpBoardFrame(scene, gmPanel->transform(), level.gameManager);
+        setUpAnimations(*animations);
+        setUpBackground(scene, cameraObject->transform());
+    } else {
+        vm->presentation = false;
+    }
     engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
-    setUpAudio(*scene.createObject("AudioManager"));
+    setUpAudio(*scene.createObject("AudioManager"), options.presentation);
 }
 
 void registerLevelScene(engine::SceneManager& scenes, std::string name, int buildIndex,

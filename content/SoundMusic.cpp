@@ -13,6 +13,8 @@
 #include "content/Art.h"
 #include "content/Sound.h"
 #include "content/SoundSynth.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
 
 namespace content::sound {
 
@@ -201,8 +203,12 @@ engine::ClipRef music(int world) {
         auto track = std::make_shared<engine::AudioClip>();
         track->name = "music.world" + std::to_string(world + 1);
         track->sampleRate = sampleRate;
-        // The track starts when it is ready, and the frames go on.
-        track->coming = composing(world);
+        // Where sound is heard the track is composed from now on, and starts when it is ready while
+        // the frames go on; elsewhere only when its samples are asked for, which a silent run never does.
+        if (engine::Engine::current().audio().backendMixes)
+            track->coming = composing(world);
+        else
+            track->recipe = [world] { return compose(world); };
         made[static_cast<size_t>(world)] = track;
         clip = std::move(track);
     }

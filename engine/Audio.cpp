@@ -66,20 +66,23 @@ void Audio::advance(double seconds) {
 
 void Audio::advanceVoices(double seconds) {
     if (!(seconds > 0)) return;
+    // A loop never ends, so where nothing is heard its samples are never made: it waits at its start
+    // as a clip still coming does. A voice that ends needs its clip's length.
+    const auto waiting = [](const Voice& v) { return v.loop && v.clip->pending(); };
     for (Voice& v : voices_) {
-        if (v.paused || !v.clip->ready()) continue;  // a clip still coming waits at its start
+        if (v.paused || waiting(v) || !v.clip->ready()) continue;
         v.position += seconds;
         const double length = v.clip->length();
         if (v.loop && length > 0) v.position = std::fmod(v.position, length);
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.clip->ready() && v.position >= v.clip->length(); });
+    std::erase_if(voices_, [&](const Voice& v) { return !waiting(v) && v.clip->ready() && v.position >= v.clip->length(); });
 }
 
 void Audio::start(AudioSource* source, ClipRef clip, float volume, bool loop, bool oneShot, double time) {
     played_.push_back({time, clip->name, source->gameObject().name()});
     ++playedCount_;
     if (played_.size() > playedKept) played_.pop_front();
-    if (!clip->ready() || clip->length() > 0) voices_.push_back({source, std::move(clip), 0, volume, loop, oneShot, false});
+    if ((loop && clip->pending()) || !clip->ready() || clip->length() > 0) voices_.push_back({source, std::move(clip), 0, volume, loop, oneShot, false});
 }
 
 void Audio::forget(AudioSource* source) {

@@ -24,6 +24,8 @@ struct AudioClip {
     // Whether the samples are here: made first from the recipe, or taken from the background work
     // when it is done (with `wait`, once it is done).
     bool ready(bool wait = false) const;
+    // The samples are still to be made or to come; asking for them (ready) would make them.
+    bool pending() const { return recipe || coming.valid(); }
     double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0; }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;

@@ -35,8 +35,9 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
+    // A component that overrides neither is never called for them again (see Scene's pass lists).
+    virtual void fixedUpdate() { skipsFixedUpdate_ = true; }
+    virtual void update() { skipsUpdate_ = true; }
     virtual void onDestroy() {}
     // Pointer events on this object's collider: pressed on it, entered it, released over it
     // after being pressed on it.
@@ -64,6 +65,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable delivered and onDisable not yet
+    bool skipsUpdate_ = false, skipsFixedUpdate_ = false;  // found to keep the empty defaults
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/Ui.h"
 
 namespace engine {
 
@@ -19,6 +21,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.refreshActiveInHierarchy();
     if (keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         const float pr = parent_ ? parent_->rotationZ() : 0.0f;
@@ -68,16 +71,17 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (!active_ || destroyed_) return false;
-    auto* p = transform_.parent();
-    return p ? p->gameObject().activeInHierarchy() : true;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* p = transform_.parent();
+    activeInHierarchy_ = active_ && !destroyed_ && (!p || p->gameObject().activeInHierarchy_);
+    for (auto* child : transform_.children_) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     const bool before = activeInHierarchy();
     active_ = active;
+    refreshActiveInHierarchy();
     if (activeInHierarchy() != before) notifyActivation(!before);
 }
 
@@ -111,6 +115,8 @@ void GameObject::notifyActivation(bool nowActive) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    if (!rectTransform_) rectTransform_ = dynamic_cast<RectTransform*>(c.get());
+    if (!boxCollider_) boxCollider_ = dynamic_cast<BoxCollider*>(c.get());
     components_.push_back(std::move(c));
     scene_->componentAdded(components_.back().get());
 }

@@ -10,7 +10,9 @@
 
 namespace engine {
 
+class BoxCollider;
 class GameObject;
+class RectTransform;
 class Scene;
 
 // Position, rotation (Euler degrees; the view axis is z) and scale, relative to the parent.
@@ -61,7 +63,7 @@ public:
     uint64_t id() const { return id_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -100,12 +102,17 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first of these, found when added: the pointer's hit test asks every object for them.
+    RectTransform* rectTransform() const { return rectTransform_; }
+    BoxCollider* boxCollider() const { return boxCollider_; }
 
 private:
     friend class Scene;
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
     void notifyActivation(bool nowActive);
+    // Recomputes the cached active state of this object and its children from their parents.
+    void refreshActiveInHierarchy();
 
     Scene* scene_;
     std::string name_;
@@ -113,6 +120,10 @@ private:
     uint64_t id_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;
+    uint64_t sceneOrder_ = 0;  // place among the scene's objects, for the order of its passes
+    RectTransform* rectTransform_ = nullptr;
+    BoxCollider* boxCollider_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -36,12 +36,23 @@ std::vector<GameObject*> drawOrder(Engine& engine) {
     return out;
 }
 
+// Outside the viewport of a scroll view it lies in: scrolled out of sight, it takes no taps.
+bool scrolledAway(const GameObject& o, Vec2 screen) {
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
+        const auto* view = t->gameObject().getComponent<ScrollView>();
+        const auto* frame = t->gameObject().rectTransform();
+        if (view && view->enabled() && frame && !frame->screenRect().contains(screen)) return true;
+    }
+    return false;
+}
+
 GameObject* uiHit(const std::vector<GameObject*>& order, Vec2 screen) {
     GameObject* best = nullptr;
     int bestCanvas = 0;
     for (auto* o : order) {
-        auto* rt = o->getComponent<RectTransform>();
-        if (!rt || !rt->raycastTarget || !rt->isActiveAndEnabled() || !rt->screenRect().contains(screen)) continue;
+        auto* rt = o->rectTransform();
+        if (!rt || !rt->raycastTarget || !rt->isActiveAndEnabled() || !rt->screenRect().contains(screen) || scrolledAway(*o, screen))
+            continue;
         const Canvas* canvas = rt->canvas();
         const int sorting = canvas ? canvas->sortingOrder : 0;
         if (!best || sorting >= bestCanvas) {  // later in draw order is on top
@@ -59,7 +70,7 @@ GameObject* worldHit(Engine& engine, const std::vector<GameObject*>& order, Vec2
     GameObject* best = nullptr;
     float bestZ = 0;
     for (auto* o : order) {
-        auto* box = o->getComponent<BoxCollider>();
+        auto* box = o->boxCollider();
         if (!box || !box->isActiveAndEnabled() || !box->contains(point)) continue;
         const float z = o->transform().position().z + box->depth * o->transform().lossyScale().z;
         if (!best || z <= bestZ) {  // nearest the camera; among equals the latest made
@@ -113,6 +124,11 @@ void Input::deliverPointerEvents(Engine& engine) {
     auto events = std::move(events_);
     events_.clear();
     for (const auto& e : events) {
+        // A flood of inputs between two frames (a script's taps with no wait) would pile up the
+        // objects they destroy, and every hit test walks them: past a few dozen they go at once, as
+        // at the end of a frame, so that many inputs cost linear time.
+        for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
+            if (s->destroysPending() > 64) s->runEndOfFrame();
         position_ = e.at;
         GameObject* target = hit(engine, e.at);
         switch (e.kind) {

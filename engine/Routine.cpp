@@ -38,6 +38,7 @@ RoutineId Scheduler::start(Component* owner, std::string name, Routine routine) 
     state->current = state->root;
     state->scheduler = this;
     state->root.promise().state = state.get();
+    own(owner);
     routines_.emplace(id, std::move(state));
     resume(id);
     return id;
@@ -61,6 +62,7 @@ void Scheduler::finish(RoutineId id) {
     auto it = routines_.find(id);
     if (it == routines_.end()) return;
     it->second->root.destroy();
+    disown(it->second->owner);
     routines_.erase(it);  // queue entries naming it are skipped when they fall due
 }
 
@@ -74,13 +76,19 @@ void Scheduler::stop(RoutineId id) {
 }
 
 void Scheduler::stop(const Component* owner, std::string_view name) {
+    if (!owned_.count(owner)) return;
     std::vector<RoutineId> ids;
     for (auto& [id, s] : routines_)
         if (s->owner == owner && s->name == name) ids.push_back(id);
     for (auto id : ids) stop(id);
 }
 
+void Scheduler::disown(const Component* owner) {
+    if (auto it = owned_.find(owner); it != owned_.end() && --it->second == 0) owned_.erase(it);
+}
+
 void Scheduler::stopAll(const Component* owner) {
+    if (!owned_.count(owner)) return;
     std::vector<RoutineId> ids;
     for (auto& [id, s] : routines_)
         if (s->owner == owner) ids.push_back(id);
@@ -89,6 +97,7 @@ void Scheduler::stopAll(const Component* owner) {
 }
 
 bool Scheduler::isRunning(const Component* owner, std::string_view name) const {
+    if (!owned_.count(owner)) return false;
     for (auto& [id, s] : routines_)
         if (s->owner == owner && s->name == name && !s->stopped) return true;
     return false;
@@ -96,17 +105,27 @@ bool Scheduler::isRunning(const Component* owner, std::string_view name) const {
 
 RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, std::function<void()> fn) {
     const RoutineId id = nextId_++;
+    own(owner);
     calls_.emplace(id, DelayedCall{owner, std::move(name), std::move(fn)});
     timed_.emplace(Key{clock_.time() + std::max(0.0, delay), nextSeq_++}, Waiter{id, clock_.frameCount()});
     return id;
 }
 
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
-    std::erase_if(calls_, [&](const auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
+    std::erase_if(calls_, [&](const auto& kv) {
+        const bool cancelled = kv.second.owner == owner && kv.second.name == name;
+        if (cancelled) disown(owner);
+        return cancelled;
+    });
 }
 
 void Scheduler::cancelAllInvokes(const Component* owner) {
-    std::erase_if(calls_, [&](const auto& kv) { return kv.second.owner == owner; });
+    if (!owned_.count(owner)) return;
+    std::erase_if(calls_, [&](const auto& kv) {
+        const bool cancelled = kv.second.owner == owner;
+        if (cancelled) disown(owner);
+        return cancelled;
+    });
 }
 
 bool Scheduler::isInvoking(const Component* owner, std::string_view name) const {
@@ -167,6 +186,7 @@ void Scheduler::runFrame() {
         timed_.erase(it);
         if (auto call = calls_.find(id); call != calls_.end()) {
             auto fn = std::move(call->second.fn);
+            disown(call->second.owner);
             calls_.erase(call);
             fn();
         } else if (auto r = routines_.find(id); r != routines_.end() && r->second->wait == RoutineState::Wait::Time) {

@@ -182,6 +182,8 @@ private:
 
     void resume(RoutineId id);
     void finish(RoutineId id);
+    void own(const Component* owner) { ++owned_[owner]; }
+    void disown(const Component* owner);
 
     const Clock& clock_;
     uint64_t nextId_ = 1, nextSeq_ = 1;
@@ -189,6 +191,8 @@ private:
     std::unordered_map<RoutineId, DelayedCall> calls_;
     std::map<Key, Waiter> timed_;  // routines and delayed calls alike
     std::vector<Waiter> frameWaiters_, fixedWaiters_;
+    // How many routines and delayed calls each component has: most components that end have none.
+    std::unordered_map<const Component*, size_t> owned_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Pool.h"
@@ -23,6 +24,7 @@ void Scene::destroyAll() {
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
     auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    obj->sceneOrder_ = nextObjectOrder_++;
     objects_.push_back(obj);
     if (parent) obj->transform().setParent(parent, false);
     return obj.get();
@@ -39,6 +41,7 @@ void Scene::wake(Component* c) {
     if (c->awoken_ || !c->owner_->activeInHierarchy()) return;  // inactive objects wake when activated
     c->awoken_ = true;
     startsPending_ = true;
+    enterPasses(c);
     c->awake();
     if (c->enabled_ && !c->enableNotified_ && c->owner_->activeInHierarchy()) {
         c->enableNotified_ = true;
@@ -78,6 +81,11 @@ void Scene::collect(GameObject* root, std::vector<GameObject*>& out) {
 }
 
 void Scene::destroyNow(GameObject* object) {
+    markDestroyed(object);
+    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
+}
+
+void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
     std::vector<GameObject*> doomed;
     collect(object, doomed);
@@ -90,13 +98,14 @@ void Scene::destroyNow(GameObject* object) {
             }
             c->onDestroy();
             engine_.routines().stopAll(c.get());
+            leavePasses(c.get());
         }
         engine_.tweens().cancel(*o);
         pools_->forget(*o);
         o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
     }
     object->transform().setParent(nullptr, false);
-    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -120,20 +129,81 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 
 template <class F>
 void Scene::forEachLiveComponent(F&& f) {
-    // Objects and components added during the pass wait for the next one.
+    // Objects and components added during the pass wait for the next one. Nothing is destroyed
+    // during a pass (destruction waits for the end of the frame), so plain pointers stay valid.
     const size_t count = objects_.size();
-    std::vector<ObjectHandle> snapshot;
+    std::vector<GameObject*> snapshot;
     snapshot.reserve(count);
-    for (size_t i = 0; i < count; ++i) snapshot.push_back(objects_[i]);
-    for (auto& h : snapshot) {
-        auto o = h.lock();
-        if (!o || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < count; ++i) snapshot.push_back(objects_[i].get());
+    for (GameObject* o : snapshot) {
+        if (!o->activeInHierarchy()) continue;
         const size_t n = o->components_.size();
         for (size_t i = 0; i < n && o->activeInHierarchy(); ++i) {
             Component* c = o->components_[i].get();
             if (c->awoken_ && c->enabled_) f(c);
         }
     }
+}
+
+void Scene::PassList::add(const PassEntry& e) {
+    if (running) {
+        joining.push_back(e);
+        return;
+    }
+    if (entries.empty() || entries.back() < e)
+        entries.push_back(e);
+    else
+        entries.insert(std::upper_bound(entries.begin(), entries.end(), e), e);
+}
+
+void Scene::PassList::remove(uint64_t objectOrder, const Component* c) {
+    const auto byObject = [](const PassEntry& e, uint64_t order) { return e.objectOrder < order; };
+    for (auto it = std::lower_bound(entries.begin(), entries.end(), objectOrder, byObject);
+         it != entries.end() && it->objectOrder == objectOrder; ++it) {
+        if (it->component != c) continue;
+        // Outside a pass the entry goes at once; the newest come last, so that moves little.
+        if (running) {
+            it->component = nullptr;
+            holes = true;
+        } else {
+            entries.erase(it);
+        }
+        break;
+    }
+    std::erase_if(joining, [c](const PassEntry& e) { return e.component == c; });
+}
+
+template <class F>
+void Scene::PassList::run(F&& f) {
+    running = true;
+    // By index: a call may only blank entries, never move them.
+    for (size_t i = 0, n = entries.size(); i < n; ++i) {
+        Component* c = entries[i].component;
+        if (c && c->enabled_ && c->started_ && c->owner_->activeInHierarchy() && !f(c)) {
+            entries[i].component = nullptr;
+            holes = true;
+        }
+    }
+    running = false;
+    if (holes) {
+        std::erase_if(entries, [](const PassEntry& e) { return e.component == nullptr; });
+        holes = false;
+    }
+    for (const auto& e : std::exchange(joining, {})) add(e);
+}
+
+void Scene::enterPasses(Component* c) {
+    const auto& all = c->owner_->components_;
+    size_t index = 0;
+    while (index < all.size() && all[index].get() != c) ++index;
+    const PassEntry entry{c->owner_->sceneOrder_, index, c};
+    if (!c->skipsUpdate_) updaters_.add(entry);
+    if (!c->skipsFixedUpdate_) fixedUpdaters_.add(entry);
+}
+
+void Scene::leavePasses(const Component* c) {
+    if (!c->skipsUpdate_) updaters_.remove(c->owner_->sceneOrder_, c);
+    if (!c->skipsFixedUpdate_) fixedUpdaters_.remove(c->owner_->sceneOrder_, c);
 }
 
 void Scene::runStarts() {
@@ -148,14 +218,16 @@ void Scene::runStarts() {
 }
 
 void Scene::runFixedUpdate() {
-    forEachLiveComponent([](Component* c) {
-        if (c->started_) c->fixedUpdate();
+    fixedUpdaters_.run([](Component* c) {
+        c->fixedUpdate();
+        return !c->skipsFixedUpdate_;
     });
 }
 
 void Scene::runUpdate() {
-    forEachLiveComponent([](Component* c) {
-        if (c->started_) c->update();
+    updaters_.run([](Component* c) {
+        c->update();
+        return !c->skipsUpdate_;
     });
 }
 
@@ -163,7 +235,8 @@ void Scene::runEndOfFrame() {
     auto doomed = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& h : doomed)
-        if (auto o = h.lock()) destroyNow(o.get());
+        if (auto o = h.lock()) markDestroyed(o.get());
+    if (!doomed.empty()) std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
 }
 
 std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {
@@ -173,6 +246,7 @@ std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {
     std::vector<std::shared_ptr<GameObject>> out;
     for (auto* o : tree) {
         pools_->forget(*o);
+        for (auto& c : o->components_) leavePasses(c.get());
         out.push_back(o->shared_from_this());
     }
     std::erase_if(objects_, [&](const auto& o) { return std::find(tree.begin(), tree.end(), o.get()) != tree.end(); });
@@ -183,6 +257,9 @@ void Scene::adopt(std::vector<std::shared_ptr<GameObject>> tree) {
     startsPending_ = true;
     for (auto& o : tree) {
         o->scene_ = this;
+        o->sceneOrder_ = nextObjectOrder_++;
+        for (auto& c : o->components_)
+            if (c->awoken_) enterPasses(c.get());
         objects_.push_back(std::move(o));
     }
 }

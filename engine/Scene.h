@@ -71,6 +71,8 @@ public:
     void runFixedUpdate();
     void runUpdate();
     void runEndOfFrame();
+    // Objects destroyed since the last end of frame and not gone yet.
+    size_t destroysPending() const { return pendingDestroy_.size(); }
 
     // A component may have become ready to start (woken, enabled, or its object activated): the next
     // start pass looks. Without one, the pass has nothing to do and is skipped.
@@ -87,15 +89,44 @@ private:
     void wake(Component* c);
     void flushAwake();
     void destroyNow(GameObject* object);
+    // Tells the object's components and marks it and its children destroyed; `objects_` keeps them
+    // until the caller sweeps them out, once for any number of objects.
+    void markDestroyed(GameObject* object);
     void collect(GameObject* root, std::vector<GameObject*>& out);
     template <class F>
     void forEachLiveComponent(F&& f);
+
+    // The components that may do something each fixed step or frame, in the order of their objects
+    // and, within one, of their adding: those that keep the empty defaults leave after their first call.
+    struct PassEntry {
+        uint64_t objectOrder;
+        size_t index;  // among its object's components
+        Component* component;
+        bool operator<(const PassEntry& o) const {
+            return objectOrder != o.objectOrder ? objectOrder < o.objectOrder : index < o.index;
+        }
+    };
+    struct PassList {
+        std::vector<PassEntry> entries;
+        std::vector<PassEntry> joining;  // woken during a pass: it waits for the next
+        bool running = false, holes = false;
+        void add(const PassEntry& e);
+        // Found by its object's place in the order, not by a walk: a frame may see a great many
+        // components come and go (a million taps between two frames).
+        void remove(uint64_t objectOrder, const Component* c);
+        template <class F>
+        void run(F&& f);
+    };
+    void enterPasses(Component* c);
+    void leavePasses(const Component* c);
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> pendingAwake_;
+    PassList updaters_, fixedUpdaters_;
+    uint64_t nextObjectOrder_ = 1;
     std::vector<ObjectHandle> pendingDestroy_;
     int batchDepth_ = 0;
     bool flushing_ = false;

@@ -146,6 +146,24 @@ std::string settingsFileText(const MappedSettingsStore::Values& values) {
     return dumped(doc, 2) + "\n";
 }
 
+// --- SettingsBatch ---
+
+const SettingsValue* SettingsBatch::find(std::string_view key) const {
+    for (const auto& [name, value] : sets_)
+        if (name == key) return &value;
+    return nullptr;
+}
+
+SettingsBatch& SettingsBatch::set(std::string_view key, SettingsValue value) {
+    for (auto& [name, held] : sets_)
+        if (name == key) {
+            held = std::move(value);
+            return *this;
+        }
+    sets_.emplace_back(std::string(key), std::move(value));
+    return *this;
+}
+
 // --- MappedSettingsStore ---
 
 MappedSettingsStore::Values::const_iterator MappedSettingsStore::find(std::string_view key) const {
@@ -168,17 +186,28 @@ std::string MappedSettingsStore::getString(std::string_view key, std::string_vie
 
 bool MappedSettingsStore::hasKey(std::string_view key) const { return find(key) != values_.end(); }
 
-void MappedSettingsStore::set(std::string_view key, Value value) {
+bool MappedSettingsStore::put(std::string_view key, Value value) {
+    if (std::string* text = std::get_if<std::string>(&value)) *text = toText(*text);
     std::string name = toText(key);
     const auto it = values_.find(name);
-    if (it != values_.end() && it->second == value) return;
+    if (it != values_.end() && it->second == value) return false;
     values_.insert_or_assign(std::move(name), std::move(value));
-    changed();
+    return true;
 }
 
-void MappedSettingsStore::setInt(std::string_view key, int value) { set(key, value); }
+void MappedSettingsStore::setInt(std::string_view key, int value) {
+    if (put(key, value)) changed();
+}
 
-void MappedSettingsStore::setString(std::string_view key, std::string_view value) { set(key, toText(value)); }
+void MappedSettingsStore::setString(std::string_view key, std::string_view value) {
+    if (put(key, std::string(value))) changed();
+}
+
+void MappedSettingsStore::setAll(const SettingsBatch& batch) {
+    bool any = false;
+    for (const auto& [key, value] : batch.sets()) any = put(key, value) || any;
+    if (any) changed();
+}
 
 void MappedSettingsStore::deleteKey(std::string_view key) {
     const auto it = find(key);

@@ -5,11 +5,31 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 class Log;
+
+using SettingsValue = std::variant<int, std::string>;
+
+// Sets that belong together (a price paid and the booster it bought): a store commits them at once,
+// so a crash leaves all of them or none.
+class SettingsBatch {
+public:
+    SettingsBatch& setInt(std::string_view key, int value) { return set(key, value); }
+    SettingsBatch& setString(std::string_view key, std::string_view value) { return set(key, std::string(value)); }
+    // The value this batch sets for `key`, or null when it sets none.
+    const SettingsValue* find(std::string_view key) const;
+    bool empty() const { return sets_.empty(); }
+    const std::vector<std::pair<std::string, SettingsValue>>& sets() const { return sets_; }
+
+private:
+    SettingsBatch& set(std::string_view key, SettingsValue value);
+    std::vector<std::pair<std::string, SettingsValue>> sets_;  // in order, one per key
+};
 
 // Everything the game remembers between launches: integers and texts by key. A key holds either an
 // integer or a text; asking for the other kind gives the missing value.
@@ -24,13 +44,15 @@ public:
     virtual bool hasKey(std::string_view key) const = 0;
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
+    // Every set of the batch, made at once: one write for a store that keeps a file.
+    virtual void setAll(const SettingsBatch& batch) = 0;
     virtual void save() = 0;  // make all changes durable
 };
 
 // The value keeping shared by every store; a store only decides what happens after a change.
 class MappedSettingsStore : public SettingsStore {
 public:
-    using Value = std::variant<int, std::string>;
+    using Value = SettingsValue;
     using Values = std::map<std::string, Value, std::less<>>;
 
     int getInt(std::string_view key, int missing = 0) const override;
@@ -40,6 +62,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    void setAll(const SettingsBatch& batch) override;
 
     // Every key and its value, in key order: what tools show of a store.
     const Values& values() const { return values_; }
@@ -52,7 +75,8 @@ protected:
 
 private:
     Values::const_iterator find(std::string_view key) const;
-    void set(std::string_view key, Value value);
+    // True when the values really changed.
+    bool put(std::string_view key, Value value);
 
     Values values_;
 };
@@ -69,8 +93,8 @@ public:
     void save() override {}
 };
 
-// The game's store: one JSON file, rewritten in full and atomically on every change, so a crash at
-// any moment leaves either the old or the new values. A damaged file is set aside as
+// The game's store: one JSON file, rewritten in full and atomically on every change (a batch is one
+// change), so a crash at any moment leaves either the old or the new values. A damaged file is set aside as
 // `<file>.damaged` and never stops the game.
 class FileSettingsStore : public MappedSettingsStore {
 public:

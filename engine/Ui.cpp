@@ -107,6 +107,7 @@ void Button::update() {
 
 void Toggle::setIsOn(bool on, bool notify) {
     if (graphic) graphic->setActive(on);
+    if (offGraphic) offGraphic->setActive(!on);
     if (isOn_ == on) return;
     isOn_ = on;
     if (!notify) return;

@@ -97,8 +97,9 @@ private:
 class Toggle : public Component {
 public:
     bool interactable = true;
-    // Shown exactly while the toggle is on (its check mark or knob).
+    // Shown exactly while the toggle is on (its check mark or knob), and while it is off.
     GameObject* graphic = nullptr;
+    GameObject* offGraphic = nullptr;
     std::vector<std::function<void(bool)>> onValueChanged;
     bool isOn() const { return isOn_; }
     // Sets the value; listeners hear of a change unless `notify` is false.

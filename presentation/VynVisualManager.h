@@ -22,6 +22,9 @@ public:
     engine::GameObject* comboTxtObject = nullptr;
     std::string swipeIndicatorObj;
     std::string swipeLineObj;
+    // False when nobody watches the play: no score pop-ups and no swipe markers or lines are made,
+    // and their templates are not missed.
+    bool presentation = true;
     UIManager* ui = nullptr;
 
     void start() override;

@@ -13,6 +13,7 @@
 #include "kinds/boosters/Special5Boost.h"
 #include "kinds/boosters/Special6Boost.h"
 #include "kinds/boosters/VBoost.h"
+#include "progression/BoosterPictures.h"
 #include "progression/UIManager.h"
 #include "progression/UiBuilder.h"
 
@@ -27,14 +28,12 @@ namespace {
 
 const Color gold{1, 0.84f, 0.3f, 1};
 const Color stockBadge{0.12f, 0.1f, 0.3f, 0.85f};
-const Color shovelColour{0.55f, 0.38f, 0.22f, 1};
 
 // The bar's order, with each kind's picture and its place in the shop's list.
 struct Face {
     const char* name;
     const char* caption;
-    const char* sprite;
-    Color tint;
+    BoosterPicture picture;
     Booster* (*make)(GameObject&);
     int MenuItemGame::*price;
     engine::Label* MenuItemGame::*priceText;
@@ -50,17 +49,17 @@ Booster* make(GameObject& o) {
 // In the shop's order: shovel, the two lines, bomb, colour clear, board clear.
 const std::array<Face, 6>& faces() {
     static const std::array<Face, 6> list{{
-        {"ShovelBoost", "Shovel", "ui.icon.shovel", shovelColour, make<ShovelBoost>, &MenuItemGame::amountNeededBuyShovel,
+        {"ShovelBoost", "Shovel", boosterPicture::shovel, make<ShovelBoost>, &MenuItemGame::amountNeededBuyShovel,
          &MenuItemGame::neededBuyShovelText, &MenuItemGame::specialShovelCurrent, &MenuItemGame::AddSpecialShovel},
-        {"HBoost", "Horizontal line", "piece.lineH.0", look::white, make<HBoost>, &MenuItemGame::amountNeededBuyH,
+        {"HBoost", "Horizontal line", boosterPicture::lineH, make<HBoost>, &MenuItemGame::amountNeededBuyH,
          &MenuItemGame::neededBuyHText, &MenuItemGame::specialHCurrent, &MenuItemGame::AddSpecialH},
-        {"VBoost", "Vertical line", "piece.lineV.0", look::white, make<VBoost>, &MenuItemGame::amountNeededBuyV,
+        {"VBoost", "Vertical line", boosterPicture::lineV, make<VBoost>, &MenuItemGame::amountNeededBuyV,
          &MenuItemGame::neededBuyVText, &MenuItemGame::specialVCurrent, &MenuItemGame::AddSpecialV},
-        {"BombBoost", "Bomb", "piece.bomb.0", look::white, make<BombBoost>, &MenuItemGame::amountNeededBuyB,
+        {"BombBoost", "Bomb", boosterPicture::bomb, make<BombBoost>, &MenuItemGame::amountNeededBuyB,
          &MenuItemGame::neededBuyBText, &MenuItemGame::specialBCurrent, &MenuItemGame::AddSpecialB},
-        {"Special5Boost", "Colour clear", "piece.five.0", look::white, make<Special5Boost>, &MenuItemGame::amountNeededBuy5,
+        {"Special5Boost", "Colour clear", boosterPicture::colourClear, make<Special5Boost>, &MenuItemGame::amountNeededBuy5,
          &MenuItemGame::neededBuy5Text, &MenuItemGame::special5Current, &MenuItemGame::AddSpecial5},
-        {"Special6Boost", "Board clear", "piece.six.0", look::white, make<Special6Boost>, &MenuItemGame::amountNeededBuy6,
+        {"Special6Boost", "Board clear", boosterPicture::boardClear, make<Special6Boost>, &MenuItemGame::amountNeededBuy6,
          &MenuItemGame::neededBuy6Text, &MenuItemGame::special6Current, &MenuItemGame::AddSpecial6},
     }};
     return list;
@@ -80,15 +79,16 @@ void buildBoosterBar(UiBuilder& b, UIManager& ui) {
         const std::string name = face.name;
         GameObject& o = b.centred(name, bar, {0, 0}, {100, 110})->gameObject();
         b.image(o, look::white, look::tileSprite);
-        b.icon(o, "Icon", {0, 8}, 70, face.sprite, face.tint);
+        b.icon(o, "Icon", {0, 8}, 70, face.picture.sprite, face.picture.tint);
         Booster& booster = *face.make(o);
         booster.bg = o.getComponent<engine::Image>();
-        GameObject& badge = b.rect(name + " Badge", &o, {1, 0}, {4, -6}, {56, 40})->gameObject();
+        // The stock's badge sits inside the tile's corner, wide enough for "Max".
+        GameObject& badge = b.rect(name + " Badge", &o, {1, 0}, {-3, 4}, {74, 38})->gameObject();
         b.image(badge, stockBadge, look::buttonSprite);
         badge.getComponent<engine::Image>()->raycastTarget = false;
-        booster.txt = b.labelObject(name + " Stock", &badge, {0.5f, 0.5f}, {0, 1}, {56, 36}, "", 28);
+        booster.txt = b.labelObject(name + " Stock", &badge, {0.5f, 0.5f}, {0, 1}, {58, 30}, "", 24);
         booster.txt->color = gold;
-        booster.add = &b.icon(o, name + " Add", {34, 38}, 34, "ui.icon.plus", look::buttonColour);
+        booster.add = &b.icon(o, name + " Add", {30, 34}, 34, "ui.icon.plus", look::buttonColour);
         booster.add->setActive(false);
         o.addComponent<engine::Button>()->addListener([&booster] { booster.OnClick(); });
     }
@@ -123,7 +123,7 @@ void buildBoosterMenu(UiBuilder& b, UIManager& ui, GameObject* gui) {
         const std::string name = face.name;
         GameObject& row = b.centred("Buy " + name, &grid, {0, 0}, {560, 96})->gameObject();
         b.image(row, Color{1, 1, 1, 0.18f}, look::tileSprite);
-        b.icon(row, "Icon", {-230, 0}, 70, face.sprite, face.tint);
+        b.icon(row, "Icon", {-230, 0}, 70, face.picture.sprite, face.picture.tint);
         b.labelObject("Name", &row, {0, 0.5f}, {100, 14}, {260, 44}, face.caption, 30)->align = engine::TextAlign::Left;
         Label* stock = b.labelObject(name + " Current", &row, {0, 0.5f}, {100, -22}, {260, 34}, "", 26);
         stock->align = engine::TextAlign::Left;

@@ -10,6 +10,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "progression/GameData.h"
+#include "progression/Wallet.h"
 #include "progression/UIManager.h"
 #include "rules/VynWinningConditions.h"
 #include "services/AdmobController.h"
@@ -34,13 +35,13 @@ void CoinsMenuPlay::onDestroy() {
 void CoinsMenuPlay::fixedUpdate() { readCoins(); }
 
 void CoinsMenuPlay::readCoins() {
-    totalCoins = engine().settings().getInt(keys::Coins);
+    totalCoins = Wallet::read(engine().settings(), engine().log(), keys::Coins);
     if (coinsCurrentText) coinsCurrentText->text = std::to_string(totalCoins);
 }
 
 void CoinsMenuPlay::showOutOfCoins() {
     if (outOfCoinsMenu) outOfCoinsMenu->setActive(true);
-    if (coinsTextAds) coinsTextAds->text = std::to_string(engine().settings().getInt(keys::Coins));
+    if (coinsTextAds) coinsTextAds->text = std::to_string(Wallet::read(engine().settings(), engine().log(), keys::Coins));
 }
 
 void CoinsMenuPlay::BuyMovesOrSecons1() { buy(coinsBuy1, 5, 33); }
@@ -63,9 +64,9 @@ void CoinsMenuPlay::buy(int price, int moves, int seconds) {
 void CoinsMenuPlay::BuySuccessfully(int price) {
     AdmobController::setBanner(false);
     if (ui && ui->boostersAnim) ui->boostersAnim->play("Boosters Move Up");
-    engine::SettingsStore& store = engine().settings();
-    totalCoins = store.getInt(keys::Coins) - price;
-    store.setInt(keys::Coins, totalCoins);
+    Wallet payment(engine().settings(), engine().log());
+    if (payment.debit(keys::Coins, price)) payment.commit();
+    readCoins();
     if (gm) {
         gm->gameState = VynGameState::GameActive;
         gm->canMove = true;
@@ -95,11 +96,13 @@ void CoinsMenuPlay::NextLevelButton() {
         showOutOfCoins();
         return;
     }
-    engine::SettingsStore& store = engine().settings();
-    totalCoins = store.getInt(keys::Coins) - coinsBuyNextLevel;
-    store.setInt(keys::Coins, totalCoins);
+    // The price and the level it opens are one commit.
+    Wallet skip(engine().settings(), engine().log());
+    if (!skip.debit(keys::Coins, coinsBuyNextLevel)) return showOutOfCoins();
     const int level = scene().buildIndex();
-    progress::unlockAfter(store, level);
+    skip.setInt(keys::TotalLevelOpen, progress::openAfter(engine().settings().getInt(keys::TotalLevelOpen), level));
+    skip.commit();
+    readCoins();
     skipping_ = true;
     engine().scenes().loadAsync(level + 1);
 }

@@ -9,6 +9,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "progression/GameData.h"
+#include "progression/Wallet.h"
 
 namespace DailyRewardSystem {
 
@@ -18,17 +19,18 @@ void show(engine::GameObject* o, bool visible) {
     if (o) o->setActive(visible);
 }
 
-// Adds to the `GameData` value a reward kind is credited to: read, add, write.
-void credit(RewardType type, int amount) {
+// The key of the `GameData` value a reward kind is credited to.
+std::string_view keyOf(RewardType type) {
     switch (type) {
-        case RewardType::Coins: GameData::SetCoins(GameData::Coins() + amount); break;
-        case RewardType::Shovel: GameData::SetShovel(GameData::Shovel() + amount); break;
-        case RewardType::BomVetical: GameData::SetBomVetical(GameData::BomVetical() + amount); break;
-        case RewardType::BomHorizontal: GameData::SetBomHorizontal(GameData::BomHorizontal() + amount); break;
-        case RewardType::BomBoomb: GameData::SetBomBoomb(GameData::BomBoomb() + amount); break;
-        case RewardType::BomSpecialFive: GameData::SetBomSpecialFive(GameData::BomSpecialFive() + amount); break;
-        case RewardType::BomSpecialSix: GameData::SetBomSpecialSix(GameData::BomSpecialSix() + amount); break;
+        case RewardType::Coins: return keys::Coins;
+        case RewardType::Shovel: return keys::SpecialShovelBoost;
+        case RewardType::BomVetical: return keys::SpecialVBoost;
+        case RewardType::BomHorizontal: return keys::SpecialHBoost;
+        case RewardType::BomBoomb: return keys::SpecialBBoost;
+        case RewardType::BomSpecialFive: return keys::Special5Boost;
+        case RewardType::BomSpecialSix: break;
     }
+    return keys::Special6Boost;
 }
 
 }  // namespace
@@ -149,11 +151,16 @@ void DailyRewards::OnClaimButtonClick() {
     const Reward& reward = rewardsDB.GetReward(nextRewardIndex);
     if (player && ClaimComplete && engine().settings().getInt(keys::SoundEffectsOff) != 1)
         player->playOneShot(ClaimComplete);
-    credit(reward.Type, reward.Amount);
-    if (reward.Type == RewardType::Coins) UpdateCoinsTextUI();
+    // The reward, the next index and the claim time are one commit: a close at any moment leaves
+    // the reward claimed whole or still to claim.
+    Wallet claim(engine().settings(), engine().log());
+    const int missing = reward.Type == RewardType::Coins ? GameData::coinsWhenMissing : GameData::stockWhenMissing;
+    claim.credit(keyOf(reward.Type), reward.Amount, missing);
     nextRewardIndex = nextRewardIndex + 1 >= rewardsDB.rewardsCount() ? 0 : nextRewardIndex + 1;
-    engine().settings().setInt(keys::NextRewardIndex, nextRewardIndex);
-    StoreClaimTime();
+    claim.setInt(keys::NextRewardIndex, nextRewardIndex);
+    claim.setString(keys::RewardClaimDatetime, engine::WallClock::toIso(engine().wallClock().now()));
+    claim.commit();
+    if (reward.Type == RewardType::Coins) UpdateCoinsTextUI();
     MarkOffered();
     // Straight back to waiting, with the full wait shown at once rather than at the next check.
     Check();

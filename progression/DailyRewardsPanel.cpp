@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "progression/BoosterPictures.h"
 #include "progression/DailyRewards.h"
 #include "progression/UiBuilder.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 const Color gold{1, 0.84f, 0.32f, 1};
 const Color giftColour{0.93f, 0.36f, 0.52f, 1};
-const Color claimColour{0.36f, 0.8f, 0.38f, 1};
 const Color veilColour{0.02f, 0.01f, 0.08f, 0.62f};
 const Color ink{0.16f, 0.13f, 0.3f, 1};
 
@@ -31,12 +31,12 @@ struct Kind {
     RewardIcon icon;
 };
 const std::array<Kind, 7> kinds{{{"Coins", {"ui.icon.coin", {1, 1, 1, 1}}},
-                                 {"Shovel", {"ui.icon.booster", {0.8f, 0.6f, 0.35f, 1}}},
-                                 {"Vertical", {"ui.icon.booster", {0.35f, 0.7f, 0.95f, 1}}},
-                                 {"Horizontal", {"ui.icon.booster", {0.4f, 0.85f, 0.55f, 1}}},
-                                 {"Bomb", {"ui.icon.booster", {0.95f, 0.45f, 0.4f, 1}}},
-                                 {"Colour clear", {"ui.icon.booster", {0.85f, 0.5f, 0.95f, 1}}},
-                                 {"Board clear", {"ui.icon.booster", {1, 0.8f, 0.3f, 1}}}}};
+                                 {"Shovel", {progression::boosterPicture::shovel.sprite, progression::boosterPicture::shovel.tint}},
+                                 {"Vertical", {progression::boosterPicture::lineV.sprite, progression::boosterPicture::lineV.tint}},
+                                 {"Horizontal", {progression::boosterPicture::lineH.sprite, progression::boosterPicture::lineH.tint}},
+                                 {"Bomb", {progression::boosterPicture::bomb.sprite, progression::boosterPicture::bomb.tint}},
+                                 {"Colour clear", {progression::boosterPicture::colourClear.sprite, progression::boosterPicture::colourClear.tint}},
+                                 {"Board clear", {progression::boosterPicture::boardClear.sprite, progression::boosterPicture::boardClear.tint}}}};
 const Kind& kindOf(RewardType type) { return kinds[static_cast<size_t>(type)]; }
 
 // A button with a caption; its pictures let its presses through.
@@ -54,9 +54,8 @@ void giftButton(UiBuilder& ui, GameObject& mainPanel, DailyRewards& rewards) {
     GameObject& face = ui.rect("Daily Reward Button", &mainPanel, {0.5f, 0}, {0, 284}, size)->gameObject();
     ui.image(face, giftColour, progression::look::buttonSprite);
     ui.icon(face, "Gift Icon", {-size.x / 2 + 50, 4}, 60, "ui.icon.gift");
-    ui.labelObject("Caption", &face, {0.5f, 0.5f}, {10, 16}, {150, 36}, "Daily gift", 32);
-    rewards.giftStatusText = ui.labelObject("Daily Reward Time", &face, {0.5f, 0.5f}, {10, -18}, {150, 30}, "", 26);
-    rewards.giftStatusText->color = gold;
+    ui.labelObject("Caption", &face, {0.5f, 0.5f}, {20, 16}, {190, 36}, "Daily gift", 32);
+    rewards.giftStatusText = ui.labelObject("Daily Reward Time", &face, {0.5f, 0.5f}, {20, -18}, {190, 30}, "", 26);
     GameObject& badge = ui.rect("Daily Reward Ready", &face, {1, 1}, {8, 8}, {44, 44})->gameObject();
     ui.image(badge, {0.95f, 0.2f, 0.2f, 1}, "ui.dot");
     badge.getComponent<engine::Image>()->raycastTarget = false;
@@ -70,12 +69,12 @@ void listEntry(UiBuilder& ui, GameObject& grid, DailyRewards& rewards, int index
     const DailyRewardSystem::Reward& reward = rewards.rewardsDB.GetReward(index);
     const Kind& kind = kindOf(reward.Type);
     const std::string name = "Reward " + std::to_string(index + 1);
-    GameObject& tile = ui.centred(name, &grid, {0, 0}, {110, 150})->gameObject();
+    GameObject& tile = ui.centred(name, &grid, {0, 0}, {116, 150})->gameObject();
     ui.image(tile, {1, 1, 1, 0.9f}, progression::look::tileSprite);
     tile.getComponent<engine::Image>()->raycastTarget = false;
     ui.labelObject(name + " Day", &tile, {0.5f, 1}, {0, -8}, {100, 26}, "Day " + std::to_string(index + 1), 22)->color = ink;
     ui.icon(tile, name + " Icon", {0, 12}, 54, kind.icon.sprite.c_str(), kind.icon.colour);
-    ui.labelObject(name + " Kind", &tile, {0.5f, 0}, {0, 34}, {104, 22}, kind.caption, 16)->color = ink;
+    ui.labelObject(name + " Kind", &tile, {0.5f, 0}, {0, 34}, {104, 22}, kind.caption, 13)->color = ink;
     ui.labelObject(name + " Amount", &tile, {0.5f, 0}, {0, 8}, {100, 28}, "+" + std::to_string(reward.Amount), 24)->color = ink;
     GameObject& marker = ui.rect(name + " Marker", &tile, {0.5f, 0}, {0, -30}, {96, 30})->gameObject();
     ui.image(marker, gold, progression::look::buttonSprite);
@@ -96,8 +95,8 @@ void panel(UiBuilder& ui, GameObject& canvas, DailyRewards& rewards) {
     GameObject& grid = ui.rect("Reward List", &frame, {0.5f, 1}, {0, -130}, {size.x - 40, 350})->gameObject();
     auto* layout = grid.addComponent<engine::GridLayout>();
     layout->columns = 4;
-    layout->cellSize = {110, 150};
-    layout->spacing = {12, 44};
+    layout->cellSize = {116, 150};
+    layout->spacing = {8, 44};
     for (int i = 0; i < rewards.rewardsDB.rewardsCount(); ++i) listEntry(ui, grid, rewards, i);
 
     GameObject& waiting = ui.rect("Waiting Panel", &frame, {0.5f, 1}, {0, -520}, {size.x - 60, 220})->gameObject();
@@ -109,7 +108,7 @@ void panel(UiBuilder& ui, GameObject& canvas, DailyRewards& rewards) {
     rewards.rewardImage = ui.icon(ready, "Offered Reward Image", {-90, 60}, 100, "ui.icon.coin").getComponent<engine::Image>();
     rewards.rewardAmountText = ui.labelObject("Offered Reward Amount", &ready, {0.5f, 0.5f}, {60, 60}, {200, 70}, "", 58);
     rewards.rewardAmountText->color = gold;
-    rewards.claimButton = &captionButton(ui, "Claim Button", ready, {0.5f, 0}, {0, 6}, {280, 100}, claimColour, "Claim");
+    rewards.claimButton = &captionButton(ui, "Claim Button", ready, {0.5f, 0}, {0, 6}, {280, 100}, progression::look::goColour, "Claim");
     rewards.readyPanel = &ready;
 
     rewards.closeButton =

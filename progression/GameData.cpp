@@ -3,16 +3,26 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "progression/Wallet.h"
 
 std::string keys::levelStars(int globalLevel) { return "Level" + std::to_string(globalLevel); }
 
 namespace {
 
 engine::SettingsStore& store() { return engine::Engine::current().settings(); }
+engine::Log& log() { return engine::Engine::current().log(); }
 
-int read(std::string_view key, int missing) { return store().getInt(key, missing); }
-void write(std::string_view key, int value) { store().setInt(key, value); }
+int read(std::string_view key, int missing) { return Wallet::read(store(), log(), key, missing); }
+
+// A balance is kept within its bounds, whatever a caller computed.
+void write(std::string_view key, int value) {
+    const int kept = std::clamp(value, 0, Wallet::maxBalance);
+    if (kept != value)
+        log().warning("wallet: \"" + std::string(key) + "\" is kept at " + std::to_string(kept) + ", not " + std::to_string(value));
+    store().setInt(key, kept);
+}
 
 }  // namespace
 
@@ -41,8 +51,10 @@ int worldOf(int globalLevel) {
 
 int levelInWorld(int globalLevel) { return globalLevel - levelsPerWorld * (worldOf(globalLevel) - 1); }
 
+int openAfter(int totalLevelOpen, int globalLevel) { return globalLevel >= totalLevelOpen ? globalLevel + 1 : totalLevelOpen; }
+
 void unlockAfter(engine::SettingsStore& store, int globalLevel) {
-    if (globalLevel >= store.getInt(keys::TotalLevelOpen)) store.setInt(keys::TotalLevelOpen, globalLevel + 1);
+    store.setInt(keys::TotalLevelOpen, openAfter(store.getInt(keys::TotalLevelOpen), globalLevel));
 }
 
 void recordStars(engine::SettingsStore& store, int globalLevel, int stars) {
@@ -50,29 +62,34 @@ void recordStars(engine::SettingsStore& store, int globalLevel, int stars) {
     if (store.getInt(key) < stars) store.setInt(key, stars);
 }
 
-bool buyOne(engine::SettingsStore& store, int price, std::string_view stockKey) {
-    const int coins = store.getInt(keys::Coins);
-    if (price < 0 || coins < price) return false;
-    store.setInt(stockKey, std::max(0, store.getInt(stockKey)) + 1);
-    store.setInt(keys::Coins, coins - price);
+bool buyOne(engine::SettingsStore& store, engine::Log& log, int price, std::string_view stockKey) {
+    Wallet purchase(store, log);
+    // A stock at its bound cannot take one more; the coins are not taken for nothing.
+    if (purchase.balance(stockKey) >= Wallet::maxBalance) return false;
+    if (!purchase.debit(keys::Coins, price)) return false;
+    purchase.credit(stockKey, 1);
+    purchase.commit();
     return true;
 }
 
 bool firstLaunchSetUp(engine::SettingsStore& store, const StartingGifts& gifts) {
     if (store.getInt(keys::FirstLaunchDone) == 1) return false;
-    store.setInt(keys::Coins, gifts.coins);
-    store.setInt(keys::Special5Boost, gifts.special5);
-    store.setInt(keys::SpecialHBoost, gifts.specialH);
-    store.setInt(keys::SpecialVBoost, gifts.specialV);
-    store.setInt(keys::SpecialBBoost, gifts.specialB);
-    store.setInt(keys::Special6Boost, gifts.special6);
-    store.setInt(keys::SpecialShovelBoost, gifts.shovel);
-    store.setInt(keys::NumShowVideo2, 2);
-    store.setInt(keys::NumShowVideo5, 5);
-    store.setInt(keys::NumShowVideo10, 10);
-    store.setInt(keys::NumShowVideo20, 20);
-    store.setInt(keys::NumShowVideo50, 50);
-    store.setInt(keys::FirstLaunchDone, 1);
+    const auto gift = [](int amount) { return std::clamp(amount, 0, Wallet::maxBalance); };
+    engine::SettingsBatch setUp;
+    setUp.setInt(keys::Coins, gift(gifts.coins))
+        .setInt(keys::Special5Boost, gift(gifts.special5))
+        .setInt(keys::SpecialHBoost, gift(gifts.specialH))
+        .setInt(keys::SpecialVBoost, gift(gifts.specialV))
+        .setInt(keys::SpecialBBoost, gift(gifts.specialB))
+        .setInt(keys::Special6Boost, gift(gifts.special6))
+        .setInt(keys::SpecialShovelBoost, gift(gifts.shovel))
+        .setInt(keys::NumShowVideo2, 2)
+        .setInt(keys::NumShowVideo5, 5)
+        .setInt(keys::NumShowVideo10, 10)
+        .setInt(keys::NumShowVideo20, 20)
+        .setInt(keys::NumShowVideo50, 50)
+        .setInt(keys::FirstLaunchDone, 1);
+    store.setAll(setUp);
     return true;
 }
 

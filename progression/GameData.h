@@ -3,6 +3,7 @@
 #include <string_view>
 
 namespace engine {
+class Log;
 class SettingsStore;
 }
 
@@ -35,7 +36,8 @@ std::string levelStars(int globalLevel);
 }  // namespace keys
 
 // Typed front for the coin balance and the six booster stocks of the running engine's store. A
-// read always reflects the latest write, also one made straight to the key.
+// read always reflects the latest write, also one made straight to the key; reads and writes keep
+// to the wallet's bounds (progression/Wallet.h).
 class GameData {
 public:
     GameData() = delete;
@@ -72,15 +74,16 @@ int worldOf(int globalLevel);
 int levelInWorld(int globalLevel);
 
 // Winning (or skipping) level N unlocks N + 1 when N is the furthest so far; never lowers it.
+int openAfter(int totalLevelOpen, int globalLevel);
 void unlockAfter(engine::SettingsStore& store, int globalLevel);
 // Stars are kept at the best result; a worse one never lowers them.
 void recordStars(engine::SettingsStore& store, int globalLevel, int stars);
 
-// One more booster of `stockKey` for `price` coins, read and written at this moment; false, and
-// nothing changed, when the balance cannot pay. A damaged store's negative stock counts as none.
-bool buyOne(engine::SettingsStore& store, int price, std::string_view stockKey);
+// One more booster of `stockKey` for `price` coins, read at this moment and written in one commit;
+// false, and nothing changed, when the balance cannot pay or the stock is at its bound.
+bool buyOne(engine::SettingsStore& store, engine::Log& log, int price, std::string_view stockKey);
 
-// What the first launch gives, written once ("landauvaogame" last).
+// What the first launch gives, written once, in one commit with "landauvaogame".
 struct StartingGifts {
     int coins = 500;
     int special5 = 5, specialH = 5, specialV = 5, specialB = 5, special6 = 5, shovel = 5;

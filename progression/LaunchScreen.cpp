@@ -36,7 +36,7 @@ void buildLaunchScene(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     UiBuilder b{scene};
     GameObject& root = screen(b, "Launch Screen");
-    b.labelObject("Title", &root, {0.5f, 0.5f}, {0, 220}, {640, 160}, "Chainfall", 120);
+    b.labelObject("Title", &root, {0.5f, 0.5f}, {0, 220}, {520, 140}, "Chainfall", 104);
     GameObject& pieces = b.centred("Pieces", &root, {0, 40}, {600, 120})->gameObject();
     for (int i = 0; i < 5; ++i)
         b.icon(pieces, "Piece", {static_cast<float>(i - 2) * 115, 0}, 100, ("piece.colour." + std::to_string(i)).c_str());

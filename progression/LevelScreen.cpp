@@ -114,8 +114,8 @@ struct Builder : UiBuilder {
         // The board's shape beside the level, and an arrow when the level turns its camera.
         GameObject& shape = rect("Board Shape", banner, {1, 1}, {-140, -20}, {36, 36})->gameObject();
         auto* shapeIcon = shape.addComponent<AutoSelectScreen>();
-        shapeIcon->iconSquare = &icon(shape, "Square Icon", {0, 0}, 36, "tile.square");
-        shapeIcon->iconHexagon = &icon(shape, "Hexagon Icon", {0, 0}, 36, "tile.hex");
+        shapeIcon->iconSquare = &icon(shape, "Square Icon", {0, 0}, 36, "ui.icon.square");
+        shapeIcon->iconHexagon = &icon(shape, "Hexagon Icon", {0, 0}, 36, "ui.icon.hexagon");
         GameObject& turning = rect("Turning", banner, {1, 1}, {-120, -70}, {60, 60})->gameObject();
         turning.addComponent<ShadedAnim>()->nonGravity = &icon(turning, "Turning Icon", {0, 0}, 52, retryIcon);
         GameObject& pause = rect("Pause Button", banner, {1, 1}, {-24, -66}, {84, 84})->gameObject();
@@ -179,7 +179,7 @@ struct Builder : UiBuilder {
         effects.addComponent<engine::Button>()->addListener([&pause] { pause.MusicButton(); });
         GameObject& vibration = switchFace("Vibrate Toggle", menu, 160, "Vibrate");
         auto* toggle = vibration.addComponent<engine::Toggle>();
-        toggle->graphic = &icon(vibration, "Check", {0, 4}, 56, markSprite);
+        onOffIcons(vibration, "ui.icon.vibrate", toggle->graphic, toggle->offGraphic);
         toggle->onValueChanged.push_back([&pause](bool) { pause.VibrateButton(); });
         pause.vibrate = toggle;
 
@@ -196,7 +196,7 @@ struct Builder : UiBuilder {
         pause.timeDownText->gameObject().setActive(false);
 
         // The booster shop, over the pause menu; closing it keeps the level paused.
-        GameObject& shop = rect("Shop Button", menu, {1, 1}, {-22, -22}, {84, 84})->gameObject();
+        GameObject& shop = rect("Shop Button", menu, {1, 1}, {-36, -36}, {84, 84})->gameObject();
         image(shop, buttonColour, buttonSprite);
         icon(shop, "Icon", {0, 2}, 50, "ui.icon.shop");
         shop.addComponent<engine::Button>()->addListener([] {

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "progression/LoadingStartLevel.h"
+#include "progression/TutorialCards.h"
 #include "progression/UIManager.h"
 #include "progression/UiBuilder.h"
 
@@ -23,56 +24,6 @@ namespace {
 const Color veilColour{0.09f, 0.08f, 0.2f, 0.97f};
 const Color lineColour{1, 1, 1, 0.85f};
 
-// A drawing is pictures of the game's own sprites at places on the card.
-struct Picture {
-    const char* sprite;
-    Vec2 at;
-    float size;
-};
-// A straight stroke, as the chain line the finger draws.
-struct Stroke {
-    Vec2 from, to;
-};
-
-struct Card {
-    const char* name;
-    const char* title;
-    const char* sentence;
-    std::vector<Stroke> strokes;
-    std::vector<Picture> pictures;
-};
-
-const std::array<Card, 5>& cards() {
-    static const std::array<Card, 5> all{{
-        {"Tutorial Chain", "Make a chain",
-         "Press a piece and slide through three or more of the same colour, then lift your finger.",
-         {{{-150, 0}, {150, 0}}},
-         {{"piece.colour.0", {-150, 0}, 96}, {"piece.colour.0", {0, 0}, 96}, {"piece.colour.0", {150, 0}, 96}}},
-        {"Tutorial Obstacles", "Clear the obstacles",
-         "A chain next to rock or ice wears it down. Clear them all to win.",
-         {{{-160, 0}, {-40, 0}}},
-         {{"piece.colour.1", {-160, 0}, 90}, {"piece.colour.1", {-40, 0}, 90}, {"panel.VynRockPanel.1", {80, 0}, 100},
-          {"panel.VynFrostPanel.0", {190, 0}, 100}}},
-        {"Tutorial Specials", "Long chains make specials",
-         "Chain five or more: the last piece becomes a line piece or a bomb. Chain it to set it off.",
-         {{{-220, 0}, {-40, 0}}},
-         {{"piece.colour.2", {-220, 0}, 70}, {"piece.colour.2", {-160, 0}, 70}, {"piece.colour.2", {-100, 0}, 70},
-          {"piece.colour.2", {-40, 0}, 70}, {"ui.icon.next", {50, 0}, 56}, {"piece.lineH.2", {140, 0}, 90},
-          {"piece.bomb.2", {240, 0}, 90}}},
-        {"Tutorial Goals", "Meet the goals",
-         "The counters at the top show what is left to collect. Reach them all before the moves run out.",
-         {},
-         {{"ui.tile", {-90, 0}, 130}, {"piece.colour.3", {-90, 10}, 80}, {"ui.check", {-40, 50}, 44},
-          {"ui.tile", {90, 0}, 130}, {"ui.icon.moves", {90, 10}, 70}}},
-        {"Tutorial Merges", "Merge two specials",
-         "Slide from one special piece onto another next to it: their powers join into one big blast.",
-         {{{-180, 0}, {-60, 0}}},
-         {{"piece.lineH.4", {-180, 0}, 96}, {"piece.bomb.4", {-60, 0}, 96}, {"ui.icon.next", {40, 0}, 56},
-          {"piece.six.0", {150, 0}, 110}}},
-    }};
-    return all;
-}
-
 constexpr std::array<const char*, 8> tips{
     "Every piece past the third raises the combo, and the combo multiplies the score.",
     "Stuck? After a few quiet seconds a possible chain lights up.",
@@ -84,7 +35,7 @@ constexpr std::array<const char*, 8> tips{
     "Plan the chain that leaves the next one ready.",
 };
 
-void stroke(UiBuilder& b, GameObject& card, const Stroke& s) {
+void stroke(UiBuilder& b, GameObject& card, const TutorialCard::Stroke& s) {
     const Vec2 mid{(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2};
     GameObject& line = b.centred("Line", &card, mid, {std::abs(s.to.x - s.from.x) + 12, 14})->gameObject();
     b.image(line, lineColour);
@@ -109,12 +60,14 @@ GameObject* buildLoadingOverlay(engine::Scene& scene, GameObject& gui) {
 
     GameObject& tutorials = frame(b, overlay, "Tutorial");
     loading.tutorialObj = &tutorials;
-    for (const Card& c : cards()) {
+    for (const TutorialCard& c : tutorialCards()) {
         GameObject& card = b.stretched(c.name, &tutorials)->gameObject();
         b.labelObject("Title", &card, {0.5f, 1}, {0, -36}, {560, 70}, c.title, 46);
         GameObject& drawing = b.centred("Drawing", &card, {0, 40}, {560, 160})->gameObject();
-        for (const Stroke& s : c.strokes) stroke(b, drawing, s);
-        for (const Picture& p : c.pictures) b.icon(drawing, "Picture", p.at, p.size, p.sprite);
+        for (const TutorialCard::Stroke& s : c.strokes) stroke(b, drawing, s);
+        for (const TutorialCard::Picture& p : c.pictures) b.icon(drawing, "Picture", p.at, p.size, p.sprite);
+        for (const TutorialCard::Caption& k : c.captions)
+            b.labelObject("Caption", &drawing, {0.5f, 0.5f}, k.at, {90, 44}, k.text, 36);
         b.labelObject("Sentence", &card, {0.5f, 0}, {0, 40}, {540, 150}, c.sentence, 30)->wordWrap = true;
         card.setActive(false);
         loading.tutorialList.push_back(&card);

@@ -7,9 +7,9 @@ class Scene;
 
 namespace progression {
 
-// The level loading overlay over the in-level screen "GUI": the "Loading" text, the five tutorial
-// cards (a chain, obstacles, specials, goals, merges — each a short sentence over a small drawing of
-// the game's own pieces) and the tips. It becomes the screen's `LoadingBg`.
+// The level loading overlay over the in-level screen "GUI": the "Loading" text, the tutorial cards
+// (progression/TutorialCards.h: each a short sentence over a small drawing of the game's own pieces)
+// and the tips. It becomes the screen's `LoadingBg`.
 engine::GameObject* buildLoadingOverlay(engine::Scene& scene, engine::GameObject& gui);
 
 }  // namespace progression

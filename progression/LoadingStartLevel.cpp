@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "progression/TutorialCards.h"
 #include "progression/UIManager.h"
 #include "services/AdmobController.h"
 
@@ -21,14 +22,7 @@ void show(engine::GameObject* o, bool shown) {
 
 }  // namespace
 
-int LoadingStartLevel::tutorialCardFor(int level) {
-    if (level >= 1 && level <= 3) return 0;
-    if (level >= 4 && level <= 6) return 1;
-    if (level >= 7 && level <= 9) return 2;
-    if (level >= 11 && level <= 12) return 4;
-    if (level >= 13 && level <= 14) return 3;
-    return -1;
-}
+int LoadingStartLevel::tutorialCardFor(int level) { return progression::tutorialCardFor(level); }
 
 void LoadingStartLevel::start() {
     if (auto* panel = scene().find(VynUtils::gmPanelName)) gm = panel->getComponent<VynGameManager>();
@@ -69,8 +63,10 @@ engine::Routine LoadingStartLevel::raiseBoosterBar() {
 
 void LoadingStartLevel::showTutorialOrTip() {
     const int level = levelCurrent;
-    if (level <= 14) {
-        const int card = tutorialCardFor(level);
+    const int card = tutorialCardFor(level);
+    // The teaching run shows a card or nothing; later levels a mechanic's card where it first
+    // appears, else now and then a tip.
+    if (level <= 14 || card >= 0) {
         if (card < 0) {
             show(tutorialObj, false);
             show(tipsObj, false);

@@ -20,7 +20,8 @@ public:
     int timeInMax = 11;  // excluded
     int levelCurrent = 0;
     std::vector<engine::GameObject*> loadingBG;
-    // Chain, obstacles, specials, goals, merges.
+    // The cards of progression::tutorialCards(), in its order: chain, obstacles, specials, goals,
+    // merges, then one per mechanic of the later worlds.
     std::vector<engine::GameObject*> tutorialList;
     std::vector<engine::GameObject*> tipsList;
     engine::GameObject* tutorialObj = nullptr;
@@ -31,7 +32,8 @@ public:
     void start() override;
 
     // The tutorial card a level shows (an index of `tutorialList`), or -1 for none: the first
-    // fourteen levels teach in this order, the later ones may show a tip instead.
+    // fourteen levels teach in this order, and each later mechanic has its card at its first level;
+    // the levels without one may show a tip instead.
     static int tutorialCardFor(int level);
 
 private:

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "progression/BoosterPictures.h"
 #include "progression/DailyRewardsPanel.h"
 #include "progression/ShopCoins.h"
 #include "progression/GameData.h"
@@ -47,8 +48,7 @@ using look::white;
 const Color ink{0.16f, 0.13f, 0.3f, 1};
 const Color gold{1, 0.84f, 0.32f, 1};
 const Color shadowColour{0.02f, 0.01f, 0.08f, 0.62f};
-const Color panelColour{0.36f, 0.32f, 0.78f, 0.97f};  // a touch more opaque than look::panelColour
-const Color playColour{0.36f, 0.8f, 0.38f, 1};
+const Color panelColour{0.36f, 0.32f, 0.78f, 1};  // opaque: a dialog over a dialog hides what is under it
 const Color roundColour{0.5f, 0.46f, 0.92f, 1};
 const Color pillColour{0.12f, 0.1f, 0.3f, 0.55f};
 const Color levelColour{1, 0.97f, 0.9f, 1};
@@ -63,6 +63,9 @@ constexpr std::array<Color, progress::worldCount> worldColours{{
 }};
 
 const std::string levelButtonTemplate = "menu.levelButton";
+
+// A world's hue darkened for white writing on it.
+Color deeper(Color hue) { return {hue.r * 0.62f, hue.g * 0.62f, hue.b * 0.62f, hue.a}; }
 
 // The menus' composites, built on the shared widgets: each call makes one named object under `parent`.
 struct Layout : UiBuilder {
@@ -119,6 +122,7 @@ struct Layout : UiBuilder {
     engine::Toggle& toggle(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, float side) const {
         GameObject& face = rect(name, &parent, anchor, at, {side, side})->gameObject();
         image(face, white, tileSprite);
+        icon(face, "Box", {0, 0}, side * 0.74f, buttonSprite, {0.86f, 0.85f, 0.93f, 1});
         GameObject& mark = icon(face, "Checkmark", {0, 0}, side * 0.8f, "ui.check");
         mark.setActive(false);
         auto* t = face.addComponent<engine::Toggle>();
@@ -129,12 +133,12 @@ struct Layout : UiBuilder {
 
 // The coin balance at the top right; a tap opens the coin menu.
 engine::Button& coinCounter(const Layout& ui, GameObject& canvas, StartGame& menu) {
-    GameObject& face = ui.rect("Coins Button", &canvas, {1, 1}, {-24, -28}, {230, 78})->gameObject();
+    GameObject& face = ui.rect("Coins Button", &canvas, {1, 1}, {-24, -28}, {256, 78})->gameObject();
     ui.image(face, pillColour, buttonSprite);
     ui.decoration("Coin Icon", face, {0, 0.5f}, {8, 0}, {62, 62}, "ui.icon.coin");
-    engine::Label& balance = *ui.labelObject("Total Coins", &face, {0, 0.5f}, {78, 2}, {130, 50}, "0", 40);
+    engine::Label& balance = *ui.labelObject("Total Coins", &face, {0, 0.5f}, {76, 2}, {124, 50}, "0", 40);
     balance.align = engine::TextAlign::Left;
-    ui.labelObject("Plus", &face, {1, 0.5f}, {-12, 2}, {30, 50}, "+", 44, gold);
+    ui.labelObject("Plus", &face, {1, 0.5f}, {-14, 2}, {34, 50}, "+", 40, gold);
     menu.totalCoins = &balance;
     return ui.button(face, nullptr);
 }
@@ -148,7 +152,7 @@ void mainPanel(const Layout& ui, GameObject& canvas, StartGame& menu) {
     for (size_t i = 0; i < stars.size(); ++i)
         ui.decoration("Title Star " + std::to_string(i + 1), panel, {0.5f, 1}, stars[i], {90, 90}, "ui.star");
 
-    ui.pill("Play Button", panel, {0.5f, 0.5f}, {0, -20}, {380, 140}, playColour, "ui.icon.play", "PLAY", 72,
+    ui.pill("Play Button", panel, {0.5f, 0.5f}, {0, -20}, {380, 140}, look::goColour, "ui.icon.play", "PLAY", 72,
             [&menu] { menu.Play_Button(); });
     ui.pill("Shop Button", panel, {0.5f, 0.5f}, {0, -190}, {380, 110}, buttonColour, "ui.icon.shop", "Boosters", 46,
             [&menu] { menu.Shop_Button(); });
@@ -165,7 +169,7 @@ void mainPanel(const Layout& ui, GameObject& canvas, StartGame& menu) {
 void worldCard(const Layout& ui, GameObject& grid, StartGame& menu, int world) {
     const std::string k = std::to_string(world);
     GameObject& card = ui.rect("Maps " + k + " Button", &grid, {0.5f, 0.5f}, {0, 0}, {160, 200})->gameObject();
-    ui.image(card, worldColours[static_cast<size_t>(world - 1)], "ui.card");
+    ui.image(card, deeper(worldColours[static_cast<size_t>(world - 1)]), "ui.card");
     ui.labelObject("World " + k + " Name", &card, {0.5f, 1}, {0, -14}, {140, 36}, "WORLD", 26);
     ui.labelObject("World " + k + " Number", &card, {0.5f, 0.5f}, {0, 6}, {140, 90}, k, 84);
     ui.labelObject("World " + k + " Progress", &card, {0.5f, 0}, {0, 14}, {140, 36}, "100/100", 28);
@@ -221,15 +225,15 @@ void videoTab(const Layout& ui, GameObject& shop, GameObject& shopPanel, ShopCoi
         const float y = -170 - static_cast<float>(i) * 90;
         GameObject& face = ui.rect(id + " Button", &panel, {0.5f, 1}, {0, y}, {columnWidth - 60, 82})->gameObject();
         ui.image(face, buttonColour, buttonSprite);
-        ui.labelObject("Caption", &face, {0, 0.5f}, {24, 14}, {300, 40}, caption, 28)->align = engine::TextAlign::Left;
-        engine::Label* left = ui.labelObject(id + " Left", &face, {0, 0.5f}, {24, -20}, {300, 32}, "Watch Video", 24);
+        ui.labelObject("Caption", &face, {0, 0.5f}, {24, 14}, {430, 40}, caption, 28)->align = engine::TextAlign::Left;
+        engine::Label* left = ui.labelObject(id + " Left", &face, {0, 0.5f}, {24, -20}, {430, 32}, "Watch Video", 24);
         left->align = engine::TextAlign::Left;
         if (s.label) videos.*s.label = left;
         videos.buttonAds.push_back(&ui.button(face, [&videos, id] { videos.ShowRewardVideo(id); }));
     }
     ui.pill("Video Back Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42,
             [&veil = veil] { veil.setActive(false); });
-    ui.pill("Shop Videos Button", shopPanel, {1, 0}, {-14, 34}, {120, 96}, buttonColour, "", "Videos", 28,
+    ui.pill("Shop Videos Button", shopPanel, {0.5f, 0}, {125, 34}, {200, 96}, buttonColour, "", "Videos", 40,
             [&veil = veil] { veil.setActive(true); });
     veil.setActive(false);
 }
@@ -245,18 +249,18 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
     struct Item {
         const char* name;
         const char* caption;
-        Color colour;
+        BoosterPicture picture;
         engine::Label* ShopCoins::*stock;
         engine::Label* ShopCoins::*price;
         void (ShopCoins::*buy)();
     };
     const std::array<Item, 6> items{{
-        {"Shovel", "Shovel", {0.8f, 0.6f, 0.35f, 1}, &ShopCoins::specialShovelCurrent, &ShopCoins::neededBuyShovelText, &ShopCoins::AddSpecialShovel},
-        {"Vertical", "Vertical line", {0.35f, 0.7f, 0.95f, 1}, &ShopCoins::specialVCurrent, &ShopCoins::neededBuyVText, &ShopCoins::AddSpecialV},
-        {"Horizontal", "Horizontal line", {0.4f, 0.85f, 0.55f, 1}, &ShopCoins::specialHCurrent, &ShopCoins::neededBuyHText, &ShopCoins::AddSpecialH},
-        {"Bomb", "Bomb", {0.95f, 0.45f, 0.4f, 1}, &ShopCoins::specialBCurrent, &ShopCoins::neededBuyBText, &ShopCoins::AddSpecialB},
-        {"Five", "Colour clear", {0.85f, 0.5f, 0.95f, 1}, &ShopCoins::special5Current, &ShopCoins::neededBuy5Text, &ShopCoins::AddSpecial5},
-        {"Six", "Board clear", {1, 0.8f, 0.3f, 1}, &ShopCoins::special6Current, &ShopCoins::neededBuy6Text, &ShopCoins::AddSpecial6},
+        {"Shovel", "Shovel", boosterPicture::shovel, &ShopCoins::specialShovelCurrent, &ShopCoins::neededBuyShovelText, &ShopCoins::AddSpecialShovel},
+        {"Vertical", "Vertical line", boosterPicture::lineV, &ShopCoins::specialVCurrent, &ShopCoins::neededBuyVText, &ShopCoins::AddSpecialV},
+        {"Horizontal", "Horizontal line", boosterPicture::lineH, &ShopCoins::specialHCurrent, &ShopCoins::neededBuyHText, &ShopCoins::AddSpecialH},
+        {"Bomb", "Bomb", boosterPicture::bomb, &ShopCoins::specialBCurrent, &ShopCoins::neededBuyBText, &ShopCoins::AddSpecialB},
+        {"Five", "Colour clear", boosterPicture::colourClear, &ShopCoins::special5Current, &ShopCoins::neededBuy5Text, &ShopCoins::AddSpecial5},
+        {"Six", "Board clear", boosterPicture::boardClear, &ShopCoins::special6Current, &ShopCoins::neededBuy6Text, &ShopCoins::AddSpecial6},
     }};
     // The balance, and the flash of what it just gained or lost.
     GameObject& balance = ui.rect("Shop Coins", &panel, {0.5f, 1}, {0, -110}, {300, 56})->gameObject();
@@ -271,19 +275,19 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
         GameObject& row =
             ui.rect(std::string(item.name) + " Item", &panel, {0.5f, 1}, {0, y}, {columnWidth - 60, 82})->gameObject();
         ui.image(row, {1, 1, 1, 0.16f}, tileSprite, false);
-        ui.decoration("Icon", row, {0, 0.5f}, {14, 0}, {60, 60}, "ui.icon.booster", item.colour);
-        ui.labelObject("Name", &row, {0, 0.5f}, {86, 14}, {200, 40}, item.caption, 30)->align = engine::TextAlign::Left;
+        ui.decoration("Icon", row, {0, 0.5f}, {14, 0}, {60, 60}, item.picture.sprite, item.picture.tint);
+        ui.labelObject("Name", &row, {0, 0.5f}, {86, 14}, {226, 40}, item.caption, 26)->align = engine::TextAlign::Left;
         engine::Label* stock = ui.labelObject(std::string(item.name) + " Stock", &row, {0, 0.5f}, {86, -20}, {230, 32}, "", 26, gold);
         stock->align = engine::TextAlign::Left;
         shelf.*item.stock = stock;
-        GameObject& buy = ui.rect("Buy " + std::string(item.name) + " Button", &row, {1, 0.5f}, {-12, 0}, {170, 70})->gameObject();
+        GameObject& buy = ui.rect("Buy " + std::string(item.name) + " Button", &row, {1, 0.5f}, {-12, 0}, {150, 70})->gameObject();
         ui.image(buy, buttonColour, buttonSprite);
-        ui.decoration("Coin Icon", buy, {0, 0.5f}, {14, 2}, {40, 40}, "ui.icon.coin");
-        shelf.*item.price = ui.labelObject("Price", &buy, {1, 0.5f}, {-18, 2}, {100, 44}, "", 32);
+        ui.decoration("Coin Icon", buy, {0, 0.5f}, {12, 2}, {40, 40}, "ui.icon.coin");
+        shelf.*item.price = ui.labelObject("Price", &buy, {1, 0.5f}, {-16, 2}, {86, 44}, "", 30);
         (shelf.*item.price)->align = engine::TextAlign::Right;
         ui.button(buy, [&shelf, fn = item.buy] { (shelf.*fn)(); });
     }
-    ui.pill("Shop Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42, [&menu, &shelf] {
+    ui.pill("Shop Close Button", panel, {0.5f, 0}, {-105, 34}, {230, 96}, buttonColour, "ui.icon.back", "Back", 42, [&menu, &shelf] {
         shelf.Close_MenuShop();
         if (menu.menuBuyBooster) menu.menuBuyBooster->setActive(false);
         if (menu.startObject) menu.startObject->setActive(true);
@@ -307,8 +311,8 @@ GameObject& coinMenu(const Layout& ui, GameObject& canvas, StartGame& menu) {
         const std::string id = "coins" + std::to_string(coins);
         GameObject& pack = ui.rect(id + " Button", &grid, {0.5f, 0.5f}, {0, 0}, layout->cellSize)->gameObject();
         ui.image(pack, {0.98f, 0.8f, 0.4f, 1}, "ui.card");
-        ui.decoration("Coin Icon", pack, {0.5f, 1}, {0, -16}, {70, 70}, "ui.icon.coin");
-        ui.labelObject(id + " Amount", &pack, {0.5f, 0}, {0, 18}, {200, 52}, std::to_string(coins), 44, ink);
+        ui.decoration("Coin Icon", pack, {0.5f, 1}, {0, -10}, {56, 56}, "ui.icon.coin");
+        ui.labelObject(id + " Amount", &pack, {0.5f, 0}, {0, 44}, {200, 48}, std::to_string(coins), 42, ink);
         ui.button(pack, [&status] { status.text = "store unavailable"; });
     }
     ui.pill("Coin Menu Close Button", panel, {0.5f, 0}, {0, 34}, {260, 96}, buttonColour, "ui.icon.back", "Back", 42,
@@ -327,15 +331,15 @@ GameObject& coinMenu(const Layout& ui, GameObject& canvas, StartGame& menu) {
 void privacyGate(const Layout& ui, GameObject& canvas, StartGame& menu) {
     const auto [gate, panel] = ui.dialog("Privacy Panel", canvas, {columnWidth, 700}, "Privacy Policy");
     menu.menuPrivacyPolicy = &gate;
-    ui.labelObject("Privacy Text", &panel, {0.5f, 1}, {0, -140}, {columnWidth - 70, 170},
-                   "Before you play, please read\nhow Chainfall uses and keeps\nyour data.", 32);
-    ui.pill("Read Policy Button", panel, {0.5f, 1}, {0, -330}, {340, 84}, roundColour, "ui.icon.policy", "Read the policy", 32,
+    ui.labelObject("Privacy Text", &panel, {0.5f, 1}, {0, -130}, {columnWidth - 60, 180},
+                   "Before you play, please read\nhow Chainfall uses and keeps\nyour data.", 30);
+    ui.pill("Read Policy Button", panel, {0.5f, 1}, {0, -330}, {380, 84}, roundColour, "ui.icon.policy", "Read the policy", 30,
             [&menu] { menu.Privacy_Policy(); });
     menu.toggle1 = &ui.toggle("Privacy Toggle", panel, {0, 0}, {40, 170}, 64);
-    ui.labelObject("Privacy Toggle Text", &panel, {0, 0}, {124, 176}, {columnWidth - 170, 52},
-                   "I accept the privacy policy", 30)
+    ui.labelObject("Privacy Toggle Text", &panel, {0, 0}, {118, 176}, {columnWidth - 150, 52},
+                   "I accept the privacy policy", 28)
         ->align = engine::TextAlign::Left;
-    GameObject& accept = ui.pill("Accept Button", panel, {0.5f, 0}, {0, 40}, {300, 100}, playColour, "", "Accept", 48,
+    GameObject& accept = ui.pill("Accept Button", panel, {0.5f, 0}, {0, 40}, {300, 100}, look::goColour, "", "Accept", 48,
                                  [&menu] { menu.StartGame_Button(); });
     menu.startGame_Button = accept.getComponent<engine::Button>();
 }
@@ -409,12 +413,16 @@ void buildMapsScene(engine::Scene& scene, int world) {
     manager.ChooseMaps = static_cast<LevelManager::Maps>(world - 1);
     manager.levelButton = levelButtonTemplate;
     for (int n = 1; n <= progress::levelsPerWorld; ++n) manager.LevelList.push_back({std::to_string(n)});
-    manager.title = ui.labelObject("Title", &canvas, {0.5f, 1}, {0, -44}, {columnWidth - 260, 96}, "", 66, gold);
+    // The title and the hint on dark pills: the world's hue may be as light as the gold.
+    GameObject& plate = ui.rect("Title Plate", &canvas, {0.5f, 1}, {0, -40}, {320, 100})->gameObject();
+    ui.image(plate, pillColour, buttonSprite, false);
+    manager.title = ui.labelObject("Title", &plate, {0.5f, 0.5f}, {0, 2}, {284, 80}, "", 50, gold);
     ui.round("Back Button", canvas, {0, 1}, {24, -24}, 84, "ui.icon.back", "", [&manager] { manager.Back(); });
 
-    // Five pages of twenty levels, swiped sideways; the middle one is shown larger.
-    RectTransform& view = *ui.rect("Level Pages", &canvas, {0.5f, 0.5f}, {0, -30}, {0, -260});
-    view.setAnchors({0, 0}, {1, 1});
+    // Five pages of twenty levels, swiped sideways; the middle one is shown larger. The viewport is a
+    // column wide, so the next page never peeks in cut on a wide screen.
+    RectTransform& view = *ui.rect("Level Pages", &canvas, {0.5f, 0.5f}, {0, -30}, {columnWidth, -260});
+    view.setAnchors({0.5f, 0}, {0.5f, 1});
     auto* scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll->clamped = false;
     scroll->deceleration = 0.01f;  // a flick turns a page or two, not the whole world
@@ -448,7 +456,9 @@ void buildMapsScene(engine::Scene& scene, int world) {
     for (size_t i = 0; i < spacers.size(); ++i)
         dots->dots.push_back(&ui.decoration("Page " + std::to_string(i + 1) + " Dot", row, {0.5f, 0.5f},
                                             {(static_cast<float>(i) - 2) * 40, 0}, {22, 22}, "ui.dot"));
-    ui.labelObject("Swipe Hint", &canvas, {0.5f, 0}, {0, 60}, {columnWidth, 40}, "Swipe for more levels", 30);
+    GameObject& hint = ui.rect("Swipe Hint Plate", &canvas, {0.5f, 0}, {0, 52}, {400, 56})->gameObject();
+    ui.image(hint, pillColour, buttonSprite, false);
+    ui.labelObject("Swipe Hint", &hint, {0.5f, 0.5f}, {0, 1}, {360, 40}, "Swipe for more levels", 28);
 }
 
 }  // namespace progression

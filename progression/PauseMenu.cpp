@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 #include "presentation/VynAudioPlayer.h"
 #include "progression/GameData.h"
+#include "progression/Wallet.h"
 #include "progression/UIManager.h"
 #include "services/AdmobController.h"
 
@@ -55,7 +56,7 @@ void PauseMenu::onDestroy() {
 
 void PauseMenu::showCoins() {
     if (auto* label = scene().find("Coins Pause Text"))
-        if (auto* text = label->getComponent<engine::Label>()) text->text = std::to_string(engine().settings().getInt(keys::Coins));
+        if (auto* text = label->getComponent<engine::Label>()) text->text = std::to_string(Wallet::read(engine().settings(), engine().log(), keys::Coins));
 }
 
 void PauseMenu::ResmumeButton() {
@@ -112,8 +113,9 @@ void PauseMenu::ShowInterAdsReward() {
 }
 
 void PauseMenu::AddCoins() {
-    engine::SettingsStore& store = engine().settings();
-    store.setInt(keys::Coins, store.getInt(keys::Coins) + adReward);
+    Wallet reward(engine().settings(), engine().log());
+    reward.credit(keys::Coins, adReward);
+    reward.commit();
     if (player && buyIapComlete) player->playOneShot(buyIapComlete);
     if (AdmobController::instance) AdmobController::instance->DisableButtonAdsInterstitial();
     showCoins();

@@ -6,6 +6,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "progression/GameData.h"
+#include "progression/Wallet.h"
 #include "services/AdmobController.h"
 
 const std::array<RewardVideoButton::Series, 6> RewardVideoButton::series{{
@@ -45,23 +46,30 @@ void RewardVideoButton::FinishedVideoAds() {
         AddCoins(typeButton, s->coins);
         return;
     }
-    engine::SettingsStore& store = engine().settings();
-    const int left = store.getInt(s->counterKey) - 1;
+    // The payout and the counter it resets are one commit, so a close between them neither loses
+    // the coins nor pays the series twice.
+    Wallet watched(engine().settings(), engine().log());
+    const int left = std::max(0, engine().settings().getInt(s->counterKey)) - 1;
     if (left <= 0) {
-        AddCoins(typeButton, s->coins);
-        store.setInt(s->counterKey, s->videos);
+        watched.setInt(s->counterKey, s->videos);
+        credit(watched, s->coins);
         showLeft(*s, s->videos);
     } else {
-        store.setInt(s->counterKey, left);
+        watched.setInt(s->counterKey, left);
+        watched.commit();
         showLeft(*s, left);
     }
 }
 
 void RewardVideoButton::AddCoins(const std::string&, int coins) {
-    engine::SettingsStore& store = engine().settings();
-    const int total = store.getInt(keys::Coins) + coins;
-    if (totalCoinText) totalCoinText->text = std::to_string(total);
-    store.setInt(keys::Coins, total);
+    Wallet watched(engine().settings(), engine().log());
+    credit(watched, coins);
+}
+
+void RewardVideoButton::credit(Wallet& change, int coins) {
+    change.credit(keys::Coins, coins);
+    change.commit();
+    if (totalCoinText) totalCoinText->text = std::to_string(change.balance(keys::Coins));
     if (addScreenText) addScreenText->text = "+" + std::to_string(coins);
     stopRoutine("flash");
     startRoutine("flash", flash());

@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class Label;
 }  // namespace engine
+class Wallet;
 
 // The shop's video tab: one video for 30 coins, and five series that pay once all their videos
 // were watched. It remembers which button asked for the video; the ad controller calls back when
@@ -46,5 +47,7 @@ public:
 
 private:
     void showLeft(const Series& s, int left);
+    // Adds the coins to the change, commits it, and shows the new balance and the flash.
+    void credit(Wallet& change, int coins);
     engine::Routine flash();
 };

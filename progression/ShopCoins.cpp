@@ -9,6 +9,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "progression/GameData.h"
+#include "progression/Wallet.h"
 #include "services/AdmobController.h"
 
 namespace {
@@ -39,7 +40,7 @@ void ShopCoins::onDestroy() {
 
 void ShopCoins::RefreshCoins() {
     const engine::SettingsStore& store = engine().settings();
-    totalCoins = store.getInt(keys::Coins);
+    totalCoins = Wallet::read(store, engine().log(), keys::Coins);
     setText(totalCoinText, totalCoins);
     setText(totalCoinText2, totalCoins);
     const std::pair<engine::Label*, int> prices[] = {
@@ -50,7 +51,7 @@ void ShopCoins::RefreshCoins() {
         {specialShovelCurrent, keys::SpecialShovelBoost}, {special5Current, keys::Special5Boost},
         {specialHCurrent, keys::SpecialHBoost},           {specialVCurrent, keys::SpecialVBoost},
         {specialBCurrent, keys::SpecialBBoost},           {special6Current, keys::Special6Boost}};
-    for (const auto& [label, key] : stocks) setText(label, store.getInt(key));
+    for (const auto& [label, key] : stocks) setText(label, Wallet::read(store, engine().log(), key));
 }
 
 void ShopCoins::AddSpecialShovel() { buy(amountNeededBuyShovel, keys::SpecialShovelBoost); }
@@ -62,24 +63,31 @@ void ShopCoins::AddSpecial6() { buy(amountNeededBuy6, keys::Special6Boost); }
 
 void ShopCoins::buy(int price, std::string_view stockKey) {
     // The balance as stored now, not as this panel last showed it.
-    if (progress::buyOne(engine().settings(), price, stockKey))
+    if (progress::buyOne(engine().settings(), engine().log(), price, stockKey))
         showChange(-price);
     else
         BuyFail();
     RefreshCoins();
 }
 
-void ShopCoins::AddCoins(int coins) { changeCoins(coins); }
-void ShopCoins::SubCoins(int coins) { changeCoins(-coins); }
-
-void ShopCoins::changeCoins(int by) {
-    engine::SettingsStore& store = engine().settings();
-    store.setInt(keys::Coins, store.getInt(keys::Coins) + by);
-    showChange(by);
+void ShopCoins::AddCoins(int coins) {
+    Wallet credit(engine().settings(), engine().log());
+    const int added = credit.credit(keys::Coins, coins);
+    credit.commit();
+    showChange(added);
 }
 
+void ShopCoins::SubCoins(int coins) {
+    Wallet debit(engine().settings(), engine().log());
+    if (!debit.debit(keys::Coins, coins)) return;
+    debit.commit();
+    showChange(-coins);
+}
+
+void ShopCoins::showCredited(int coins) { showChange(coins); }
+
 void ShopCoins::showChange(int by) {
-    totalCoins = engine().settings().getInt(keys::Coins);
+    totalCoins = Wallet::read(engine().settings(), engine().log(), keys::Coins);
     setText(totalCoinText, totalCoins);
     setText(totalCoinText2, totalCoins);
     if (addScreenText) addScreenText->text = (by >= 0 ? "+" : "-") + std::to_string(by >= 0 ? by : -by);

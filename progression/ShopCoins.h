@@ -49,7 +49,10 @@ public:
     void AddSpecialB();
     void AddSpecial6();
     void AddCoins(int coins);
+    // Takes the coins when the balance holds them; a short balance is left as it is.
     void SubCoins(int coins);
+    // Shows a credit already written with the rest of its change (a purchase and its record).
+    void showCredited(int coins);
     void BuyFail();
     // A rewarded video; what it pays is decided by the video tab's buttons.
     void ShowRewardVideo();
@@ -59,7 +62,6 @@ public:
 private:
     // One more of the booster stored under `stockKey`, when the balance allows.
     void buy(int price, std::string_view stockKey);
-    void changeCoins(int by);
     // The balance as it now stands, and the flash of what it just gained or lost.
     void showChange(int by);
     void play(const engine::ClipRef& clip);

@@ -9,6 +9,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Ui.h"
 #include "progression/MenuLinks.h"
+#include "progression/Wallet.h"
 #include "services/AdmobController.h"
 
 StartGame* StartGame::instance = nullptr;
@@ -27,7 +28,7 @@ void StartGame::awake() {
     engine::SettingsStore& store = engine().settings();
     const bool ranNow = progress::firstLaunchSetUp(
         store, {createCoins, setSpecial5, setSpecialH, setSpecialV, setSpecialB, setSpecial6, setSpecialXeng});
-    if (totalCoins) totalCoins->text = std::to_string(ranNow ? createCoins : store.getInt(keys::Coins));
+    if (totalCoins) totalCoins->text = std::to_string(ranNow ? createCoins : Wallet::read(store, engine().log(), keys::Coins));
     show(menuPrivacyPolicy, !privacyAccepted());
 }
 

@@ -17,7 +17,9 @@ namespace progression {
 // The generated look (content/ArtUi.cpp): white pictures tinted by an image's colour.
 namespace look {
 inline const engine::Color panelColour{0.36f, 0.32f, 0.78f, 0.96f};
-inline const engine::Color buttonColour{0.98f, 0.72f, 0.25f, 1};
+// Deep enough for white captions to stand out (3:1 and more).
+inline const engine::Color buttonColour{0.86f, 0.45f, 0.1f, 1};
+inline const engine::Color goColour{0.2f, 0.6f, 0.28f, 1};  // play, accept, buy, claim, update
 inline const engine::Color white{1, 1, 1, 1};
 inline constexpr const char* panelSprite = "ui.panel";
 inline constexpr const char* buttonSprite = "ui.button";

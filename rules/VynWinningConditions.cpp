@@ -243,19 +243,20 @@ void VynWinningConditions::CheckEndGame() {
     if (!g) return;
     collectedAll = true;
     const bool settled = g->checkedPossibleMove;
-    if (isTimerGame && settled && TimeGiven <= timeKeeper) startRoutine(gameOver());
-    if (isMaxMovesGame && settled && g->moves >= allowedMoves) startRoutine(gameOver());
-    if (settled) {
+    const bool timeUp = isTimerGame && TimeGiven <= timeKeeper, movesUp = isMaxMovesGame && g->moves >= allowedMoves;
+    if (timeUp && settled) startRoutine(gameOver());
+    if (movesUp && settled) startRoutine(gameOver());
+    if (settled)
         if ((isScoreGame && g->score < scoreToReach) || (clearShaded && shadesLeft > 0) || (clearRock && rockLeft > 0) ||
             (clearIce && iceLeft > 0) || (clearLock && lockLeft > 0) || (clearBlock && blockLeft > 0) ||
-            (getTypesGame && !collectedAllType) || (isTreasureGame && !collectedAllTreasure))
+            (getTypesGame && !collectedAllType) || (isTreasureGame && !collectedAllTreasure) ||
+            (boomTarget && !collectedAllBoom))
             collectedAll = false;
-        if (boomTarget && !collectedAllBoom) {
-            collectedAll = false;
-            return;
-        }
-    }
-    if (collectedAll && settled) startRoutine(gameOver());
+    if (collectedAll && settled)
+        startRoutine(gameOver());
+    else if (boardCannotMove && settled && !timeUp && !movesUp)
+        // A board that can never move again ends the level as a spent limit does.
+        startRoutine(gameOver());
 }
 
 engine::Routine VynWinningConditions::gameOver() {

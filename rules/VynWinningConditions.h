@@ -116,6 +116,9 @@ public:
     float timeKeeper = 0;
     bool collectedAll = false;
     bool isGameOver = false;
+    // Runtime: the board has no chain and no reshuffle can give it one (the game manager finds it);
+    // the end check then ends the level.
+    bool boardCannotMove = false;
     int xoay = 1;
     engine::Vec3 currentAngle{0, 0, 1};
     bool endGame = false;

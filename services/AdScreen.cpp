@@ -24,7 +24,8 @@ void AdScreen::build(LocalAdNetwork& network) {
 
     card_ = &b.stretched("Ad Card", &root)->gameObject();
     b.image(*card_, {0.05f, 0.05f, 0.08f, 1});
-    title_ = b.labelObject("Ad Title", card_, {0.5f, 0.5f}, {0, 120}, {640, 90}, "", 48);
+    title_ = b.labelObject("Ad Title", card_, {0.5f, 0.5f}, {0, 130}, {520, 130}, "", 44);
+    title_->wordWrap = true;
     countdown_ = b.labelObject("Ad Countdown", card_, {0.5f, 0.5f}, {0, 0}, {400, 120}, "", 96);
     engine::GameObject& close = b.rect("Ad Close Button", card_, {1, 1}, {-24, -24}, {96, 96})->gameObject();
     b.image(close, progression::look::buttonColour, progression::look::buttonSprite);

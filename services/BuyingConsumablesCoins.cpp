@@ -9,6 +9,7 @@
 #include "progression/GameData.h"
 #include "progression/ShopCoins.h"
 #include "progression/StartGame.h"
+#include "progression/Wallet.h"
 
 namespace {
 
@@ -89,25 +90,24 @@ void BuyingConsumablesCoins::OnInitializeFailed(services::InitializationFailureR
     engine().log().warning(text);
 }
 
-services::ProcessingResult BuyingConsumablesCoins::ProcessPurchase(const services::StoreProduct& product) {
+int BuyingConsumablesCoins::coinsOf(const std::string& productId) const {
     const std::pair<const std::string*, int> packs[] = {{&coins_200Id, 200},     {&coins_420Id, 420},
                                                         {&coins_900Id, 900},     {&coins_2000Id, 2000},
                                                         {&coins_12000Id, 12000}, {&coins_75000Id, 75000}};
-    int coins = 0;
     for (const auto& [id, amount] : packs)
-        if (product.id == *id) {
-            coins = amount;
-            break;
-        }
+        if (productId == *id) return amount;
+    return 0;
+}
+
+services::ProcessingResult BuyingConsumablesCoins::ProcessPurchase(const services::StoreProduct& product) {
+    const int coins = coinsOf(product.id);
     engine::Log& log = engine().log();
     if (!product.transactionId.empty() && credited(product.transactionId)) {
         log.info("Purchase " + product.transactionId + " was credited before; nothing is credited again");
     } else if (coins == 0) {
         log.warning("Purchase of unknown product '" + product.id + "' credits nothing");
     } else {
-        // The id goes in first: a close between the two writes loses this credit rather than doubling it.
-        if (!product.transactionId.empty()) markCredited(product.transactionId);
-        credit(coins);
+        credit(coins, product.transactionId);
     }
     log.info("Purchase Complete - Product: " + product.id);
     return services::ProcessingResult::Complete;
@@ -124,27 +124,29 @@ void BuyingConsumablesCoins::OnPurchaseFailed(const services::StoreProduct& prod
     say(storeStatus, reason == services::PurchaseFailureReason::UserCancelled ? "purchase cancelled" : "purchase failed");
 }
 
-void BuyingConsumablesCoins::credit(int coins) {
+void BuyingConsumablesCoins::credit(int coins, const std::string& transactionId) {
+    engine::SettingsStore& store = engine().settings();
+    // The coins and the record that this purchase has them are one commit: a close at any moment
+    // keeps both or neither, so a purchase the store delivers again is credited exactly once.
+    Wallet purchase(store, engine().log());
+    const int added = purchase.credit(keys::Coins, coins);
+    if (!transactionId.empty()) {
+        nlohmann::json ids = ledger(store);
+        ids.push_back(transactionId);
+        if (ids.size() > creditedKept) ids.erase(ids.begin(), ids.begin() + static_cast<long>(ids.size() - creditedKept));
+        purchase.setString(creditedKey, ids.dump());
+    }
+    purchase.commit();
     if (ShopCoins::instance) {
-        ShopCoins::instance->AddCoins(coins);
+        ShopCoins::instance->showCredited(added);
         return;
     }
-    // No booster shop has been opened in this run: straight to the balance and the menu's counter.
-    engine::SettingsStore& store = engine().settings();
-    const int total = store.getInt(keys::Coins) + coins;
-    store.setInt(keys::Coins, total);
-    if (StartGame::instance && StartGame::instance->totalCoins) StartGame::instance->totalCoins->text = std::to_string(total);
+    // No booster shop has been opened in this run: the menu's counter shows the new balance.
+    if (StartGame::instance && StartGame::instance->totalCoins)
+        StartGame::instance->totalCoins->text = std::to_string(Wallet::read(store, engine().log(), keys::Coins));
 }
 
 bool BuyingConsumablesCoins::credited(const std::string& transactionId) const {
     const nlohmann::json ids = ledger(engine().settings());
     return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
-}
-
-void BuyingConsumablesCoins::markCredited(const std::string& transactionId) {
-    engine::SettingsStore& store = engine().settings();
-    nlohmann::json ids = ledger(store);
-    ids.push_back(transactionId);
-    if (ids.size() > creditedKept) ids.erase(ids.begin(), ids.begin() + static_cast<long>(ids.size() - creditedKept));
-    store.setString(creditedKey, ids.dump());
 }

@@ -46,13 +46,15 @@ public:
     void OnInitialized(services::StoreController& controller) override;
     void OnInitializeFailed(services::InitializationFailureReason reason, std::string_view message) override;
     services::ProcessingResult ProcessPurchase(const services::StoreProduct& product) override;
+    // The coins a pack credits; 0 for a product that is no pack of this shop.
+    int coinsOf(const std::string& productId) const;
     void OnPurchaseFailed(const services::StoreProduct& product, services::PurchaseFailureReason reason,
                           std::string_view message) override;
 
 private:
     void buy(const std::string& id);
-    void credit(int coins);
+    // The coins of a purchase and its transaction id in the ledger, in one commit.
+    void credit(int coins, const std::string& transactionId);
     bool credited(const std::string& transactionId) const;
-    void markCredited(const std::string& transactionId);
     engine::Routine showPrices();
 };

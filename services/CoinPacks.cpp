@@ -11,7 +11,7 @@
 
 namespace {
 
-const engine::Color priceColour{0.16f, 0.13f, 0.3f, 0.8f};
+const engine::Color priceColour{0.16f, 0.13f, 0.3f, 1};
 
 // The object named `name` under `root`, shown or not.
 engine::GameObject* below(engine::GameObject& root, const std::string& name) {
@@ -45,9 +45,9 @@ BuyingConsumablesCoins& sellCoinPacks(const progression::UiBuilder& ui, engine::
         engine::GameObject* face = below(coinMenu, id + " Button");
         auto* button = face ? face->getComponent<engine::Button>() : nullptr;
         if (!button) continue;
-        *pack.price = ui.labelObject(id + " Price", face, {0.5f, 0}, {0, -2}, {200, 30}, "", 26, priceColour);
+        *pack.price = ui.labelObject(id + " Price", face, {0.5f, 0}, {0, 12}, {200, 30}, "", 26, priceColour);
         button->onClick = {[&buying, buy = pack.buy] { (buying.*buy)(); }};
     }
-    StoreConfirmDialog::build(ui, canvas);
+    StoreConfirmDialog::build(ui, canvas).packs = &buying;
     return buying;
 }

@@ -1,5 +1,6 @@
 #include "services/InAppUpdate.h"
 
+
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "progression/UiBuilder.h"
@@ -7,7 +8,7 @@
 
 InAppUpdate& InAppUpdate::build(const progression::UiBuilder& ui, engine::GameObject& canvas) {
     auto& update = *canvas.addComponent<InAppUpdate>();
-    update.inAppStatus = ui.labelObject("In App Status", &canvas, {0.5f, 0}, {0, 6}, {400, 32}, "", 24);
+    update.inAppStatus = ui.labelObject("In App Status", &canvas, {0.5f, 1}, {0, -2}, {300, 24}, "", 20);
     UpdateScreen::build(ui, canvas);
     return update;
 }

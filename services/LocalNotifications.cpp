@@ -113,7 +113,9 @@ void LocalNotifications::load() {
     if (!valid) {
         std::error_code ec;
         std::filesystem::rename(file, file.string() + ".damaged", ec);
-        engine().log().error("notifications: " + file.string() + " is damaged; it is set aside and the schedule starts empty");
+        const std::string why = read.bytes ? "" : " (" + read.problem + ")";
+        engine().log().error("notifications: " + file.string() + " is damaged" + why +
+                             "; it is set aside and the schedule starts empty");
         return;
     }
     for (const json& c : doc["channels"])

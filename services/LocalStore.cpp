@@ -1,6 +1,10 @@
 #include "services/LocalStore.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -28,11 +32,31 @@ Saved load(const engine::SettingsStore& store, engine::Log& log) {
         log.error(std::string("store: ") + LocalStore::transactionsKey + " is damaged; its purchases are lost");
         return saved;
     }
-    saved.next = json.value("next", 1);
-    for (const auto& t : json["transactions"])
-        if (t.is_object() && t.value("id", "") != "" && t.value("product", "") != "")
-            saved.all.push_back({t["id"], t["product"], t.value("paid", false)});
+    // Each field is taken only when it has its own type: a damaged field is left out, never thrown.
+    const auto field = [](const nlohmann::json& t, const char* name) {
+        const auto it = t.find(name);
+        return it != t.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (const auto next = json.find("next"); next != json.end() && next->is_number_integer() &&
+                                              next->get<int64_t>() >= 1 && next->get<int64_t>() < INT_MAX)
+        saved.next = static_cast<int>(next->get<int64_t>());
+    for (const auto& t : json["transactions"]) {
+        if (!t.is_object() || field(t, "id").empty() || field(t, "product").empty()) continue;
+        const auto paid = t.find("paid");
+        saved.all.push_back({field(t, "id"), field(t, "product"), paid != t.end() && paid->is_boolean() && paid->get<bool>()});
+    }
     return saved;
+}
+
+// A transaction id no earlier purchase has had, even when the store's own list (and with it the
+// count) was lost while the game's record of credited ids was kept: the count for people, 64 bits
+// from the system's random source for uniqueness.
+std::string newTransactionId(int count) {
+    std::random_device source;
+    const uint64_t nonce = (uint64_t{source()} << 32) ^ source();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(nonce));
+    return "local-" + std::to_string(count) + "-" + hex;
 }
 
 }  // namespace
@@ -161,10 +185,10 @@ void LocalStore::confirmed(const StoreProduct& product) {
     }
     // The purchase is recorded before anything is answered, so that it survives a close right now.
     Saved saved = load(engine().settings(), engine().log());
-    const std::string id = "local-" + std::to_string(saved.next);
+    const std::string id = newTransactionId(saved.next);
     const bool paid = settings.mode == LocalStoreMode::Success;
     saved.all.push_back({id, product.id, paid});
-    save(saved.all, saved.next + 1);
+    save(saved.all, saved.next < INT_MAX - 1 ? saved.next + 1 : 1);
     engine().log().info("store: purchase " + id + " of " + product.id + (paid ? " paid" : " pending"));
     if (paid)
         invoke("deliver", settings.latencySeconds, [this] { deliverPaid(); });

@@ -5,10 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "progression/UiBuilder.h"
+#include "services/BuyingConsumablesCoins.h"
 
 namespace {
 const engine::Color veilColour{0.02f, 0.01f, 0.08f, 0.7f};
-const engine::Color buyColour{0.36f, 0.8f, 0.38f, 1};
 }  // namespace
 
 StoreConfirmDialog& StoreConfirmDialog::build(const progression::UiBuilder& ui, engine::GameObject& canvas) {
@@ -26,7 +26,7 @@ StoreConfirmDialog& StoreConfirmDialog::build(const progression::UiBuilder& ui, 
     float x = -115;
     for (const auto& [caption, confirmed] : choices) {
         engine::GameObject& face = ui.rect(std::string("Store ") + caption + " Button", &panel, {0.5f, 0}, {x, 40}, {210, 96})->gameObject();
-        ui.image(face, confirmed ? buyColour : progression::look::buttonColour, buttonSprite);
+        ui.image(face, confirmed ? progression::look::goColour : progression::look::buttonColour, buttonSprite);
         ui.labelObject("Caption", &face, {0.5f, 0.5f}, {0, 3}, {180, 56}, caption, 40);
         face.addComponent<engine::Button>()->addListener([&dialog, confirmed = confirmed] { dialog.Answer(confirmed); });
         x += 230;
@@ -52,7 +52,9 @@ void StoreConfirmDialog::onDestroy() {
 
 void StoreConfirmDialog::ask(const services::StoreProduct& product, std::function<void(bool)> answer) {
     answer_ = std::move(answer);
-    if (question) question->text = "Buy " + product.id + " for " + product.localizedPriceString + "?";
+    const int coins = packs ? packs->coinsOf(product.id) : 0;
+    const std::string what = coins > 0 ? std::to_string(coins) + " coins" : product.id;
+    if (question) question->text = "Buy " + what + " for " + product.localizedPriceString + "?";
     if (sheet) sheet->setActive(true);
 }
 

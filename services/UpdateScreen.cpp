@@ -11,7 +11,6 @@
 
 namespace {
 const engine::Color backdrop{0.13f, 0.11f, 0.3f, 1};
-const engine::Color updateColour{0.36f, 0.8f, 0.38f, 1};
 }  // namespace
 
 UpdateScreen& UpdateScreen::build(const progression::UiBuilder& ui, engine::GameObject& canvas) {
@@ -25,7 +24,7 @@ UpdateScreen& UpdateScreen::build(const progression::UiBuilder& ui, engine::Game
     float y = -60;
     for (const auto& [caption, updated] : choices) {
         engine::GameObject& face = ui.rect(std::string(caption) + " Button", &screen, {0.5f, 0.5f}, {0, y}, {320, 100})->gameObject();
-        ui.image(face, updated ? updateColour : progression::look::buttonColour, progression::look::buttonSprite);
+        ui.image(face, updated ? progression::look::goColour : progression::look::buttonColour, progression::look::buttonSprite);
         ui.labelObject("Caption", &face, {0.5f, 0.5f}, {0, 3}, {280, 60}, caption, 44);
         face.addComponent<engine::Button>()->addListener([&flow, updated = updated] { flow.Finish(updated); });
         y -= 130;

@@ -1,5 +1,5 @@
 // chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]... [--ads FILE]
-//               [--ad NAME=VALUE]... LEVEL_FILE|- SCRIPT_FILE|-
+//               [--ad NAME=VALUE]... [--unseen] LEVEL_FILE|- SCRIPT_FILE|-
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -14,13 +14,15 @@
 #include "services/AdSettings.h"
 #include "tools/sim/SimScript.h"
 #include "tools/sim/Simulator.h"
+#include "tools/WholeNumber.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: chainfall-sim [--seed N] [--size WxH] [--data DIR] [--store-mode MODE] [--level-at N FILE]...\n"
-                 "                     [--ads FILE] [--ad NAME=VALUE]... LEVEL_FILE SCRIPT_FILE\n"
+                 "                     [--ads FILE] [--ad NAME=VALUE]... [--unseen] LEVEL_FILE SCRIPT_FILE\n"
                  "  MODE: success, failure, cancel, pending or offline (what a confirmed purchase does)\n"
+                 "  --unseen plays LEVEL_FILE without what only a player sees or hears (pop-ups, effects, sound)\n"
                  "  SCRIPT_FILE '-' reads stdin; LEVEL_FILE may be '-' when the script starts with a scene line\n";
     return 2;
 }
@@ -35,7 +37,7 @@ bool readLevelNumber(const std::string& text, int& out) {
 int main(int argc, char** argv) {
     uint64_t seed = 1;
     int width = 540, height = 960;
-    bool seedGiven = false, sizeGiven = false;
+    bool seedGiven = false, sizeGiven = false, presentation = true;
     std::string data;
     std::optional<services::LocalStoreMode> storeMode;
     content::GameSceneSettings scenes;
@@ -55,8 +57,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--size" && i + 1 < argc) {
             sizeGiven = true;
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 ||
-                height > 8192) {
+            // Two whole numbers and nothing after them: "540x960", not "540x960junk" or a width past 32 bits.
+            const std::string_view size = argv[++i];
+            const size_t x = size.find('x');
+            if (x == std::string_view::npos || !tools::wholeNumber(size.substr(0, x), width, 16, 8192) ||
+                !tools::wholeNumber(size.substr(x + 1), height, 16, 8192)) {
                 std::cerr << "chainfall-sim: --size takes WxH, each 16 to 8192\n";
                 return 2;
             }
@@ -77,8 +82,14 @@ int main(int argc, char** argv) {
             }
             content::placeLevelAt(scenes, level, argv[++i], problems);
         } else if (arg == "--ads" && i + 1 < argc) {
+            const std::filesystem::path file = argv[++i];
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) {
+                std::cerr << "chainfall-sim: --ads " << file.string() << ": cannot open the file\n";
+                return 2;
+            }
             engine::Log log;
-            ads = AdSettings::read(argv[++i], log);
+            ads = AdSettings::read(file, log);
             for (const auto& entry : log.entries()) std::cerr << entry.text << '\n';
             if (!log.entries().empty()) return 2;
         } else if (arg == "--ad" && i + 1 < argc) {
@@ -95,6 +106,8 @@ int main(int argc, char** argv) {
                 std::cerr << "chainfall-sim: --ad " << refused << '\n';
                 return 2;
             }
+        } else if (arg == "--unseen") {
+            presentation = false;
         } else if (arg.starts_with("--")) {
             return usage();
         } else {
@@ -143,6 +156,7 @@ int main(int argc, char** argv) {
     AdSettings::use(std::move(ads));
     tools::Simulator sim(seed, folder);
     if (storeMode) sim.setStoreMode(*storeMode);
+    sim.setPresentation(presentation);
     sim.engine().setWindowSize(width, height);
     if (script.header) {
         sim.seedNextScene(seed);

@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
             for (const auto& kind : Booster::kinds())
                 store[std::string(kind.key)] = std::get<int>(store[std::string(kind.key)]) + GameData::stockWhenMissing;
         }
+        // Every level is played with the bar stocked: the player buys what runs out.
+        for (const auto& kind : Booster::kinds())
+            if (int& stock = std::get<int>(store[std::string(kind.key)]); stock < 1) stock = 1;
         content::LevelLoad load = content::loadLevelFile(files[k]);
         if (!load.ok()) {
             std::cerr << files[k].string() << ": does not load: " << load.problems.front() << '\n';
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
         for (const auto& p : r.problems) std::cerr << files[k].string() << " (seed " << seed + play << "): " << p << '\n';
         if (!r.problems.empty()) ++failed;
         total.chains += r.chains, total.backedUp += r.backedUp, total.strays += r.strays, total.taps += r.taps;
-        total.boosters += r.boosters, total.pauses += r.pauses, total.boughtMoves += r.boughtMoves;
+        total.boosters += r.boosters, total.pauses += r.pauses, total.boughtMoves += r.boughtMoves, total.idles += r.idles;
         total.settles += r.settles, total.longestSettle = std::max(total.longestSettle, r.longestSettle);
         if (levels == 1) heapAfterFirst = tools::soak::liveHeapBytes();
         if (levels % 100 == 0)
@@ -114,11 +117,11 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("soak: %d levels (%d won, %d lost) in %.0f s; %d chains (%d with a step back), %d stray swipes, %d taps, "
-                "%d boosters, %d pauses, %d buys of moves; %d rests checked, the longest %.1f game s after an input; "
+                "%d boosters, %d pauses, %d idle spells, %d buys of moves; %d rests checked, the longest %.1f game s after an input; "
                 "live heap %.2f MiB after the first level, %.2f MiB after the last (%+.2f MiB); peak RSS %.0f MiB; "
                 "%d level(s) with problems\n",
                 levels, won, lost, seconds, total.chains, total.backedUp, total.strays, total.taps, total.boosters,
-                total.pauses, total.boughtMoves, total.settles, total.longestSettle, mib(heapAfterFirst),
+                total.pauses, total.idles, total.boughtMoves, total.settles, total.longestSettle, mib(heapAfterFirst),
                 mib(heapAfterLast), growth, usage.ru_maxrss / 1024.0, failed);
     if (growth > maxGrowthMib) {
         std::printf("soak: the heap grew by more than %.0f MiB\n", maxGrowthMib);

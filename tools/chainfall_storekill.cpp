@@ -3,11 +3,18 @@
 // Kills a writer of the settings store with SIGKILL at random moments and checks the store after
 // each restart (see tools/storekill/KillHarness.h). `chainfall-storekill write STORE JOURNAL SEED`
 // is that writer.
+// chainfall-storekill economy --work DIR [--kills N] [--seed S] [--max-delay-ms M]
+// Kills the game while it buys boosters and coin packs, pays videos and daily rewards and skips
+// levels, and checks the books after each restart (see tools/storekill/EconomyKillHarness.h).
+// `chainfall-storekill play STORE CONFIG JOURNAL SEED` is that player.
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "tools/WholeNumber.h"
+#include "tools/storekill/EconomyBooks.h"
+#include "tools/storekill/EconomyKillHarness.h"
+#include "tools/storekill/EconomyPlayer.h"
 #include "tools/storekill/KillHarness.h"
 #include "tools/storekill/StoreWriter.h"
 
@@ -15,8 +22,39 @@ namespace {
 
 int usage() {
     std::cerr << "usage: chainfall-storekill run --store FILE --work DIR [--kills N] [--seed S] [--max-delay-ms M]\n"
-                 "                              [--fill-leaving BYTES] [--unwritable]\n";
+                 "                              [--fill-leaving BYTES] [--unwritable]\n"
+                 "       chainfall-storekill economy --work DIR [--kills N] [--seed S] [--max-delay-ms M]\n";
     return 2;
+}
+
+int economy(int argc, char** argv) {
+    tools::EconomyKillOptions options;
+    options.program = "/proc/self/exe";
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--work" && hasValue) {
+            options.workDir = argv[++i];
+        } else if (arg == "--kills" && hasValue) {
+            if (!tools::wholeNumber(argv[++i], options.kills, 1, 100'000'000)) return usage();
+        } else if (arg == "--seed" && hasValue) {
+            if (!tools::wholeNumber<uint64_t>(argv[++i], options.seed, 0, UINT64_MAX / 200000)) return usage();
+        } else if (arg == "--max-delay-ms" && hasValue) {
+            if (!tools::wholeNumber(argv[++i], options.maxDelayMs, 0, 60'000)) return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (options.workDir.empty()) return usage();
+    const tools::EconomyKillReport r = tools::runEconomyKillHarness(options, std::cerr);
+    std::cout << "economykill: " << r.kills << " kills, " << r.inFlight << " in the middle of a step (";
+    for (size_t k = 0; k < r.inFlightByKind.size(); ++k)
+        std::cout << r.inFlightByKind[k] << ' ' << tools::economy::kindName(static_cast<tools::EconomyOp::Kind>(k)) << ", ";
+    std::cout << r.tookInFlight << " of those steps had landed), " << r.steps << " steps finished, " << r.paid << " purchases paid; "
+              << r.coinsLost << " coins lost, " << r.coinsMade << " coins made; "
+              << (r.failures == 0 ? "the books added up after every kill" : std::to_string(r.failures) + " problem(s)")
+              << std::endl;
+    return r.failures == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -28,6 +66,12 @@ int main(int argc, char** argv) {
         if (!tools::wholeNumber<uint64_t>(argv[4], seed, 0, UINT64_MAX)) return usage();
         return tools::runStoreWriter(argv[2], argv[3], seed);
     }
+    if (mode == "play" && argc == 6) {
+        uint64_t seed = 0;
+        if (!tools::wholeNumber<uint64_t>(argv[5], seed, 0, UINT64_MAX)) return usage();
+        return tools::runEconomyPlayer(argv[2], argv[3], argv[4], seed);
+    }
+    if (mode == "economy") return economy(argc, argv);
     if (mode != "run") return usage();
     tools::KillOptions options;
     options.program = "/proc/self/exe";

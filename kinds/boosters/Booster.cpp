@@ -14,6 +14,7 @@
 #include "engine/Ui.h"
 #include "kinds/pieces/PiecePowers.h"
 #include "progression/GameData.h"
+#include "progression/Wallet.h"
 #include "progression/UIManager.h"
 
 const std::array<Booster::Kind, 6>& Booster::kinds() {
@@ -64,8 +65,7 @@ void Booster::onDestroy() {
 void Booster::LoadBooster() {
     const Kind* kind = kindNamed(gameObject().name());
     if (!kind) return;
-    // A damaged store never shows a negative stock.
-    numAvailable = std::max(0, engine().settings().getInt(kind->key, 0));
+    numAvailable = Wallet::read(engine().settings(), engine().log(), kind->key);
     if (scene().buildIndex() <= kind->hiddenUpTo) gameObject().setActive(false);
     addQty(numAvailable);
 }
@@ -120,11 +120,11 @@ void Booster::useBooster(int x, int y) {
 int Booster::SaveBoost() {
     const Kind* kind = kindNamed(gameObject().name());
     if (!kind) return std::max(0, quantity - 1);
-    engine::SettingsStore& store = engine().settings();
     // Read at the moment of spending, so a stock credited elsewhere since the level began stays.
-    const int left = std::max(0, store.getInt(kind->key, 0) - 1);
-    store.setInt(kind->key, left);
-    return left;
+    Wallet use(engine().settings(), engine().log());
+    use.debit(kind->key, 1);
+    use.commit();
+    return use.balance(kind->key);
 }
 
 void Booster::autoBGColor(Booster& bstr) {

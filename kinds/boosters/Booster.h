@@ -58,7 +58,9 @@ public:
     void autoBGColor(Booster& bstr);
     VynGameManager* sgm() const;
 
-    static constexpr engine::Color armedColour{0, 1, 0, 1}, usableColour{1, 1, 1, 1}, emptyColour{1, 0, 0, 1};
+    // Tints of the tile: a warm gold glow when armed, white when usable, a dimmed lilac when empty
+    // or used up.
+    static constexpr engine::Color armedColour{1, 0.82f, 0.36f, 1}, usableColour{1, 1, 1, 1}, emptyColour{0.62f, 0.56f, 0.78f, 1};
 
 private:
     // Taps reach the booster through the level's static click hook; this token lets the hook

@@ -13,6 +13,7 @@
 #include "kinds/boosters/Booster.h"
 #include "presentation/VynAudioPlayer.h"
 #include "progression/GameData.h"
+#include "progression/Wallet.h"
 #include "progression/UIManager.h"
 
 namespace {
@@ -47,7 +48,8 @@ void MenuItemGame::onDestroy() {
 
 void MenuItemGame::RefreshCoin() {
     const engine::SettingsStore& store = engine().settings();
-    totalCoins = store.getInt(keys::Coins, 0);
+    const auto amount = [&store, this](std::string_view key) { return Wallet::read(store, engine().log(), key); };
+    totalCoins = amount(keys::Coins);
     show(totalCoinText, totalCoins);
     show(neededBuyShovelText, amountNeededBuyShovel);
     show(neededBuy5Text, amountNeededBuy5);
@@ -55,12 +57,12 @@ void MenuItemGame::RefreshCoin() {
     show(neededBuyVText, amountNeededBuyV);
     show(neededBuyBText, amountNeededBuyB);
     show(neededBuy6Text, amountNeededBuy6);
-    show(specialShovelCurrent, store.getInt(keys::SpecialShovelBoost, 0));
-    show(special5Current, store.getInt(keys::Special5Boost, 0));
-    show(specialHCurrent, store.getInt(keys::SpecialHBoost, 0));
-    show(specialVCurrent, store.getInt(keys::SpecialVBoost, 0));
-    show(specialBCurrent, store.getInt(keys::SpecialBBoost, 0));
-    show(special6Current, store.getInt(keys::Special6Boost, 0));
+    show(specialShovelCurrent, amount(keys::SpecialShovelBoost));
+    show(special5Current, amount(keys::Special5Boost));
+    show(specialHCurrent, amount(keys::SpecialHBoost));
+    show(specialVCurrent, amount(keys::SpecialVBoost));
+    show(specialBCurrent, amount(keys::SpecialBBoost));
+    show(special6Current, amount(keys::Special6Boost));
 }
 
 void MenuItemGame::ShowButton() {
@@ -83,7 +85,7 @@ void MenuItemGame::buy(int price, std::string_view key) {
     VynAudioPlayer* audio = gm ? gm->audioScript : nullptr;
     // The balance is read at the moment of buying: coins earned or spent elsewhere since the menu
     // opened are neither lost nor spent twice.
-    if (!progress::buyOne(store, price, key)) {
+    if (!progress::buyOne(store, engine().log(), price, key)) {
         setActive(GirdButton, false);
         setActive(QuestionObj, true);
         setActive(closeButton_, false);

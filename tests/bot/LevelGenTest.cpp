@@ -2,6 +2,7 @@
 // every level loading and no two alike; the tuner sets a limit the bot's plays bear out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,6 +25,28 @@ const CampaignPlan& campaignPlan() {
     return *load.plan;
 }
 
+bool has(const std::vector<std::string>& list, const std::string& m) {
+    return std::find(list.begin(), list.end(), m) != list.end();
+}
+
+// The first row (from the top, as the file lists them) in which every cell holds a panel that stops
+// falling pieces, or -1. The portals' wall is crossed through its portals.
+int closedRow(const GeneratedLevel& g) {
+    const auto& layout = g.json["VynBoardLayout"];
+    if (!layout.contains("panelArray")) return -1;
+    const auto& kinds = g.json["panelTypes"];
+    const auto stops = [&](int kind) {
+        const std::string cls = kinds[static_cast<size_t>(kind)]["class"];
+        return cls == "VynFrostPanel" || cls == "VynLockedPanel" || cls == "VynRockPanel" || cls == "VynBlockPanel";
+    };
+    for (int row = 0; row < g.height; ++row) {
+        bool closed = true;
+        for (int x = 0; x < g.width && closed; ++x) closed = stops(layout["panelArray"][static_cast<size_t>(row * g.width + x)]);
+        if (closed) return row;
+    }
+    return -1;
+}
+
 }  // namespace
 
 TEST(LevelGen, TheTeachingRunFollowsTheTutorialCards) {
@@ -38,9 +61,15 @@ TEST(LevelGen, TheTeachingRunFollowsTheTutorialCards) {
         EXPECT_EQ(g.mechanics, std::vector<std::string>{mechanic}) << "level " << level;
         EXPECT_FALSE(g.timed) << "level " << level;
     }
-    // Plain boards before the specials' card.
-    EXPECT_EQ(generator.generate(3).json["pieceTypes"].size(), 1u);
-    EXPECT_GT(generator.generate(7).json["pieceTypes"].size(), 1u);
+    // Before the specials' card only the kinds the finale turns leftover moves into.
+    const auto classes = [&](int level) {
+        const GeneratedLevel g = generator.generate(level);
+        std::vector<std::string> out;
+        for (const auto& kind : g.json["pieceTypes"]) out.push_back(kind["class"]);
+        return out;
+    };
+    EXPECT_EQ(classes(3), (std::vector<std::string>{"VynNormalPiece", "VynHorizontalPiece", "VynVerticalPiece", "VynBombPiece"}));
+    EXPECT_EQ(classes(7).size(), 6u);
 }
 
 TEST(LevelGen, MechanicsComeOneAtATimeAndEveryLevelLoadsAndDiffers) {
@@ -62,6 +91,10 @@ TEST(LevelGen, MechanicsComeOneAtATimeAndEveryLevelLoadsAndDiffers) {
         const content::LevelLoad load = content::parseLevel(levelFileText(g), campaignFileName(level));
         for (const auto& p : load.problems) ADD_FAILURE() << p;
         EXPECT_TRUE(seen.insert(g.json.dump()).second) << "level " << level << " repeats an earlier one";
+        EXPECT_EQ(closedRow(g), -1) << "level " << level << ": nothing refills the cells below the closed row";
+        if (has(g.mechanics, "portals")) {
+            EXPECT_FALSE(has(g.mechanics, "holes")) << "level " << level;
+        }
     }
 }
 
@@ -98,6 +131,7 @@ TEST(LevelGen, ThePlanIsChecked) {
     EXPECT_TRUE(said("introduced more than once"));
     EXPECT_TRUE(said("unknown shape \"round\""));
     EXPECT_TRUE(said("unknown mechanic \"lava\""));
+    EXPECT_TRUE(said("introduces.ice: level 3 shows no card that teaches it"));
     EXPECT_FALSE(write("{ not json").plan);
     EXPECT_TRUE(write(R"({"worlds": [{"shapes": ["hexagon"], "introduces": {"chain": 1}}]})").plan);
     std::filesystem::remove_all(dir);

@@ -9,6 +9,7 @@
 
 #include "content/KindCatalog.h"
 #include "content/LevelFile.h"
+#include "tests/engine/SpecialFiles.h"
 
 namespace {
 
@@ -346,13 +347,15 @@ TEST(LevelFile, ThousandsOfProblemsAreCounted) {
 }
 
 TEST(LevelFile, FilesThatAreNoLevelFiles) {
+    const specialfiles::SpecialFiles special("level-special");
     const struct {
-        const char* path;
+        std::string path;
         std::string message;
     } cases[] = {
-        {"/dev/zero", "/dev/zero: is larger than 1 MiB"},
-        {"/dev/urandom", "/dev/urandom: is larger than 1 MiB"},
-        {"/dev/null", "/dev/null: line 1, column 1: malformed JSON: "},
+        {"/dev/zero", "/dev/zero: is a device, not a file"},
+        {"/dev/null", "/dev/null: is a device, not a file"},
+        {special.fifo.string(), special.fifo.string() + ": is a named pipe (FIFO), not a file"},
+        {special.socket.string(), special.socket.string() + ": is a socket, not a file"},
         {CHAINFALL_SOURCE_DIR "/levels", CHAINFALL_SOURCE_DIR "/levels: is a folder, not a file"},
     };
     for (const auto& c : cases) {

@@ -207,6 +207,29 @@ TEST_F(AudioTest, GeneratedClipsAreMadeWhenFirstHeard) {
     EXPECT_TRUE(source->isPlaying());
 }
 
+// Where nothing is heard a looping clip never needs its samples: it is recorded as played and is
+// made only once a backend mixes it.
+TEST_F(AudioTest, ALoopNobodyHearsIsNeverMade) {
+    int made = 0;
+    auto song = std::make_shared<AudioClip>();
+    song->name = "song";
+    song->sampleRate = 100;
+    song->recipe = [&made] {
+        ++made;
+        return std::vector<float>(100, 1.0f);
+    };
+    source->clip = song;
+    source->loop = true;
+    source->play();
+    run(3);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(eng.audio().played().back().clip, "song");
+    eng.audio().backendMixes = true;
+    EXPECT_FLOAT_EQ(mix(1, 100)[0], 1.0f);
+    EXPECT_EQ(made, 1);
+}
+
 }  // namespace
 
 namespace {

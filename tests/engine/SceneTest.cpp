@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
@@ -135,6 +136,30 @@ TEST_F(SceneTest, DestroyIsDeferredAndTakesTheChildren) {
     EXPECT_TRUE(childHandle.expired());
     EXPECT_NE(std::find(events.begin(), events.end(), "c:destroy"), events.end());
     EXPECT_TRUE(scene().objects().empty());
+}
+
+// Each input makes a marker and drops the last, as a tap on the board does: a handful between two
+// frames keep their objects to the end of the frame; a flood (a script's taps with no wait) has
+// them go as it comes, so that every input's hit test does not walk all the ones before.
+TEST_F(SceneTest, ObjectsDestroyedByAFloodOfInputsGoBeforeThePileGrows) {
+    GameObject* marker = nullptr;
+    engine.input().onPointerEvent = [&](Input::PointerKind, Vec2, GameObject*) {
+        if (marker) scene().destroy(marker);
+        marker = scene().createObject("marker");
+    };
+    const auto inputs = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.input().pointerDown({1, 1});
+        engine.input().deliverPointerEvents(engine);
+    };
+    inputs(3);
+    EXPECT_EQ(scene().objects().size(), 3u) << "a frame's few inputs keep the end of the frame as it is";
+    EXPECT_EQ(scene().destroysPending(), 2u);
+    backend.step();
+    EXPECT_EQ(scene().objects().size(), 1u);
+    inputs(10000);
+    EXPECT_LE(scene().objects().size(), 70u);
+    backend.step();
+    EXPECT_EQ(scene().objects().size(), 1u);
 }
 
 TEST_F(SceneTest, TransformsComposeThroughParents) {

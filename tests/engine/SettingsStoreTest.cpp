@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <climits>
@@ -22,6 +23,7 @@ using engine::FileSettingsStore;
 using engine::Log;
 using engine::MemorySettingsStore;
 using engine::SettingsStore;
+using engine::SettingsBatch;
 
 namespace {
 
@@ -68,10 +70,12 @@ class CrashingStore : public FileSettingsStore {
 public:
     using FileSettingsStore::FileSettingsStore;
     bool crashBeforeRename = false;
+    int writes = 0;  // completed writes of the file
 
 protected:
     std::error_code commit(const fs::path& tmp, const fs::path& file) override {
         if (crashBeforeRename) throw SimulatedCrash{};
+        ++writes;
         return FileSettingsStore::commit(tmp, file);
     }
 };
@@ -279,6 +283,7 @@ TEST_F(FileSettingsStoreTest, CrashBeforeRenameLeavesTheOldValues) {
         {"change kind", [](SettingsStore& s) { s.setString("coins", "many"); }},
         {"delete key", [](SettingsStore& s) { s.deleteKey("coins"); }},
         {"delete all", [](SettingsStore& s) { s.deleteAll(); }},
+        {"a batch", [](SettingsStore& s) { s.setAll(SettingsBatch().setInt("coins", 11).setString("name", "Bob").setInt("gems", 1)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,6 +309,20 @@ TEST_F(FileSettingsStoreTest, CrashBeforeRenameLeavesTheOldValues) {
         EXPECT_TRUE(errorsIn(log).empty());
         EXPECT_TRUE(log.contains("settings: discarded unfinished write " + tmp.string()));
     }
+}
+
+TEST_F(FileSettingsStoreTest, ABatchIsOneWriteOfAllItsSets) {
+    CrashingStore s(file, log);
+    s.setInt("coins", 10);
+    s.setAll(SettingsBatch().setInt("coins", 9).setInt("stock", 6).setString("ledger", "[\"t1\"]").setInt("coins", 8));
+    EXPECT_EQ(s.writes, 2);
+    s.setAll(SettingsBatch().setInt("coins", 8).setInt("stock", 6));
+    s.setAll(SettingsBatch());
+    EXPECT_EQ(s.writes, 2) << "a batch that changes nothing writes nothing";
+    FileSettingsStore reopened(file, log);
+    EXPECT_EQ(reopened.getInt("coins"), 8) << "the last set of a key in a batch counts";
+    EXPECT_EQ(reopened.getInt("stock"), 6);
+    EXPECT_EQ(reopened.getString("ledger"), "[\"t1\"]");
 }
 
 TEST_F(FileSettingsStoreTest, CrashDuringTheVeryFirstWriteLeavesNoValues) {
@@ -376,6 +395,22 @@ TEST_F(FileSettingsStoreTest, DamagedFileIsKeptAsideAndTheGameStartsEmpty) {
         EXPECT_EQ(errorsIn(log).size(), 1u);
         EXPECT_EQ(readBytes(damaged), c.content);
     }
+}
+
+// A named pipe in the file's place would hold the game in its open for ever.
+TEST_F(FileSettingsStoreTest, ANamedPipeAsTheFileIsSetAsideAtOnce) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    {
+        FileSettingsStore s(file, log);
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_EQ(errorsIn(log), std::vector<std::string>{"settings: " + file.string() +
+                                                          " is damaged (is a named pipe (FIFO), not a file); starting "
+                                                          "with empty values; the damaged file is kept as " +
+                                                          damaged.string()});
+        s.setInt("coins", 3);
+    }
+    EXPECT_TRUE(fs::is_fifo(damaged));
+    EXPECT_EQ(FileSettingsStore(file, log).getInt("coins"), 3);
 }
 
 TEST_F(FileSettingsStoreTest, ADamagedFileNeverReplacesOneKeptEarlier) {

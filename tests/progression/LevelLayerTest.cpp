@@ -7,9 +7,11 @@
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
+#include "engine/Sprites.h"
 #include "presentation/VynAudioPlayer.h"
 #include "progression/LoadingStartLevel.h"
 #include "progression/PauseMenu.h"
+#include "progression/TutorialCards.h"
 
 namespace {
 
@@ -192,6 +194,22 @@ TEST(LoadingOverlay, TheFirstLevelsShowTheirTutorialCardAndLaterOnesSometimesATi
     }
     EXPECT_GT(tips, 12) << "about six loads in ten show a tip";
     EXPECT_LT(tips, 36);
+}
+
+// Every mechanic of the later worlds has its card at its first level, in place of a tip, drawn from
+// pictures the game paints.
+TEST(LoadingOverlay, EachLaterMechanicShowsItsCardAtItsFirstLevel) {
+    const auto& cards = progression::tutorialCards();
+    for (size_t i = 5; i < cards.size(); ++i) {
+        Overlay o(cards[i].firstLevel);
+        ASSERT_EQ(o.cardShown(), static_cast<int>(i)) << cards[i].name;
+        EXPECT_EQ(o.loading->tutorialList[i]->name(), cards[i].name);
+        EXPECT_FALSE(shown(o.loading->tipsObj)) << cards[i].name;
+    }
+    Overlay o(1);
+    for (const auto& card : cards)
+        for (const auto& picture : card.pictures)
+            EXPECT_TRUE(o.level.engine.sprites().has(picture.sprite)) << card.name << ": " << picture.sprite;
 }
 
 TEST(LoadingOverlay, LaterLevelsRaiseTheBoosterBarHalfASecondBeforePlay) {

@@ -362,6 +362,7 @@ TEST(TreasureGoal, TheSampleLevelsLinePieceUnderATreasureGoesWithAChainOfItsColo
     level.cell(0, 5).convertToSpecialNoDestroy(plain, colour);
     level.cell(2, 5).convertToSpecialNoDestroy(plain, colour);
     level.cell(1, 5).convertToSpecialNoDestroy(line, colour);
+    ASSERT_TRUE(level.settle());  // a changed board is examined again before a swipe may begin
     level.swipe({{0, 5}, {1, 5}, {2, 5}});
     ASSERT_TRUE(level.settle());
     EXPECT_EQ(level.gm->moves, 1);

@@ -128,7 +128,53 @@ TEST(Purchase, ADeliveryOfACreditedOrUnknownPurchaseCreditsNothingAndIsCompleted
     // New transaction ids go on from the record.
     menu.buy("coins200");
     EXPECT_EQ(menu.coins(), 1200);
-    EXPECT_TRUE(menu.engine.log().contains("store: purchase local-3 of coins200 paid"));
+    EXPECT_TRUE(menu.engine.log().contains("store: purchase local-3-"));
+}
+
+// A close after the store took the money and before the game credited it: the store delivers the
+// purchase again at the next start, and the coins and the ledger land in one commit.
+TEST(Purchase, APaidPurchaseLeftByAClosedGameIsCreditedOnceWithItsRecord) {
+    StoreMenu menu(platform("purchase-paid-left"));
+    menu.store().setString(services::LocalStore::transactionsKey,
+                           R"({"next": 2, "transactions": [{"id": "local-1-ab", "product": "coins900", "paid": true}]})");
+    menu.store().setInt(keys::FirstLaunchDone, 1);
+    menu.store().setInt(keys::Coins, 100);
+    menu.openMenu();
+    EXPECT_EQ(menu.coins(), 1000);
+    EXPECT_EQ(menu.store().getString(BuyingConsumablesCoins::creditedKey), R"(["local-1-ab"])");
+    EXPECT_TRUE(services::LocalStore::instance->transactions().empty());
+}
+
+// The store's own list lost (its count with it) while the game's ledger survived: the next
+// purchase still has an id of its own, and its coins arrive.
+TEST(Purchase, TransactionIdsStayNewWhenTheStoresListIsLost) {
+    StoreMenu menu(platform("purchase-list-lost"));
+    menu.store().setString(BuyingConsumablesCoins::creditedKey, R"(["local-1", "local-2"])");
+    menu.store().setInt(keys::FirstLaunchDone, 1);
+    menu.store().setInt(keys::Coins, 0);
+    menu.openMenu();
+    for (int n = 1; n <= 3; ++n) {
+        menu.buy("coins200");
+        EXPECT_EQ(menu.coins(), 200 * n);
+        if (n == 2) menu.store().setString(services::LocalStore::transactionsKey, "");
+    }
+    EXPECT_FALSE(menu.engine.log().contains("was credited before"));
+}
+
+// A damaged record of the store is read as far as it goes, never thrown on.
+TEST(Purchase, ADamagedRecordOfTheStoreNeitherCrashesNorCredits) {
+    for (const char* record : {R"({"next": "x", "transactions": [{"id": 5, "product": "coins200", "paid": true}]})",
+                               R"({"next": 2147483647, "transactions": [{"id": "t", "product": "coins200", "paid": "yes"}]})",
+                               R"({"transactions": 3})", "not json"}) {
+        StoreMenu menu(platform("purchase-damaged"));
+        menu.store().setString(services::LocalStore::transactionsKey, record);
+        menu.store().setInt(keys::FirstLaunchDone, 1);
+        menu.store().setInt(keys::Coins, 0);
+        menu.openMenu();
+        EXPECT_EQ(menu.coins(), 0) << record;
+        menu.buy("coins200");
+        EXPECT_EQ(menu.coins(), 200) << record;
+    }
 }
 
 }  // namespace

@@ -258,7 +258,8 @@ TEST(GamePath, MovesBoughtABombPlacedAWinAndADailyGiftAllShowTheSameBalanceEvery
     EXPECT_EQ(won["store"]["TotalLevelOpen"], 21);
 
     // A day later the gift adds to the balance left after the purchase.
-    ASSERT_EQ(game.play("button Win Home Button\nwait 0.5\nclock +24\nwait 5\nbutton Daily Reward Button\n"
+    // The interstitial of this second end of a level has gone first.
+    ASSERT_EQ(game.play("wait 2\nbutton Win Home Button\nwait 0.5\nclock +24\nwait 5\nbutton Daily Reward Button\n"
                         "button Claim Button\nbutton Daily Reward Close Button\nrestart\nscene Start\ndump\n"
                         "button Shop Button\ndump\nscene 20\nwait 11\ndump\n"),
               0)

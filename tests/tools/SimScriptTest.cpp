@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/sim/SimScript.h"
+#include "tests/engine/SpecialFiles.h"
 
 using tools::SimCommand;
 
@@ -46,6 +47,10 @@ TEST(SimScriptTest, ABadLineStopsTheReadingAndIsNamed) {
         {"dump\nwait -1\n", "line 2: wait takes one number"},
         {"wait 1e9\n", "line 1: wait takes"},
         {"wait nan\n", "line 1: wait takes"},
+        {"wait 0x10\n", "line 1: wait takes"},
+        {"wait 1e2\n", "line 1: wait takes"},
+        {"wait +5\n", "line 1: wait takes"},
+        {"wait 1.\n", "line 1: wait takes"},
         {"press 1\n", "line 1: press takes a cell: X Y"},
         {"tap 1 two\n", "line 1: tap takes a cell"},
         {"swipe 0 0 1\n", "line 1: swipe takes cells"},
@@ -100,12 +105,21 @@ TEST(SimScriptTest, WhatIsNoScriptIsRefused) {
 TEST(SimScriptTest, FilesThatAreNoScripts) {
     EXPECT_EQ(tools::loadSimScript(CHAINFALL_SOURCE_DIR "/levels").error, "is a folder, not a script");
     EXPECT_EQ(tools::loadSimScript("/no/such/script.txt").error, "cannot open the file");
-    const auto zero = tools::loadSimScript("/dev/zero");
-    ASSERT_TRUE(zero.error);
-    EXPECT_EQ(zero.error->rfind("line 1: holds a control character", 0), 0u) << *zero.error;
-    const auto empty = tools::loadSimScript("/dev/null");
-    EXPECT_FALSE(empty.error);
-    EXPECT_TRUE(empty.commands.empty());
+    // Named pipes and devices are refused before they are opened: a pipe would wait for a writer.
+    const specialfiles::SpecialFiles special("script-special");
+    EXPECT_EQ(tools::loadSimScript(special.fifo).error, "is a named pipe (FIFO), not a script");
+    EXPECT_EQ(tools::loadSimScript(special.socket).error, "is a socket, not a script");
+    EXPECT_EQ(tools::loadSimScript("/dev/zero").error, "is a device, not a script");
+    EXPECT_EQ(tools::loadSimScript("/dev/null").error, "is a device, not a script");
+}
+
+TEST(SimScriptTest, AByteOrderMarkStartingAScriptIsSkipped) {
+    const auto marked = parse("\xEF\xBB\xBFwait 1\ndump\n");
+    ASSERT_FALSE(marked.error) << *marked.error;
+    EXPECT_EQ(marked.commands.size(), 2u);
+    const auto later = parse("dump\n\xEF\xBB\xBF" "dump\n");
+    ASSERT_TRUE(later.error) << "only the first line may start with one";
+    EXPECT_EQ(later.error->rfind("line 2: unknown command", 0), 0u) << *later.error;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(StorePath, APendingPurchaseIsPaidAfterARestartAndCreditedOnce) {
     ASSERT_EQ(dumps.size(), 5u);
     const int before = dumps[0]["store"]["Coins"];
     EXPECT_EQ(ui(dumps[1], "coins900 Price")["text"], "$3.99");
-    EXPECT_EQ(ui(dumps[1], "Store Confirm Text")["text"], "Buy coins900 for $3.99?");
+    EXPECT_EQ(ui(dumps[1], "Store Confirm Text")["text"], "Buy 900 coins for $3.99?");
     ASSERT_EQ(dumps[2]["purchases"].size(), 1u);
     EXPECT_EQ(dumps[2]["purchases"][0]["product"], "coins900");
     EXPECT_EQ(dumps[2]["purchases"][0]["paid"], false);

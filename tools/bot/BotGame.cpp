@@ -50,7 +50,8 @@ PlayResult BotGame::play(uint64_t seed, Policy& policy, const PlayOptions& optio
     engine::HeadlessBackend backend(engine);
     engine.random().setSeed(seed);
     std::mt19937_64 choices(seed ^ 0x9e3779b97f4a7c15ULL);
-    content::registerLevelScene(engine.scenes(), "bot", buildIndex, level_, {.loadingOverlay = false});
+    content::registerLevelScene(engine.scenes(), "bot", buildIndex, level_,
+                                options.presentation ? content::playAtOnce : content::playUnseen);
     engine.scenes().load(buildIndex);
     backend.step();  // the load takes effect
     backend.step();  // the scene starts: play begins

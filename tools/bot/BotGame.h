@@ -28,6 +28,8 @@ struct PlayOptions {
     double frameSeconds = 1.0 / 20.0;
     // Count, at the first chain, the pieces a finger cannot reach (PlayResult::unreachable).
     bool checkReach = false;
+    // Build what only a player sees and hears (pop-ups, effects, sound): the same game, at a cost.
+    bool presentation = false;
 };
 
 // One play of a level. Plain data, so worker processes can hand it back through shared memory.

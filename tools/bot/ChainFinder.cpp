@@ -30,16 +30,30 @@ struct SwipeFlags {
 ChainFinder::ChainFinder(VynGameManager& gm, size_t maxChains, size_t maxPerStart)
     : gm_(gm), maxChains_(maxChains), maxPerStart_(maxPerStart) {}
 
-bool ChainFinder::inPath(const std::vector<VynBoard*>& path, const VynBoard* cell) const {
-    return std::find(path.begin(), path.end(), cell) != path.end();
+size_t ChainFinder::indexOf(const VynBoard& cell) const {
+    return static_cast<size_t>(cell.x() * gm_.boardHeight + cell.y());
+}
+
+const std::vector<VynBoard*>& ChainFinder::around(const VynBoard& cell, int reach) {
+    auto& known = around_[indexOf(cell)];
+    for (const Around& a : known)
+        if (a.reach == reach) return a.cells;
+    known.push_back({reach, gm_.getBoardsFromDistance(cell, 1, reach)});
+    return known.back().cells;
 }
 
 std::vector<Chain> ChainFinder::find() {
     const SwipeFlags saved;
+    const size_t cells = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
+    around_.assign(cells, {});
+    // Asking in check mode changes nothing on the board, so what can be chained is read once.
+    usable_.assign(cells, 0);
+    inPath_.assign(cells, 0);
+    gm_.forEachCell([&](const VynBoard& cell) { usable_[indexOf(cell)] = cell.isFilled() && cell.isLegalSwipe(); });
     std::vector<Chain> out;
     std::vector<VynBoard*> path;
     gm_.forEachCell([&](VynBoard& start) {
-        if (out.size() >= maxChains_ || !start.isFilled() || !start.isLegalSwipe()) return;
+        if (out.size() >= maxChains_ || !usable_[indexOf(start)]) return;
         // Each start sees the colour the swipe holds now: a start that sets none (a special five)
         // keeps it, and a chain through a six goes on in it.
         VynSwipeManager::swipeColor = saved.colour;
@@ -47,10 +61,12 @@ std::vector<Chain> ChainFinder::find() {
         VynSwipeManager::limitedSwipe = false;
         if (!start.pd()->useAsFirstSwipe(*start.piece(), true)) return;
         path.assign(1, &start);
+        inPath_[indexOf(start)] = 1;
         VynRelay::onSwipeAdded(*start.piece(), true);
         size_t fromThisStart = 0;
         extend(path, out, fromThisStart);
         VynRelay::onSwipeRemoved(*start.piece(), true);
+        inPath_[indexOf(start)] = 0;
     });
     saved.restore();
     return out;
@@ -62,9 +78,9 @@ void ChainFinder::extend(std::vector<VynBoard*>& path, std::vector<Chain>& out, 
     if (VynSwipeManager::limitedSwipe) return;
     VynBoard* last = path.back();
     const int reach = std::max(last->pd()->maxSwipeDistance(*last->piece()), 1);
-    for (VynBoard* next : gm_.getBoardsFromDistance(*last, 1, reach)) {
+    for (VynBoard* next : around(*last, reach)) {
         if (out.size() >= maxChains_ || fromThisStart >= maxPerStart_) return;
-        if (inPath(path, next) || !next->isFilled() || !next->isLegalSwipe()) continue;
+        if (inPath_[indexOf(*next)] || !usable_[indexOf(*next)]) continue;
         VynGamePiece& piece = *next->piece();
         VynPieceDefinition* kind = next->pd();
         const int d = gm_.boardRadiusDistance(*next, *last);
@@ -91,6 +107,7 @@ void ChainFinder::extend(std::vector<VynBoard*>& path, std::vector<Chain>& out, 
         if (VynSwipeManager::rainbowSwipe && !kind->isSpecial) VynSwipeManager::swipeColor = piece.slotNum;
         VynSwipeManager::rainbowSwipe = false;
         path.push_back(next);
+        inPath_[indexOf(*next)] = 1;
         VynRelay::onSwipeAdded(piece, true);
         if (static_cast<int>(path.size()) >= gm_.minSwipeMatch) {
             out.push_back(Chain{path, false});
@@ -98,6 +115,7 @@ void ChainFinder::extend(std::vector<VynBoard*>& path, std::vector<Chain>& out, 
         }
         extend(path, out, fromThisStart);
         VynRelay::onSwipeRemoved(piece, true);
+        inPath_[indexOf(*next)] = 0;
         path.pop_back();
         before.restore();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 class VynBoard;
@@ -25,10 +26,20 @@ public:
 
 private:
     void extend(std::vector<VynBoard*>& path, std::vector<Chain>& out, size_t& fromThisStart);
-    bool inPath(const std::vector<VynBoard*>& path, const VynBoard* cell) const;
+    // The cells 1 … reach from `cell`, nearest first, as the game manager lists them; each asked once.
+    const std::vector<VynBoard*>& around(const VynBoard& cell, int reach);
 
     VynGameManager& gm_;
     size_t maxChains_, maxPerStart_;
+    struct Around {
+        int reach;
+        std::vector<VynBoard*> cells;
+    };
+    std::vector<std::deque<Around>> around_;  // by cell, x-outer; a deque keeps the lists in place
+    // By cell: it can be chained now (filled and free to swipe), and it is in the path being walked.
+    std::vector<char> usable_, inPath_;
+    size_t indexOf(const VynBoard& cell) const;
+
 };
 
 }  // namespace tools::bot

@@ -30,8 +30,9 @@ constexpr double goalHit = 4, wantedPiece = 3, specialFired = 6, specialMadeValu
 
 size_t PlannerPolicy::choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) {
     read(gm);
-    std::vector<char> seen(board_.hit.size(), 0);
-    return best(chains, rng, [&](const Chain& c) { return value(gm, c, seen); });
+    hitBy_.assign(board_.hit.size(), 0);
+    chainNumber_ = 0;
+    return best(chains, rng, [&](const Chain& c) { return value(gm, c); });
 }
 
 int PlannerPolicy::Board::index(const VynBoard& cell) const { return cell.x() * height + cell.y(); }
@@ -45,9 +46,11 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     board_.power.assign(cells, 0);
     board_.neighbours.assign(cells, {});
     board_.want.fill(0);
+    board_.anyHit = false;
     gm.forEachCell([&](const VynBoard& cell) {
         const size_t i = static_cast<size_t>(board_.index(cell));
         board_.hit[i] = hitValue(gm, cell);
+        board_.anyHit = board_.anyHit || board_.hit[i] != 0;
         board_.power[i] = cell.pd() && !dynamic_cast<const VynNormalPiece*>(cell.pd()) &&
                           !dynamic_cast<const VynTreasurePiece*>(cell.pd());
         for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1)) board_.neighbours[i].push_back(board_.index(*n));
@@ -96,7 +99,7 @@ double PlannerPolicy::hitValue(const VynGameManager& gm, const VynBoard& cell) {
     return wanted ? goalHit : 0;
 }
 
-double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain, std::vector<char>& seen) const {
+double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain) {
     const VynWinningConditions* wc = gm.wc;
     const double length = static_cast<double>(chain.cells.size());
     double v = length + 0.15 * length * length;
@@ -108,8 +111,6 @@ double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain, std::v
             static_cast<size_t>(made) < wc->numBoom.size() && wc->boomToGet[made] > wc->numBoom[made])
             v += wantedSpecial;
     }
-    // Hits: the chained cells' own panels and every neighbour once (the splash).
-    std::vector<int> touched;
     std::array<int, 9> want = board_.want;
     for (const VynBoard* cell : chain.cells) {
         const int i = board_.index(*cell);
@@ -120,15 +121,21 @@ double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain, std::v
             --want[static_cast<size_t>(p->slotNum)];
             v += wantedPiece;
         }
-        touched.push_back(i);
-        for (int n : board_.neighbours[static_cast<size_t>(i)]) touched.push_back(n);
     }
-    for (int i : touched)
-        if (!seen[static_cast<size_t>(i)]) {
-            seen[static_cast<size_t>(i)] = 1;
-            v += board_.hit[static_cast<size_t>(i)];
-        }
-    for (int i : touched) seen[static_cast<size_t>(i)] = 0;
+    // Hits: the chained cells' own panels and every neighbour once (the splash), added in the order
+    // the chain reaches them.
+    if (!board_.anyHit) return v;
+    const uint32_t number = ++chainNumber_;
+    const auto hit = [&](int i) {
+        if (hitBy_[static_cast<size_t>(i)] == number) return;
+        hitBy_[static_cast<size_t>(i)] = number;
+        v += board_.hit[static_cast<size_t>(i)];
+    };
+    for (const VynBoard* cell : chain.cells) {
+        const int i = board_.index(*cell);
+        hit(i);
+        for (int n : board_.neighbours[static_cast<size_t>(i)]) hit(n);
+    }
     return v;
 }
 

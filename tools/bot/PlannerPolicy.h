@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "tools/bot/Policy.h"
@@ -26,15 +27,19 @@ private:
         std::vector<char> power;         // the cell holds a special that a chain sets off
         std::vector<std::vector<int>> neighbours;
         std::array<int, 9> want{};       // pieces still wanted per colour
+        bool anyHit = false;
         int index(const VynBoard& cell) const;
     };
     void read(const VynGameManager& gm);
-    double value(const VynGameManager& gm, const Chain& chain, std::vector<char>& seen) const;
+    double value(const VynGameManager& gm, const Chain& chain);
     // The special kind a chain of this length leaves (index as the level's special targets), or −1.
     static int specialMade(const VynGameManager& gm, const Chain& chain);
     static double hitValue(const VynGameManager& gm, const VynBoard& cell);
 
     Board board_;
+    // A cell is hit once per chain: it carries the number of the last chain that hit it.
+    std::vector<uint32_t> hitBy_;
+    uint32_t chainNumber_ = 0;
 };
 
 }  // namespace tools::bot

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progression/TutorialCards.h"
+
 namespace tools::levelgen {
 
 const std::vector<std::string>& mechanicNames() {
@@ -130,6 +132,16 @@ PlanLoad loadCampaignPlan(const std::filesystem::path& path) {
             if (world.minColours < 3 || world.maxColours > 7 || world.minColours > world.maxColours)
                 problems.push_back(where + ": colours must lie within 3 … 7");
             plan.worlds.push_back(std::move(world));
+        }
+    // Every first appearance is on a level whose loading card teaches it.
+    for (size_t w = 0; w < plan.worlds.size(); ++w)
+        for (const Introduction& i : plan.worlds[w].introduces) {
+            const int level = static_cast<int>(w) * plan.levelsPerWorld + i.level;
+            const int card = progression::tutorialCardFor(level);
+            const auto& teaches = card < 0 ? std::vector<std::string_view>{} : progression::tutorialCards()[card].teaches;
+            if (std::find(teaches.begin(), teaches.end(), i.mechanic) == teaches.end())
+                problems.push_back(file + ": worlds[" + std::to_string(w) + "].introduces." + i.mechanic + ": level " +
+                                   std::to_string(level) + " shows no card that teaches it");
         }
     for (const std::string& m : names) {
         int count = 0;

@@ -68,8 +68,17 @@ void setMirrored(Board& b, int x, int y, int kind, int strength) {
     }
 }
 
-// Lays `cells` of an obstacle in one of a few symmetric patterns, on free cells only.
-void layObstacle(Board& b, std::mt19937_64& rng, int kind, int strength, int cells, int keepRowsBelow) {
+// Whether a row would be closed to falling pieces with the cell and its mirror image taken: a
+// row keeps at least its middle cell or one mirrored pair without an obstacle.
+bool closesRow(const Board& b, int x, int y) {
+    int open = 0;
+    for (int cx = 0; cx < b.w; ++cx) open += b.panel[cx][y] == 0 && cx != x && cx != b.w - 1 - x;
+    return open == 0;
+}
+
+// Lays `cells` of an obstacle in one of a few symmetric patterns, on free cells only. An obstacle
+// that stops falling pieces never closes a whole row: the cells below it would never refill.
+void layObstacle(Board& b, std::mt19937_64& rng, int kind, int strength, int cells, int keepRowsBelow, bool stopsFalls) {
     const int pattern = uniform(rng, 0, 3);
     std::vector<std::pair<int, int>> order;
     for (int x = 0; x < (b.w + 1) / 2; ++x)
@@ -88,7 +97,7 @@ void layObstacle(Board& b, std::mt19937_64& rng, int kind, int strength, int cel
     int laid = 0;
     for (const auto& [x, y] : order) {
         if (laid >= cells) break;
-        if (!b.free(x, y) || !b.free(b.w - 1 - x, y)) continue;
+        if (!b.free(x, y) || !b.free(b.w - 1 - x, y) || (stopsFalls && closesRow(b, x, y))) continue;
         setMirrored(b, x, y, kind, strength);
         laid += x == b.w - 1 - x ? 1 : 2;
     }
@@ -181,7 +190,8 @@ std::vector<std::string> LevelGenerator::mechanicsOf(int level, std::mt19937_64&
         std::none_of(obstacleMechanics.begin(), obstacleMechanics.end(), [&](const auto& m) { return has(out, m); }))
         out.push_back("lock");
     if (has(out, "treasures")) std::erase_if(out, [](const std::string& m) { return m == "gravityTurn" || m == "cameraTurn"; });
-    if (has(out, "portals")) std::erase(out, std::string("rock"));
+    // The wall is the portals' rock, and a hole beside a portal would starve it.
+    if (has(out, "portals")) std::erase_if(out, [](const std::string& m) { return m == "rock" || m == "holes"; });
     return out;
 }
 
@@ -225,14 +235,14 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
         treasureKind = static_cast<int>(pieces.size());
         pieces.push_back({{"class", "VynTreasurePiece"}, {"isSpecial", true}, {"isDestructible", false}});
     }
-    int firstSpecial = 0;
-    if (has(known, "specials")) {
-        firstSpecial = static_cast<int>(pieces.size());
-        for (const char* c : {"VynHorizontalPiece", "VynVerticalPiece", "VynBombPiece"})
-            pieces.push_back({{"class", c}, {"isSpecial", false}, {"scorePerPiece", score}});
+    // The line pieces and the bomb on every level: the finale turns leftover moves and seconds into
+    // them. The five and the six come with the specials' card.
+    const int firstSpecial = static_cast<int>(pieces.size());
+    for (const char* c : {"VynHorizontalPiece", "VynVerticalPiece", "VynBombPiece"})
+        pieces.push_back({{"class", c}, {"isSpecial", false}, {"scorePerPiece", score}});
+    if (has(known, "specials"))
         for (const char* c : {"VynSpecialFive", "VynSpecialSix"})
             pieces.push_back({{"class", c}, {"isSpecial", true}, {"scorePerPiece", score}});
-    }
 
     ordered_json panels = ordered_json::array({{{"class", "VynBasicPanel"}, {"hasNoSkin", true}}});
     std::map<std::string, int> panelIndex;
@@ -257,9 +267,11 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
             b.panel[x][wy] = wall;
             b.strength[x][wy] = 30;
         }
-        const int pairs = difficulty > 0.5 ? 1 : 2;
+        // Every piece below the wall comes through a portal: fewer than two would refill it so slowly
+        // that the board hardly ever comes to rest.
+        const int pairs = difficulty > 0.5 ? 2 : 3;
         for (int p = 0; p < pairs; ++p) {
-            const int x = p == 0 ? 1 : g.width / 2;
+            const int x = p == 0 ? 1 : p == 1 ? g.width / 2 : g.width - 2;
             b.panel[x][wy] = entry;
             b.strength[x][wy] = p + 1;
             b.panel[g.width - 1 - x][wy - 1] = exit;
@@ -276,14 +288,14 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
         const char* mechanic;
         const char* cls;
         const char* goal;
-        bool inFront, holdsPiece;
+        bool inFront, holdsPiece, stopsFalls;
         int most;
     };
-    const Obstacle obstacles[] = {{"shaded", "VynShadedPanel", "clearShaded", false, true, 3},
-                                  {"ice", "VynFrostPanel", "clearIce", true, true, 3},
-                                  {"lock", "VynLockedPanel", "clearLock", true, true, 3},
-                                  {"rock", "VynRockPanel", "clearRock", false, false, 4},
-                                  {"block", "VynBlockPanel", "clearBlock", false, false, 3}};
+    const Obstacle obstacles[] = {{"shaded", "VynShadedPanel", "clearShaded", false, true, false, 3},
+                                  {"ice", "VynFrostPanel", "clearIce", true, true, true, 3},
+                                  {"lock", "VynLockedPanel", "clearLock", true, true, true, 3},
+                                  {"rock", "VynRockPanel", "clearRock", false, false, true, 4},
+                                  {"block", "VynBlockPanel", "clearBlock", false, false, true, 3}};
     int obstacleKinds = 0;
     for (const Obstacle& o : obstacles) obstacleKinds += has(m, o.mechanic);
     for (const Obstacle& o : obstacles) {
@@ -295,7 +307,7 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
         const double share = (0.14 + 0.22 * difficulty) / std::sqrt(static_cast<double>(obstacleKinds));
         const int count = std::max(2, static_cast<int>(std::lround(cells * share * goalScale * (o.holdsPiece ? 1.0 : 0.6))));
         // Treasures need the bottom row free to land on.
-        layObstacle(b, rng, kind, strengthFor(o.most), count, o.holdsPiece && !has(m, "treasures") ? 0 : 1);
+        layObstacle(b, rng, kind, strengthFor(o.most), count, o.holdsPiece && !has(m, "treasures") ? 0 : 1, o.stopsFalls);
         rules[o.goal] = true;
         goals.push_back(o.goal);
     }
@@ -337,7 +349,7 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
             if (b.free(x, g.height - 1)) b.piece[x][g.height - 1] = treasureKind;
         goals.push_back("treasures");
     }
-    if (has(m, "merges") && firstSpecial > 0) {
+    if (has(m, "merges")) {
         // Two specials side by side in the bottom row, ready to merge: line and line, then bomb and line.
         const int x = g.width / 2 - 1;
         b.piece[x][0] = firstSpecial + (level % 2 ? 0 : 2);

@@ -72,14 +72,16 @@ bool PlayRecorder::start(engine::Engine& engine, const std::filesystem::path& fi
     return true;
 }
 
-void PlayRecorder::stop() {
-    if (!recording()) return;
+bool PlayRecorder::stop() {
+    if (!recording()) return true;
     flushHeld();
     if (frame_ > written_) out_ << "wait " << seconds(frame_ - written_) << '\n';
     out_ << "dump\n";
     out_.close();
     engine_->input().onPointerEvent = nullptr;
     engine_->input().onKey = nullptr;
+    // A write refused on the way (every line is flushed) or at the close leaves the stream failed.
+    return !out_.fail();
 }
 
 std::optional<std::pair<int, int>> PlayRecorder::cellOf(engine::GameObject* target) {

@@ -31,8 +31,9 @@ public:
     // `levelAt` are the level files played in the place of campaign levels, which the header names.
     bool start(engine::Engine& engine, const std::filesystem::path& file, uint64_t seed, int scene,
                const std::vector<std::pair<int, std::filesystem::path>>& levelAt, std::string& why);
-    // Ends the script with the frames since the last line and a final dump.
-    void stop();
+    // Ends the script with the frames since the last line and a final dump; false when any of it
+    // could not be written (a full disk): the recording is then not whole.
+    bool stop();
     bool recording() const { return out_.is_open(); }
     const std::filesystem::path& file() const { return file_; }
 

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Excerpt.h"
+#include "engine/SmallFile.h"
 
 namespace tools {
 
@@ -26,7 +26,20 @@ bool readInt(const std::string& word, int& out) {
     }
 }
 
+// Digits, and at most one decimal point with digits on both sides ("2", "0.5"): no sign,
+// exponent, hexadecimal or "inf".
+bool plainDecimal(const std::string& word) {
+    const size_t point = word.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view whole(word);
+    if (point == std::string::npos) return digits(whole);
+    return digits(whole.substr(0, point)) && digits(whole.substr(point + 1));
+}
+
 bool readSeconds(const std::string& word, double& out) {
+    if (!plainDecimal(word)) return false;
     try {
         size_t used = 0;
         out = std::stod(word, &used);
@@ -111,6 +124,8 @@ SimScript parseSimScript(std::istream& in) {
     if (!buffer) return script;
     for (LineRead read; (read = readLine(*buffer, text, total)) != LineRead::End;) {
         ++lineNo;
+        // A byte-order mark, as some editors start a UTF-8 file with.
+        if (lineNo == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
         if (!isText(text)) return fail("holds a control character, which no script line has");
         if (read == LineRead::TooLong)
             return fail(total > maxScriptBytes ? "the script is larger than " + std::to_string(maxScriptBytes >> 20) + " MiB"
@@ -220,19 +235,18 @@ SimScript parseSimScript(std::istream& in) {
 
 SimScript loadSimScript(const std::filesystem::path& file) {
     SimScript script;
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        script.error = "is a folder, not a script";
+    // A named pipe or a device is refused at once, never opened to wait for its writer.
+    if (std::string problem = engine::specialFileProblem(file, "a script"); !problem.empty()) {
+        script.error = std::move(problem);
         return script;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        script.error = "cannot open the file";
+    engine::SmallFile read = engine::readSmallFile(file, maxScriptBytes);
+    if (!read.bytes) {
+        script.error = read.problem;
         return script;
     }
-    script = parseSimScript(in);
-    if (!script.error && in.bad()) script.error = "cannot read the file";
-    return script;
+    std::istringstream in(std::move(*read.bytes));
+    return parseSimScript(in);
 }
 
 }  // namespace tools

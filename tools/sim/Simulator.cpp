@@ -87,7 +87,7 @@ void Simulator::registerScenes() {
     // A level file played alone takes build index 1 before the campaign's.
     if (levelFile_)
         content::registerLevelFile(engine_->scenes(), *levelFile_, levelFile_->stem().string(), levelBuildIndex,
-                                   content::playAtOnce);
+                                   presentation_ ? content::playAtOnce : content::playUnseen);
 }
 
 void Simulator::seedNextScene(uint64_t seed) {
@@ -106,7 +106,7 @@ void Simulator::useGameScenes(content::GameSceneSettings settings) {
 
 std::vector<std::string> Simulator::load(const std::filesystem::path& levelFile) {
     auto loaded = content::registerLevelFile(engine_->scenes(), levelFile, levelFile.stem().string(), levelBuildIndex,
-                                             content::playAtOnce);
+                                             presentation_ ? content::playAtOnce : content::playUnseen);
     if (!loaded.ok()) return loaded.problems;
     levelFile_ = levelFile;
     engine_->scenes().load(levelBuildIndex);

@@ -42,6 +42,9 @@ public:
     void startWallClockAt(engine::WallClock::LocalTime start);
     // The game's scenes, for `scene` and `restart`.
     void useGameScenes(content::GameSceneSettings settings);
+    // Whether the level file played alone shows what only a player sees (see content::LevelSceneOptions);
+    // the same game either way. Set before `load`.
+    void setPresentation(bool on) { presentation_ = on; }
     // Loads one level file as build index 1 and starts play at once; the loader's problems when it
     // fails.
     std::vector<std::string> load(const std::filesystem::path& levelFile);
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<engine::SettingsStore> keptStore_;  // the memory store across a restart
     std::optional<content::GameSceneSettings> gameScenes_;
     std::optional<std::filesystem::path> levelFile_;
+    bool presentation_ = true;
     engine::Engine::ScreenLayout screen_;  // kept across a restart
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessBackend> backend_;

@@ -123,6 +123,7 @@ private:
     void straySwipe();
     void useBooster();
     void pause();
+    void idle();
 
     engine::Engine& engine_;
     engine::HeadlessBackend& backend_;
@@ -201,9 +202,17 @@ void Player::act() {
         ++result_.taps;
     } else if (roll < 0.95) {
         useBooster();
+    } else if (roll < 0.97) {
+        idle();
     } else {
         pause();
     }
+}
+
+void Player::idle() {
+    // A player who puts the phone down: the clock and the timed creations go on without a move.
+    frames(5 + std::uniform_real_distribution<double>(0, options_.longestIdle - 5)(random_));
+    ++result_.idles;
 }
 
 void Player::play() {
@@ -254,10 +263,17 @@ void Player::play() {
                 check();
             }
             if (inputAllowed() && now() - start > 0.5) {
-                act();
+                // Half the levels begin with a booster, as a board clear at the start once hung them.
+                if (result_.settles == 1 && result_.boosters == 0 && chance(0.5))
+                    useBooster();
+                else
+                    act();
                 inputMade();
             }
-        } else if (now() - inputAt > options_.settleBound && !ui_.isPause) {
+        } else if (now() - inputAt > options_.settleBound && !ui_.isPause &&
+                   gm_.gameState != VynGameState::GameFinalizing) {
+            // The finale sets its specials off one after another, each once the board rests: the
+            // board is busy until it ends, which the bound on the whole level watches.
             problem("the board did not settle within " + std::to_string(static_cast<int>(options_.settleBound)) + " s");
             break;
         } else if (inputAllowed() && chance(0.01)) {

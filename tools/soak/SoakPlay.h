@@ -20,12 +20,14 @@ struct SoakOptions {
     double quietSeconds = 2.0;
     // A level still going after this many game seconds is given up (its clock may be paused).
     double maxSeconds = 1200;
+    // Now and then the player leaves the level alone for 5 s up to this long.
+    double longestIdle = 60;
 };
 
 // What one level did under random play, and every broken invariant, as "what: where" lines.
 struct SoakLevel {
     bool won = false, lost = false;
-    int chains = 0, backedUp = 0, strays = 0, taps = 0, boosters = 0, pauses = 0, boughtMoves = 0;
+    int chains = 0, backedUp = 0, strays = 0, taps = 0, boosters = 0, pauses = 0, boughtMoves = 0, idles = 0;
     int settles = 0;
     double longestSettle = 0;  // game seconds from an input to the rest after it
     std::vector<std::string> problems;
@@ -33,7 +35,8 @@ struct SoakLevel {
 
 // Plays one level headless through the real level scene, as a restless player would: valid chains
 // (some drawn with a step back), stray swipes and taps also while pieces fall, boosters from the
-// bar, pauses, and moves bought with coins when the level is lost. After every settle it checks the
+// bar (half the levels open with one), pauses, idle spells of up to a minute, and moves bought with
+// coins when the level is lost. After every settle it checks the
 // board: no piece record in two cells, each cell's piece belongs to it and sits on it, no piece
 // left marked once the powers have ended, the running power count back to 0, and coins and stocks
 // never negative. `store` is the player's store, carried from level to level.

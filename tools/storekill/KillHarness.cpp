@@ -1,16 +1,13 @@
 #include "tools/storekill/KillHarness.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/SmallFile.h"
+#include "tools/storekill/Killable.h"
 #include "tools/storekill/StoreJournal.h"
 
 namespace tools {
@@ -26,13 +24,6 @@ namespace tools {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Refuses a disk with more than this free: filling is for a small test disk, never the real one.
 constexpr unsigned long long maxFillBytes = 64ull << 20;
@@ -60,15 +51,7 @@ bool fillDisk(const fs::path& folder, long long leaving, std::ostream& out) {
 
 // Starts this tool as the writer, its standard error in `logFile`.
 pid_t startWriter(const KillOptions& o, const fs::path& journal, const fs::path& logFile, uint64_t seed) {
-    const std::string program = o.program.string(), store = o.storeFile.string(), journalText = journal.string(),
-                      seedText = std::to_string(seed);
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) ::dup2(log, STDERR_FILENO);
-    const char* argv[] = {program.c_str(), "write", store.c_str(), journalText.c_str(), seedText.c_str(), nullptr};
-    ::execv(program.c_str(), const_cast<char* const*>(argv));
-    ::_exit(127);
+    return startKillable({o.program.string(), "write", o.storeFile.string(), journal.string(), std::to_string(seed)}, logFile);
 }
 
 }  // namespace
@@ -103,13 +86,10 @@ KillReport runKillHarness(const KillOptions& o, std::ostream& out) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        ::kill(writer, SIGKILL);
-        int status = 0;
-        while (::waitpid(writer, &status, 0) < 0 && errno == EINTR) {}
+        int exitCode = 0;
         ++report.kills;
-        if (!WIFSIGNALED(status)) {
-            fail(kill, "the writer stopped by itself (exit " + std::to_string(WEXITSTATUS(status)) + "): " +
-                           readWhole(writerLog));
+        if (!killNow(writer, exitCode)) {
+            fail(kill, "the writer stopped by itself (exit " + std::to_string(exitCode) + "): " + readWhole(writerLog));
             continue;
         }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "progression/GameData.h"
+#include "tools/storekill/Killable.h"
 
 namespace tools {
 
@@ -20,18 +21,6 @@ constexpr std::array<std::string_view, 12> intKeys{
     keys::SpecialBBoost,  keys::Special5Boost,      keys::Special6Boost, keys::TotalLevelOpen,
     keys::NumShowVideo50, keys::FirstLaunchDone,    keys::MusicOff,      keys::NextRewardIndex,
 };
-
-// One journal line with one write: the kernel appends it whole or, killed first, not at all.
-bool append(int fd, const std::string& line) {
-    size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -66,12 +55,12 @@ int runStoreWriter(const std::filesystem::path& storeFile, const std::filesystem
     log.setEcho(true);  // the player's log: what the game would show on its standard error
     engine::FileSettingsStore store(storeFile, log);
     StoreValues expected = store.values();
-    if (!append(journal, journal::baseLine(expected))) return 2;
+    if (!writeAll(journal, journal::baseLine(expected))) return 2;
 
     ChangeMaker changes(seed);
     for (int step = 1;; ++step) {
         const StoreChange change = changes.next();
-        if (!append(journal, journal::changeLine(step, change))) return 2;
+        if (!writeAll(journal, journal::changeLine(step, change))) return 2;
         switch (change.kind) {
         case StoreChange::Kind::Set:
             if (const int* v = std::get_if<int>(&change.value))
@@ -87,7 +76,7 @@ int runStoreWriter(const std::filesystem::path& storeFile, const std::filesystem
             std::cerr << "storekill: step " << step << ": the store lost a change it was asked to keep\n";
             return 3;
         }
-        if (!append(journal, journal::outcomeLine(step, !store.unsaved()))) return 2;
+        if (!writeAll(journal, journal::outcomeLine(step, !store.unsaved()))) return 2;
     }
 }
 

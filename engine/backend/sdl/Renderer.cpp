@@ -23,6 +23,7 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/SmallFile.h"
 #include "engine/Ui.h"
 
 namespace engine {
@@ -281,6 +282,16 @@ struct Renderer::Impl {
     int pictureWidth = 0, pictureHeight = 0;
     float screenLimit = 0;  // anything larger on screen than this is bad data and is not drawn
     std::optional<std::array<SDL_FPoint, 4>> turnedClip;  // the corners of a turned clip area in use
+    std::vector<DrawnWidget>* drawnWidgets = nullptr;        // where the canvases' widgets are listed, when asked
+
+    void reportWidget(const Component& widget, const SDL_FRect& at, float textScale) {
+        if (!drawnWidgets) return;
+        std::optional<Rect> clip;
+        if (collectingClip)
+            clip = Rect{static_cast<float>(collectingClip->x), static_cast<float>(collectingClip->y),
+                        static_cast<float>(collectingClip->w), static_cast<float>(collectingClip->h)};
+        drawnWidgets->push_back({&widget.gameObject(), &widget, {at.x, at.y, at.w, at.h}, clip, textScale});
+    }
 
     explicit Impl(SDL_Renderer* target) : sdl(target) {
         ttf = TTF_Init() == 0;
@@ -637,6 +648,7 @@ struct Renderer::Impl {
         if (!(image.color.a > 0) || !(r.w > 0.01f && r.h > 0.01f) || r.w > screenLimit || r.h > screenLimit) return;
         const Texture* tex = sprite(image.sprite, r.w, r.h);
         quad(tex ? tex->texture : white, {r.x, r.y, r.w, r.h}, 0, SDL_FLIP_NONE, tinted(image.color, tint));
+        reportWidget(image, {r.x, r.y, r.w, r.h}, 1);
     }
 
     // Fitted in the rectangle (a smaller font when it would overflow), aligned, centred vertically.
@@ -651,7 +663,10 @@ struct Renderer::Impl {
         const float fit = std::min(r.w / tex->w, r.h / tex->h);
         if (fit < 1) {
             const int smaller = static_cast<int>(std::floor(size * fit));
-            if (smaller < minFontPixels) return;
+            if (smaller < minFontPixels) {
+                reportWidget(label, {r.x, r.y, r.w, r.h}, 0);  // too small to read: not drawn
+                return;
+            }
             if (const Texture* small = text(label.text, smaller, label.bold, label.align, wrap)) {
                 tex = small;
                 size = smaller;
@@ -662,7 +677,9 @@ struct Renderer::Impl {
         const float x = label.align == TextAlign::Left    ? r.x
                         : label.align == TextAlign::Right ? r.x + r.w - w
                                                           : r.x + (r.w - w) / 2;
-        quad(tex->texture, {x, r.y + (r.h - h) / 2, w, h}, 0, SDL_FLIP_NONE, tinted(label.color, tint));
+        const SDL_FRect at{x, r.y + (r.h - h) / 2, w, h};
+        quad(tex->texture, at, 0, SDL_FLIP_NONE, tinted(label.color, tint));
+        reportWidget(label, at, size * k / px);
     }
 
     // Canvases in the order the pointer sees them: scene by scene, depth first.
@@ -774,8 +791,9 @@ Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target))
 Renderer::~Renderer() = default;
 
 bool Renderer::draw(Engine& engine, bool force) { return impl_->draw(engine, force); }
+void Renderer::reportWidgets(std::vector<DrawnWidget>* drawn) { impl_->drawnWidgets = drawn; }
 
-Bitmap renderOffscreen(Engine& engine, int width, int height) {
+Bitmap renderOffscreen(Engine& engine, int width, int height, std::vector<DrawnWidget>* drawn) {
     if (width <= 0 || height <= 0 || width > maxOffscreen || height > maxOffscreen) return {};
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return {};
@@ -785,6 +803,7 @@ Bitmap renderOffscreen(Engine& engine, int width, int height) {
         if (width != old.windowWidth || height != old.windowHeight) engine.setWindowSize(width, height);
         {
             Renderer renderer(sdl);
+            renderer.reportWidgets(drawn);
             renderer.draw(engine, true);
             out = Bitmap(width, height);
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) != 0)
@@ -808,9 +827,27 @@ bool savePng(const Bitmap& bitmap, const std::string& path, std::string* error) 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(bitmap.pixels.data()), bitmap.width,
                                                               bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return fail(SDL_GetError());
-    const int rc = IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory and written with every write checked: a file that cannot take the picture
+    // (a full disk, /dev/full) is a failure, which SDL's own file writing does not report.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        SDL_FreeSurface(surface);
+        return fail(SDL_GetError());
+    }
+    sink->hidden.unknown.data1 = &png;
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    const int rc = IMG_SavePNG_RW(surface, sink, 1);
     SDL_FreeSurface(surface);
     if (rc != 0) return fail(IMG_GetError());
+    if (std::string problem = writeSmallFile(path, png); !problem.empty()) return fail(problem);
     return true;
 }
 

@@ -1,0 +1,106 @@
+// Walks every screen of the game in several window shapes, checks what a player would see and
+// writes a contact sheet of them. Usage:
+//   chainfall-screens --out DIR [--size WxH]... [--only NAME]...
+// Exit code 0 when every screen reads right, 1 when one does not, 2 on bad arguments.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/GameScenes.h"
+#include "engine/DataFolder.h"
+#include "tools/screens/ContactSheet.h"
+#include "tools/screens/ScreenCheck.h"
+#include "tools/screens/ScreenTour.h"
+#include "tools/sim/Simulator.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: chainfall-screens --out DIR [--size WxH]... [--only NAME]...\n";
+    return 2;
+}
+
+// One screen in one window: its picture under `out`, and what reads wrong on it.
+tools::SheetEntry visit(const tools::ScreenVisit& screen, tools::Window window, const std::filesystem::path& out) {
+    tools::SheetEntry entry{screen.name, window, {}, {}};
+    content::GameSceneSettings scenes;
+    scenes.levelsFolder = engine::shippedFolder("levels");
+    std::vector<std::string> problems;
+    for (const auto& [n, file] : tools::tourLevels()) content::placeLevelAt(scenes, n, engine::shippedFolder(".") / file, problems);
+    tools::Simulator sim(7);
+    sim.engine().setWindowSize(window.width, window.height);
+    if (screen.before) screen.before(sim, scenes);
+    sim.useGameScenes(std::move(scenes));
+    std::istringstream script(screen.script);
+    std::ostringstream said, err;
+    if (!problems.empty() || sim.run(tools::parseSimScript(script), said, err) != 0) {
+        for (const auto& p : problems) entry.faults.push_back({"the tour", p});
+        entry.faults.push_back({"the tour", err.str()});
+        return entry;
+    }
+    if (screen.after) screen.after(sim);
+    const tools::ScreenPicture shot = tools::photograph(sim.engine());
+    entry.faults = tools::checkScreen(sim.engine(), shot);
+    entry.picture = screen.name + "-" + std::to_string(window.width) + "x" + std::to_string(window.height) + ".png";
+    std::string error;
+    if (!engine::savePng(shot.picture, (out / entry.picture).string(), &error)) entry.faults.push_back({"the tour", error});
+    return entry;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out;
+    std::vector<tools::Window> windows;
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (arg == "--size" && i + 1 < argc) {
+            tools::Window w{};
+            if (std::sscanf(argv[++i], "%dx%d", &w.width, &w.height) != 2 || w.width < 16 || w.height < 16 || w.width > 8192 ||
+                w.height > 8192)
+                return usage();
+            windows.push_back(w);
+        } else if (arg == "--only" && i + 1 < argc) {
+            only.emplace_back(argv[++i]);
+        } else {
+            return usage();
+        }
+    }
+    if (out.empty()) return usage();
+    if (windows.empty()) windows = tools::checkedWindows();
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::cerr << "chainfall-screens: cannot make " << out << ": " << ec.message() << '\n';
+        return 2;
+    }
+
+    std::vector<tools::SheetEntry> sheet;
+    int passed = 0, failed = 0;
+    for (const tools::ScreenVisit& screen : tools::screenTour()) {
+        bool chosen = only.empty();
+        for (const auto& name : only) chosen = chosen || screen.name == name;
+        if (!chosen) continue;
+        for (const tools::Window w : windows) {
+            sheet.push_back(visit(screen, w, out));
+            const tools::SheetEntry& e = sheet.back();
+            (e.faults.empty() ? passed : failed) += 1;
+            for (const auto& f : e.faults)
+                std::cout << e.screen << " " << w.width << "x" << w.height << ": " << f.rule << ": " << f.what << '\n';
+        }
+    }
+    if (!tools::writeContactSheet(sheet, windows, out / "index.html")) {
+        std::cerr << "chainfall-screens: cannot write " << (out / "index.html") << '\n';
+        return 2;
+    }
+    std::cout << "contact sheet: " << (out / "index.html").string() << '\n';
+    std::cout << "screens: " << passed << " passed, " << failed << " failed\n";
+    return failed == 0 ? 0 : 1;
+}
