@@ -166,6 +166,7 @@ std::optional<double> Scheduler::nextTimedWake() const {
         if (wake && key.time >= *wake) break;  // in time order: nothing later comes sooner
         const auto it = routines_.find(waiter.id);
         const RoutineState* s = it != routines_.end() ? it->second.get() : nullptr;
+        if (!s && !calls_.count(waiter.id)) continue;  // stopped or cancelled: it wakes nothing
         const double due = s && s->quiet && s->quiet() ? std::max(key.time, s->quietWake) : key.time;
         if (std::isfinite(due) && (!wake || due < *wake)) wake = due;
     }

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/backend/sdl/Renderer.h"
 
 namespace engine {
@@ -49,6 +54,14 @@ SDL_AudioDeviceID startAudio(std::string& why) {
 }
 
 std::string describe(const char* what) { return what && *what ? what : "unknown"; }
+
+// A scene that ends frees its objects, pictures and sounds, but the C library keeps the freed pages
+// for itself: each level would leave the process a step larger. They go back to the system here.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -302,6 +315,10 @@ bool SdlBackend::runFrame() {
     lastCounter_ = frameStart_;
     engine_.frame(delta, std::min(idleAllowed_, longestKeptIdle));
     if (engine_.quitRequested()) return false;
+    if (const Scene* scene = &engine_.activeScene(); scene != lastScene_) {
+        lastScene_ = scene;
+        releaseFreedMemory();
+    }
     queueAudio();
     presented_ = false;
     if (renderer_ && renderer_->draw(engine_, redraw_)) {
