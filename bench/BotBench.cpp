@@ -96,5 +96,3 @@ BENCHMARK(BM_BotPlay)
     ->Args({0, 0, 1})
     ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

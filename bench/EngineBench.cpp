@@ -34,5 +34,3 @@ void BM_FrameWithRoutinesAndTweens(benchmark::State& state) {
 BENCHMARK(BM_FrameWithRoutinesAndTweens)->Arg(144)->Arg(400);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -202,5 +202,3 @@ void BM_FrameThatOpensTheNextLevel(benchmark::State& state) {
 BENCHMARK(BM_FrameThatOpensTheNextLevel)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

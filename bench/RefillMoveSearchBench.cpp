@@ -123,5 +123,3 @@ BENCHMARK(BM_SettleAfterChainOfTen)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

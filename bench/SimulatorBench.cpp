@@ -27,5 +27,3 @@ void BM_TapsInOneFrame(benchmark::State& state) {
 BENCHMARK(BM_TapsInOneFrame)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
-
-BENCHMARK_MAIN();

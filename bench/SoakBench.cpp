@@ -74,5 +74,3 @@ void BM_LevelsInOneProcess(benchmark::State& state) {
 BENCHMARK(BM_LevelsInOneProcess)->Arg(1000)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -91,9 +91,14 @@ void VynSwipeManager::swipeCall(VynBoard* board) {
         }
     }
     if (!kind->addToSwipeChain(piece, swipeColor, false) && (!rainbowSwipe || kind->isSpecial)) return;
-    if (rainbowSwipe && !kind->isSpecial) swipeColor = piece.slotNum;
-    rainbowSwipe = false;
+    takeColourOf(*kind, piece);
     swipeAdd(board);
+}
+
+void VynSwipeManager::takeColourOf(const VynPieceDefinition& kind, const VynGamePiece& piece) {
+    if (!rainbowSwipe || kind.isSpecial) return;
+    swipeColor = piece.slotNum;
+    rainbowSwipe = false;
 }
 
 void VynSwipeManager::swipeAdd(VynBoard* board) {

@@ -5,6 +5,7 @@
 
 class VynBoard;
 class VynGamePiece;
+class VynPieceDefinition;
 
 // Turns the finger into moves: keeps the one chain of cells of the program, asks each piece's kind
 // whether it may start or join it, lets the player back up, shows markers and lines, and accepts or
@@ -28,6 +29,10 @@ public:
     static void voidSwipeIfNeeded(int x, int y);
     static void voidCurrentSwipe();
     static void allowAnyColorOnce() { rainbowSwipe = true; }
+    // A piece of `kind` joins the chain: after a wildcard the chain takes its colour. A special has
+    // none to give (a special six joins any chain), so the wildcard stays for the piece after it,
+    // rather than leave the chain the colour of the one before.
+    static void takeColourOf(const VynPieceDefinition& kind, const VynGamePiece& piece);
     static void stopFurtherSwipes() { limitedSwipe = true; }
     static void allowFurtherSwipes() { limitedSwipe = false; }
     // Forgets a chain left over from another scene without touching its visuals, which went with it.

@@ -173,6 +173,8 @@ float hexagonBoardIcon(Vec2 p) {
     const float outline = cut(hexagonFlat(p, 0.8f), hexagonFlat(p, 0.64f));
     return unite(outline, hexagonFlat(p, 0.36f));
 }
+// An empty check box: its frame.
+float boxIcon(Vec2 p) { return cut(box(p, {0.8f, 0.8f}, 0.2f), box(p, {0.6f, 0.6f}, 0.1f)); }
 // A phone shaking: its body, and a short stroke either side.
 float vibrateIcon(Vec2 p) {
     const float phone = cut(box(p, {0.3f, 0.56f}, 0.1f), box(p - Vec2{0, 0.04f}, {0.18f, 0.38f}, 0.03f));
@@ -291,7 +293,7 @@ void registerUi(engine::Engine& engine) {
         {"ui.icon.games", gamesIcon}, {"ui.icon.policy", policyIcon}, {"ui.icon.back", backIcon},
         {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},   {"ui.icon.shovel", shovelIcon},
         {"ui.icon.plus", plusIcon},   {"ui.icon.gift", giftIcon},   {"ui.icon.square", squareBoardIcon},
-        {"ui.icon.hexagon", hexagonBoardIcon}, {"ui.icon.vibrate", vibrateIcon},
+        {"ui.icon.hexagon", hexagonBoardIcon}, {"ui.icon.vibrate", vibrateIcon}, {"ui.icon.box", boxIcon},
     };
     for (const auto& [name, shape] : icons) add(name, [shape = shape](Canvas& c) { icon(c, shape); });
 }

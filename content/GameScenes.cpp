@@ -12,6 +12,7 @@
 #include "progression/DailyRewards.h"
 #include "progression/GameData.h"
 #include "progression/LaunchScreen.h"
+#include "progression/RewardVideoButton.h"
 #include "progression/ShopCoins.h"
 #include "progression/MenuScreens.h"
 
@@ -76,12 +77,15 @@ void registerGameScenes(engine::SceneManager& scenes, GameSceneSettings settings
         progression::buildStartScene(scene);
         if (auto* holder = scene.find("Daily Rewards"))
             holder->getComponent<DailyRewardSystem::DailyRewards>()->ClaimComplete = sound::effect("treasureCollectedFx");
-        // The shop's panel is hidden, which searches do not see.
-        for (const auto& object : scene.objects())
+        // The shop's panels are hidden, which searches do not see.
+        for (const auto& object : scene.objects()) {
             if (auto* shop = object->getComponent<ShopCoins>()) {
                 shop->buyIapComlete = sound::effect("buyCoinsComplete");
                 shop->buyFail = sound::effect("buyFail");
-            }    });
+            }
+            if (auto* videos = object->getComponent<RewardVideoButton>()) videos->buyIapComlete = sound::effect("buyCoinsComplete");
+        }
+    });
     for (int world = 1; world <= progress::worldCount; ++world)
         scenes.add("Maps " + std::to_string(world), mapsBuildIndex(world), [world](engine::Scene& scene) {
             withArt(scene);

@@ -23,6 +23,7 @@
 #include "engine/Sprites.h"
 #include "progression/LevelScreen.h"
 #include "progression/LoadingOverlay.h"
+#include "progression/PauseMenu.h"
 #include "rules/BackGround.h"
 #include "rules/BgAutoSize.h"
 #include "rules/VynWinningConditions.h"
@@ -254,7 +255,15 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     }
     engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
-    setUpAudio(*scene.createObject("AudioManager"), options.presentation);
+    engine::GameObject& audioManager = *scene.createObject("AudioManager");
+    setUpAudio(audioManager, options.presentation);
+    // The pause menu's ad reward is heard through the level's audio source, which never hides.
+    if (options.presentation)
+        for (const auto& object : scene.objects())
+            if (auto* pause = object->getComponent<PauseMenu>()) {
+                pause->player = audioManager.getComponent<engine::AudioSource>();
+                pause->buyIapComlete = sound::effect("buyCoinsComplete");
+            }
 }
 
 void registerLevelScene(engine::SceneManager& scenes, std::string name, int buildIndex,

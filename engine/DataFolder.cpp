@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -30,8 +31,23 @@ std::filesystem::path dataFolder(std::string_view app, std::string_view variable
 
 namespace engine {
 
+namespace {
+
+std::filesystem::path& shippedRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+
+}  // namespace
+
+void useShippedFilesFrom(std::filesystem::path root) { shippedRoot() = std::move(root); }
+
 std::filesystem::path shippedFolder(std::string_view name) {
     std::error_code ec;
+    if (!shippedRoot().empty()) {
+        const std::filesystem::path there = shippedRoot() / name;
+        if (std::filesystem::is_directory(there, ec)) return there;
+    }
     const std::filesystem::path here(name);
     if (std::filesystem::is_directory(here, ec)) return here;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);

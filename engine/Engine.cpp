@@ -114,6 +114,12 @@ void Engine::frame(double realDelta, double idleSpan) {
 
 namespace engine {
 
+void Engine::setForeground(bool foreground) {
+    if (foreground == foreground_) return;
+    foreground_ = foreground;
+    foregroundListeners_.tell(foreground);
+}
+
 void Engine::wakeIn(double realSeconds) { wakeIn_ = std::min(wakeIn_, std::max(0.0, realSeconds)); }
 
 double Engine::idleSeconds() const {

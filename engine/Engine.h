@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Listeners.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/MainThreadExecutor.h"
@@ -85,6 +88,19 @@ public:
     // The application asks to end (the back key on the main panel); backends stop their loop.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Whether quitting can close the application: a web page cannot close itself, so there the game
+    // shows where quitting leads instead of stopping.
+    void setCanClose(bool canClose) { canClose_ = canClose; }
+    bool canClose() const { return canClose_; }
+
+    // Whether the application is in front of the player: backends report it going to the background
+    // (its window minimised or left, its page hidden) and coming back. Each change is told to every
+    // listener, in the order they were added; a listener is removed by the id it was given.
+    void setForeground(bool foreground);
+    bool inForeground() const { return foreground_; }
+    using ForegroundListener = std::function<void(bool foreground)>;
+    uint64_t addForegroundListener(ForegroundListener listener) { return foregroundListeners_.add(std::move(listener)); }
+    void removeForegroundListener(uint64_t id) { foregroundListeners_.remove(id); }
 
     // Opens a web address in the system's browser through the backend's opener. Without one, or
     // when it fails, nothing opens and a log line says so; every address asked for is remembered.
@@ -130,6 +146,9 @@ private:
     UrlOpener urlOpener_;
     std::vector<std::string> urlsAskedFor_;
     bool quitRequested_ = false;
+    bool canClose_ = true;
+    bool foreground_ = true;
+    Listeners<bool> foregroundListeners_;
     bool framesRequested_ = false;
     double wakeIn_ = 0;  // real seconds; infinity when nothing asked
     ScreenLayout layout_;

@@ -196,30 +196,30 @@ bool MappedSettingsStore::put(std::string_view key, Value value) {
 }
 
 void MappedSettingsStore::setInt(std::string_view key, int value) {
-    if (put(key, value)) changed();
+    if (put(key, value)) valuesChanged();
 }
 
 void MappedSettingsStore::setString(std::string_view key, std::string_view value) {
-    if (put(key, std::string(value))) changed();
+    if (put(key, std::string(value))) valuesChanged();
 }
 
 void MappedSettingsStore::setAll(const SettingsBatch& batch) {
     bool any = false;
     for (const auto& [key, value] : batch.sets()) any = put(key, value) || any;
-    if (any) changed();
+    if (any) valuesChanged();
 }
 
 void MappedSettingsStore::deleteKey(std::string_view key) {
     const auto it = find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    changed();
+    valuesChanged();
 }
 
 void MappedSettingsStore::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
-    changed();
+    valuesChanged();
 }
 
 // --- FileSettingsStore ---

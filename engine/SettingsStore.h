@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Listeners.h"
+
 namespace engine {
 
 class Log;
@@ -47,6 +49,17 @@ public:
     // Every set of the batch, made at once: one write for a store that keeps a file.
     virtual void setAll(const SettingsBatch& batch) = 0;
     virtual void save() = 0;  // make all changes durable
+
+    // Told after every change of the values (a set, a batch, a deletion), in the order added, until
+    // removed by the id given: a screen that shows a stored value follows it so.
+    uint64_t addChangeListener(std::function<void()> listener) { return changeListeners_.add(std::move(listener)); }
+    void removeChangeListener(uint64_t id) { changeListeners_.remove(id); }
+
+protected:
+    void tellChange() const { changeListeners_.tell(); }
+
+private:
+    Listeners<> changeListeners_;
 };
 
 // The value keeping shared by every store; a store only decides what happens after a change.
@@ -71,6 +84,11 @@ protected:
     MappedSettingsStore() = default;
     // Called after every call that really changed the values (setting an equal value is not a change).
     virtual void changed() {}
+    // `changed`, then the change listeners.
+    void valuesChanged() {
+        changed();
+        tellChange();
+    }
     void replaceValues(Values values) { values_ = std::move(values); }
 
 private:

@@ -15,6 +15,8 @@
 #include "kinds/boosters/VBoost.h"
 #include "progression/BoosterPictures.h"
 #include "progression/UIManager.h"
+#include "progression/GameData.h"
+#include "progression/StoredAmountLabel.h"
 #include "progression/UiBuilder.h"
 
 using engine::Color;
@@ -109,6 +111,7 @@ void buildBoosterMenu(UiBuilder& b, UIManager& ui, GameObject* gui) {
     b.icon(coins, "Coin", {-170, 0}, 56, "ui.icon.coin");
     menu.totalCoinText = b.labelObject("Total Coin Text", &coins, {0.5f, 0.5f}, {-60, 0}, {150, 60}, "", 42);
     menu.totalCoinText->align = engine::TextAlign::Left;
+    StoredAmountLabel::follow(*menu.totalCoinText, keys::Coins);
     menu.subScreenText = b.labelObject("Sub Screen Text", &coins, {0.5f, 0.5f}, {150, 0}, {160, 60}, "", 40);
     menu.subScreenText->color = Color{1, 0.45f, 0.4f, 0};
 

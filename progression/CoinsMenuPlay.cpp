@@ -63,7 +63,8 @@ void CoinsMenuPlay::buy(int price, int moves, int seconds) {
 
 void CoinsMenuPlay::BuySuccessfully(int price) {
     AdmobController::setBanner(false);
-    if (ui && ui->boostersAnim) ui->boostersAnim->play("Boosters Move Up");
+    // A level that offers no booster keeps its empty bar down.
+    if (ui && ui->boostersAnim && ui->offersBoosters()) ui->boostersAnim->play("Boosters Move Up");
     Wallet payment(engine().settings(), engine().log());
     if (payment.debit(keys::Coins, price)) payment.commit();
     readCoins();
@@ -79,8 +80,8 @@ void CoinsMenuPlay::BuySuccessfully(int price) {
     if (wc) {
         wc->isGameOver = false;
         wc->GamePlay();
-        // The level clock ended with the level; bought seconds need it running again.
-        if (wc->isTimerGame) wc->startThisGame();
+        // A clock that only a control starts is not started again by GamePlay; bought seconds need it.
+        if (wc->isTimerGame && !wc->isRoutineRunning("timer")) wc->startThisGame();
     }
     const char* used = price == coinsBuy1 ? "BuyMoves Button1" : price == coinsBuy2 ? "BuyMoves Button2" : nullptr;
     if (used)

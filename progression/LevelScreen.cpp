@@ -14,6 +14,8 @@
 #include "progression/LoseMenu.h"
 #include "progression/PauseMenu.h"
 #include "progression/SceneComponents.h"
+#include "progression/GameData.h"
+#include "progression/StoredAmountLabel.h"
 #include "progression/UIManager.h"
 #include "progression/UiBuilder.h"
 #include "progression/WinMenu.h"
@@ -186,7 +188,9 @@ struct Builder : UiBuilder {
         // The balance, and the advertisement that adds to it.
         GameObject& coins = rect("Coins Row", menu, {0.5f, 1}, {0, -310}, {500, 90})->gameObject();
         icon(coins, "Coin", {-200, 0}, 64, coinIcon);
-        labelObject("Coins Pause Text", &coins, {0.5f, 0.5f}, {-90, 0}, {150, 60}, "", 44)->align = engine::TextAlign::Left;
+        engine::Label& balance = *labelObject("Coins Pause Text", &coins, {0.5f, 0.5f}, {-90, 0}, {150, 60}, "", 44);
+        balance.align = engine::TextAlign::Left;
+        StoredAmountLabel::follow(balance, keys::Coins);
         GameObject& ad = rect("Ads Button", &coins, {0.5f, 0.5f}, {130, 0}, {220, 84})->gameObject();
         image(ad, buttonColour, buttonSprite);
         pause.image = &icon(ad, "Play", {-60, 2}, 44, playIcon);

@@ -13,6 +13,7 @@
 #include "progression/BoosterPictures.h"
 #include "progression/DailyRewardsPanel.h"
 #include "progression/ShopCoins.h"
+#include "progression/StoredAmountLabel.h"
 #include "progression/GameData.h"
 #include "progression/LevelButton.h"
 #include "progression/LevelManager.h"
@@ -42,13 +43,13 @@ constexpr float columnWidth = 540;
 
 using look::buttonColour;
 using look::buttonSprite;
+using look::panelColour;
 using look::panelSprite;
 using look::tileSprite;
 using look::white;
 const Color ink{0.16f, 0.13f, 0.3f, 1};
 const Color gold{1, 0.84f, 0.32f, 1};
 const Color shadowColour{0.02f, 0.01f, 0.08f, 0.62f};
-const Color panelColour{0.36f, 0.32f, 0.78f, 1};  // opaque: a dialog over a dialog hides what is under it
 const Color roundColour{0.5f, 0.46f, 0.92f, 1};
 const Color pillColour{0.12f, 0.1f, 0.3f, 0.55f};
 const Color levelColour{1, 0.97f, 0.9f, 1};
@@ -122,7 +123,7 @@ struct Layout : UiBuilder {
     engine::Toggle& toggle(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at, float side) const {
         GameObject& face = rect(name, &parent, anchor, at, {side, side})->gameObject();
         image(face, white, tileSprite);
-        icon(face, "Box", {0, 0}, side * 0.74f, buttonSprite, {0.86f, 0.85f, 0.93f, 1});
+        icon(face, "Box", {0, 0}, side * 0.8f, "ui.icon.box", {0.55f, 0.52f, 0.72f, 1});
         GameObject& mark = icon(face, "Checkmark", {0, 0}, side * 0.8f, "ui.check");
         mark.setActive(false);
         auto* t = face.addComponent<engine::Toggle>();
@@ -140,6 +141,7 @@ engine::Button& coinCounter(const Layout& ui, GameObject& canvas, StartGame& men
     balance.align = engine::TextAlign::Left;
     ui.labelObject("Plus", &face, {1, 0.5f}, {-14, 2}, {34, 50}, "+", 40, gold);
     menu.totalCoins = &balance;
+    StoredAmountLabel::follow(balance, keys::Coins);
     return ui.button(face, nullptr);
 }
 
@@ -214,7 +216,9 @@ void videoTab(const Layout& ui, GameObject& shop, GameObject& shopPanel, ShopCoi
     const auto [veil, panel] = ui.dialog("Video Menu", shop, {columnWidth, 860}, "Free coins");
     shelf.VideoMenu = &veil;
     auto& videos = *veil.addComponent<RewardVideoButton>();
+    videos.player = shelf.player;
     videos.totalCoinText = ui.labelObject("Video Total Coins", &panel, {0.5f, 1}, {0, -110}, {300, 50}, "", 38, gold);
+    StoredAmountLabel::follow(*videos.totalCoinText, keys::Coins);
     videos.addScreenText = ui.labelObject("Video Coins Change", &panel, {1, 1}, {-30, -110}, {140, 50}, "", 34);
     videos.addScreenText->color.a = 0;
     for (size_t i = 0; i < RewardVideoButton::series.size(); ++i) {
@@ -243,7 +247,8 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
     const auto [shop, panel] = ui.dialog("Booster Shop", canvas, {columnWidth, 860}, "Boosters");
     menu.menuBuyBooster = &shop;
     auto& shelf = *shop.addComponent<ShopCoins>();
-    shelf.player = shop.addComponent<engine::AudioSource>();
+    // The shop's sounds come from the menu, which stays up when the shop turns to the coin packs.
+    shelf.player = menu.gameObject().addComponent<engine::AudioSource>();
     shelf.itemGird = &shop;
     shelf.totalCoinText2 = menu.totalCoins;
     struct Item {
@@ -253,22 +258,30 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
         engine::Label* ShopCoins::*stock;
         engine::Label* ShopCoins::*price;
         void (ShopCoins::*buy)();
+        std::string_view stockKey;
     };
     const std::array<Item, 6> items{{
-        {"Shovel", "Shovel", boosterPicture::shovel, &ShopCoins::specialShovelCurrent, &ShopCoins::neededBuyShovelText, &ShopCoins::AddSpecialShovel},
-        {"Vertical", "Vertical line", boosterPicture::lineV, &ShopCoins::specialVCurrent, &ShopCoins::neededBuyVText, &ShopCoins::AddSpecialV},
-        {"Horizontal", "Horizontal line", boosterPicture::lineH, &ShopCoins::specialHCurrent, &ShopCoins::neededBuyHText, &ShopCoins::AddSpecialH},
-        {"Bomb", "Bomb", boosterPicture::bomb, &ShopCoins::specialBCurrent, &ShopCoins::neededBuyBText, &ShopCoins::AddSpecialB},
-        {"Five", "Colour clear", boosterPicture::colourClear, &ShopCoins::special5Current, &ShopCoins::neededBuy5Text, &ShopCoins::AddSpecial5},
-        {"Six", "Board clear", boosterPicture::boardClear, &ShopCoins::special6Current, &ShopCoins::neededBuy6Text, &ShopCoins::AddSpecial6},
+        {"Shovel", "Shovel", boosterPicture::shovel, &ShopCoins::specialShovelCurrent, &ShopCoins::neededBuyShovelText, &ShopCoins::AddSpecialShovel, keys::SpecialShovelBoost},
+        {"Vertical", "Vertical line", boosterPicture::lineV, &ShopCoins::specialVCurrent, &ShopCoins::neededBuyVText, &ShopCoins::AddSpecialV, keys::SpecialVBoost},
+        {"Horizontal", "Horizontal line", boosterPicture::lineH, &ShopCoins::specialHCurrent, &ShopCoins::neededBuyHText, &ShopCoins::AddSpecialH, keys::SpecialHBoost},
+        {"Bomb", "Bomb", boosterPicture::bomb, &ShopCoins::specialBCurrent, &ShopCoins::neededBuyBText, &ShopCoins::AddSpecialB, keys::SpecialBBoost},
+        {"Five", "Colour clear", boosterPicture::colourClear, &ShopCoins::special5Current, &ShopCoins::neededBuy5Text, &ShopCoins::AddSpecial5, keys::Special5Boost},
+        {"Six", "Board clear", boosterPicture::boardClear, &ShopCoins::special6Current, &ShopCoins::neededBuy6Text, &ShopCoins::AddSpecial6, keys::Special6Boost},
     }};
     // The balance, and the flash of what it just gained or lost.
     GameObject& balance = ui.rect("Shop Coins", &panel, {0.5f, 1}, {0, -110}, {300, 56})->gameObject();
     ui.decoration("Coin Icon", balance, {0, 0.5f}, {40, 0}, {48, 48}, "ui.icon.coin");
     shelf.totalCoinText = ui.labelObject("Shop Total Coins", &balance, {0, 0.5f}, {100, 0}, {160, 50}, "", 38, gold);
     shelf.totalCoinText->align = engine::TextAlign::Left;
+    StoredAmountLabel::follow(*shelf.totalCoinText, keys::Coins);
     shelf.addScreenText = ui.labelObject("Shop Coins Change", &panel, {1, 1}, {-30, -110}, {140, 50}, "", 34);
     shelf.addScreenText->color.a = 0;
+    // Shown once the player is past level 300, the hexagon worlds behind.
+    GameObject& hex = ui.rect("Hexagon Display", &panel, {0, 1}, {30, -110}, {120, 56})->gameObject();
+    ui.decoration("Hexagon Icon", hex, {0, 0.5f}, {0, 0}, {48, 48}, "tile.hex");
+    ui.labelObject("Hexagon Levels", &hex, {0, 0.5f}, {54, 0}, {66, 40}, "300+", 26, gold)->align = engine::TextAlign::Left;
+    hex.setActive(false);
+    shelf.displayHex = &hex;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const float y = -170 - static_cast<float>(i) * 90;
@@ -280,6 +293,7 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
         engine::Label* stock = ui.labelObject(std::string(item.name) + " Stock", &row, {0, 0.5f}, {86, -20}, {230, 32}, "", 26, gold);
         stock->align = engine::TextAlign::Left;
         shelf.*item.stock = stock;
+        StoredAmountLabel::follow(*stock, item.stockKey);
         GameObject& buy = ui.rect("Buy " + std::string(item.name) + " Button", &row, {1, 0.5f}, {-12, 0}, {150, 70})->gameObject();
         ui.image(buy, buttonColour, buttonSprite);
         ui.decoration("Coin Icon", buy, {0, 0.5f}, {12, 2}, {40, 40}, "ui.icon.coin");
@@ -297,8 +311,11 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
 }
 
 // The coin packs; buying them comes with the store, which is not there yet.
-GameObject& coinMenu(const Layout& ui, GameObject& canvas, StartGame& menu) {
+GameObject& coinMenu(const Layout& ui, GameObject& canvas, StartGame& menu, ShopCoins& shelf) {
     const auto [veil, panel] = ui.dialog("Coin Menu", canvas, {columnWidth, 860}, "Coins");
+    shelf.coinsGird = &veil;
+    shelf.packsAddScreenText = ui.labelObject("Coin Menu Coins Change", &panel, {1, 1}, {-30, -50}, {140, 50}, "", 34);
+    shelf.packsAddScreenText->color.a = 0;
     engine::Label& status =
         *ui.labelObject("Store Status", &panel, {0.5f, 0}, {0, 150}, {columnWidth - 60, 44}, "", 32, gold);
     constexpr std::array<int, 6> packs{200, 420, 900, 2000, 12000, 75000};
@@ -344,6 +361,17 @@ void privacyGate(const Layout& ui, GameObject& canvas, StartGame& menu) {
     menu.startGame_Button = accept.getComponent<engine::Button>();
 }
 
+// Where quitting leads when the game cannot close itself (a web page): a goodbye, and the way back.
+void quitCard(const Layout& ui, GameObject& canvas, StartGame& menu) {
+    const auto [card, panel] = ui.dialog("Quit Card", canvas, {columnWidth, 560}, "Thanks for playing!");
+    menu.quitCard = &card;
+    ui.labelObject("Quit Text", &panel, {0.5f, 1}, {0, -150}, {columnWidth - 70, 170},
+                   "Your progress is saved.\nClose the page when you are done,\nor play on.", 32);
+    ui.pill("Play On Button", panel, {0.5f, 0}, {0, 40}, {300, 100}, look::goColour, "ui.icon.play", "Play on", 44,
+            [&card = card] { card.setActive(false); });
+    card.setActive(false);
+}
+
 // A button of the level select: its number, a lock while closed, and three star places.
 void buildLevelButton(GameObject& o) {
     Layout ui{o.scene()};
@@ -381,8 +409,7 @@ void buildStartScene(engine::Scene& scene) {
     // The coin counter stays on top of the panels, under the dialogs.
     engine::Button& coinsButton = coinCounter(ui, canvas, menu);
     ShopCoins& shop = boosterShop(ui, canvas, menu);
-    GameObject& coins = coinMenu(ui, canvas, menu);
-    shop.coinsGird = &coins;
+    GameObject& coins = coinMenu(ui, canvas, menu, shop);
     coinsButton.addListener([&coins] {
         AdmobController::setBanner(false);
         coins.setActive(true);
@@ -391,6 +418,7 @@ void buildStartScene(engine::Scene& scene) {
     buildDailyRewards(scene, canvas, *menu.startObject, menu.totalCoins);
     InAppUpdate::build(ui, canvas);
     privacyGate(ui, canvas, menu);
+    quitCard(ui, canvas, menu);
     // The first main menu brings the ad controller; later ones find it living and drop theirs.
     GameObject& ads = *scene.createObject("AdmobController");
     ads.addComponent<AdmobController>();

@@ -116,7 +116,7 @@ void PauseMenu::AddCoins() {
     Wallet reward(engine().settings(), engine().log());
     reward.credit(keys::Coins, adReward);
     reward.commit();
-    if (player && buyIapComlete) player->playOneShot(buyIapComlete);
+    if (player && buyIapComlete && engine().settings().getInt(keys::SoundEffectsOff) != 1) player->playOneShot(buyIapComlete);
     if (AdmobController::instance) AdmobController::instance->DisableButtonAdsInterstitial();
     showCoins();
 }

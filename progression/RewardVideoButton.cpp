@@ -73,7 +73,7 @@ void RewardVideoButton::credit(Wallet& change, int coins) {
     if (addScreenText) addScreenText->text = "+" + std::to_string(coins);
     stopRoutine("flash");
     startRoutine("flash", flash());
-    if (player && buyIapComlete) player->playOneShot(buyIapComlete);
+    if (player && buyIapComlete && engine().settings().getInt(keys::SoundEffectsOff) != 1) player->playOneShot(buyIapComlete);
 }
 
 engine::Routine RewardVideoButton::flash() {

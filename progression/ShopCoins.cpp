@@ -90,7 +90,8 @@ void ShopCoins::showChange(int by) {
     totalCoins = Wallet::read(engine().settings(), engine().log(), keys::Coins);
     setText(totalCoinText, totalCoins);
     setText(totalCoinText2, totalCoins);
-    if (addScreenText) addScreenText->text = (by >= 0 ? "+" : "-") + std::to_string(by >= 0 ? by : -by);
+    for (engine::Label* flashed : {addScreenText, packsAddScreenText})
+        if (flashed) flashed->text = (by >= 0 ? "+" : "-") + std::to_string(by >= 0 ? by : -by);
     stopRoutine("flash");
     startRoutine("flash", flash(by >= 0 ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1}));
     play(buyIapComlete);
@@ -102,10 +103,14 @@ void ShopCoins::play(const engine::ClipRef& clip) {
 }
 
 engine::Routine ShopCoins::flash(engine::Color colour) {
-    if (addScreenText) addScreenText->color = colour;
+    const auto paint = [this](engine::Color c) {
+        for (engine::Label* flashed : {addScreenText, packsAddScreenText})
+            if (flashed) flashed->color = c;
+    };
+    paint(colour);
     co_await engine::waitSeconds(2);
     colour.a = 0;
-    if (addScreenText) addScreenText->color = colour;
+    paint(colour);
 }
 
 void ShopCoins::BuyFail() {

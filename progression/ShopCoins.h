@@ -30,6 +30,8 @@ public:
     engine::Label* totalCoinText = nullptr;
     engine::Label* totalCoinText2 = nullptr;
     engine::Label* addScreenText = nullptr;
+    // The same flash on the coin packs, which stand in front of the shop while coins are bought.
+    engine::Label* packsAddScreenText = nullptr;
     int totalCoins = 0;
     engine::AudioSource* player = nullptr;
     engine::ClipRef buyIapComlete, buyFail;

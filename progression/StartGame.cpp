@@ -70,7 +70,10 @@ void StartGame::Play_Button() {
 
 void StartGame::Back_Button() {
     if (!isChooseMaps) {
-        engine().quit();
+        if (engine().canClose())
+            engine().quit();
+        else
+            show(quitCard, true);
         return;
     }
     isChooseMaps = false;

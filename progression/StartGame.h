@@ -19,6 +19,8 @@ public:
     engine::GameObject* selectMapsObject = nullptr;
     engine::GameObject* menuBuyBooster = nullptr;
     engine::GameObject* menuPrivacyPolicy = nullptr;
+    // Shown in the place of closing where the game cannot close itself (a web page).
+    engine::GameObject* quitCard = nullptr;
     engine::Toggle* toggle1 = nullptr;  // the acceptance of the privacy panel
     engine::Toggle* toggle2 = nullptr;  // not used by the logic
     engine::Button* startGame_Button = nullptr;

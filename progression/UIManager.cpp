@@ -77,6 +77,8 @@ void UIManager::awake() {
     if (cloudMoveRandomObj) cloudMoveRandomObj->raycastTarget = false;
     if (boostersAnim) boostersAnim->play("Boosters Move Down");
     isVibrate = engine().settings().getInt(keys::VibrateOff) != 1;
+    // The loading overlay holds the level from the start, before the level clock's first tick.
+    if (LoadingBg) isBusy = true;
     instance = this;
 }
 
@@ -119,6 +121,13 @@ void UIManager::PauseButton() {
 engine::Routine UIManager::pauseBanner() {
     co_await engine::waitSeconds(1);
     AdmobController::setBanner(true);
+}
+
+bool UIManager::offersBoosters() const {
+    if (!hBoosters) return false;
+    for (const engine::Transform* child : hBoosters->transform().children())
+        if (child->gameObject().activeSelf()) return true;
+    return false;
 }
 
 void UIManager::Help_Button() {

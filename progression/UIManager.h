@@ -75,6 +75,8 @@ public:
     // Raises the booster bar.
     engine::GameObject* helpButton = nullptr;
     engine::Animator* boostersAnim = nullptr;
+    // Whether the bar holds a booster this level offers.
+    bool offersBoosters() const;
     // The bar was raised with the help button, and how long ago it was last touched.
     bool isClickButtonBoosters = false;
     float timeStartBooster = 0;

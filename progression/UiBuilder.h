@@ -16,7 +16,8 @@ namespace progression {
 
 // The generated look (content/ArtUi.cpp): white pictures tinted by an image's colour.
 namespace look {
-inline const engine::Color panelColour{0.36f, 0.32f, 0.78f, 0.96f};
+// Opaque: a panel over a panel hides what is under it.
+inline const engine::Color panelColour{0.36f, 0.32f, 0.78f, 1};
 // Deep enough for white captions to stand out (3:1 and more).
 inline const engine::Color buttonColour{0.86f, 0.45f, 0.1f, 1};
 inline const engine::Color goColour{0.2f, 0.6f, 0.28f, 1};  // play, accept, buy, claim, update

@@ -52,16 +52,23 @@ void VynWinningConditions::StartData() {
 }
 
 void VynWinningConditions::GamePlay() {
+    // Play also resumes here after bought moves or seconds: each routine runs once, never beside
+    // the one that ran before the end.
+    for (const char* routine : {"DelayStartRandomShaded", "updateStatus", "routineCheck"}) stopRoutine(routine);
     if (shadedConvertRandom)
         startRoutine("DelayStartRandomShaded", DelayStartRandomShaded());
     else
         startRoutine("updateStatus", updateStatus());
     startRoutine("routineCheck", routineCheck());
-    if (startGameImmediately) startRoutine("timer", timer());
+    if (startGameImmediately) startThisGame();
     if (gm()) gm()->moveOnlyAfterSettle = isMaxMovesGame;
 }
 
-void VynWinningConditions::startThisGame() { startRoutine("timer", timer()); }
+// One level clock: a second one would count every second twice.
+void VynWinningConditions::startThisGame() {
+    stopRoutine("timer");
+    startRoutine("timer", timer());
+}
 
 engine::Routine VynWinningConditions::updateStatus() {
     while (gm() && gm()->gameState != VynGameState::GameOver) {

@@ -1,5 +1,7 @@
 #include "services/AdmobController.h"
 
+#include <chrono>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -53,12 +55,16 @@ void AdmobController::start() {
     engine().scenes().keepAcrossLoads(gameObject());
     instance = this;
     if (auto* screen = gameObject().getComponent<AdScreen>()) screen->build(*network);
+    foregroundListener_ = engine().addForegroundListener([network = network](bool foreground) {
+        network->setAppState(foreground ? AppState::Foreground : AppState::Background);
+    });
     InitAdmob();
     invoke("ShowBanner", 2, [this] { ShowBanner(); });
 }
 
 void AdmobController::onDestroy() {
     *alive_ = false;
+    if (foregroundListener_) engine().removeForegroundListener(foregroundListener_);
     if (instance == this) instance = nullptr;
     // The network may outlive this controller: nothing it still holds may call back into it.
     if (network && !duplicate_) network->forgetCallers();
@@ -77,7 +83,9 @@ void AdmobController::onMain(std::function<void()> work) {
     });
 }
 
-double AdmobController::now() const { return engine().clock().unscaledTime(); }
+double AdmobController::now() const {
+    return std::chrono::duration<double>(engine().wallClock().now().time_since_epoch()).count();
+}
 
 AdEvents AdmobController::fullScreenEvents(std::function<void()> closed) {
     AdEvents events;

@@ -26,7 +26,9 @@ public:
     std::string AndroidSecondAdsId;
     bool TestMode = true;
     static constexpr double APPOPEN_TIMEOUT = 4 * 60 * 60;
-    double appOpenExpireTime = 0;  // on the engine's unscaled clock
+    // In seconds of the wall clock: a game in the background counts no game time, and the ad it
+    // loaded ages all the same.
+    double appOpenExpireTime = 0;
     AdId appOpenAd = 0, bannerView = 0, interstitialAd = 0, rewardedInterstitialAd = 0, rewardedAd = 0;
     Hook OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent, OnUserEarnedRewardEvent,
         OnAdClosedEvent;
@@ -79,6 +81,7 @@ private:
     AdSdk::LoadCallback keepIn(AdId& slot, std::function<void(AdId)> then = {});
     // Runs `work` on the main thread in a coming frame, unless this controller is gone by then.
     void onMain(std::function<void()> work);
+    // The wall clock, in seconds.
     double now() const;
     AdSdk& sdk() { return *network; }
     SecondAdNetwork& second() { return *network; }
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool duplicate_ = false;
     bool appStateSubscribed_ = false;
+    uint64_t foregroundListener_ = 0;  // the engine's word of the application's state, passed to the network
     bool rewardedLoading_ = false;
     bool frozenBySecondNetwork_ = false;
     std::string requestKeyword_;

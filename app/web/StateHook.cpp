@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/SettingsStore.h"
+#include "services/AdmobController.h"
 #include "tools/sim/ScriptTargets.h"
 
 namespace webhook {
@@ -85,6 +86,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* chainfall_state() {
         state["moves"] = gm->moves;
         state["board"] = webhook::board(*engine, *gm);
     }
+    const AdmobController* ads = AdmobController::instance;
+    const auto onScreen = ads && ads->network ? ads->network->onScreen() : std::nullopt;
+    state["ad"] = onScreen ? json(onScreen->name) : json(nullptr);
     text = state.dump(-1, ' ', false, json::error_handler_t::replace);
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* chainfall_button(const char* name) {
+    using nlohmann::json;
+    static std::string text;
+    engine::Engine* engine = webhook::watched;
+    if (!engine || !name) return "null";
+    engine::Vec2 centre;
+    if (const auto why = tools::buttonCentre(*engine, name, centre)) {
+        text = json{{"error", *why}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    } else {
+        const engine::Engine::ScreenLayout& layout = engine->screenLayout();
+        text = json{{"canvas", {centre.x + static_cast<float>(layout.left), centre.y + static_cast<float>(layout.top)}}}.dump();
+    }
     return text.c_str();
 }

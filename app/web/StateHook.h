@@ -16,7 +16,10 @@ class SdlBackend;
 //   height), the `scene` (name, buildIndex), the `store` (every key and value) and, in a level,
 //   `gameState` (0 pending, 1 active, 2 finalizing, 3 over), `canMove`, `settled` (the board has
 //   stopped moving and was searched for moves), `score`, `moves` and the `board` (width, height,
-//   and each cell's x, y, colour or null, and the `canvas` pixel its piece is pressed at).
+//   and each cell's x, y, colour or null, and the `canvas` pixel its piece is pressed at), and the
+//   `ad` on screen (its format or placement, or null).
+//   Module.ccall('chainfall_button', 'string', ['string'], [name]) is where a tap reaches the shown
+//   button of that name: {"canvas": [x, y]}, or {"error": why} when none can be tapped.
 namespace webhook {
 
 // The game the exported functions read from.

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     game = new WebGame;
     engine::Engine& engine = game->engine;
     engine.log().setEcho(true);
+    engine.setCanClose(false);  // a page cannot close itself: quitting shows a goodbye card
     const uint64_t seed = args.seed ? *args.seed : std::random_device{}() ^ static_cast<uint64_t>(std::time(nullptr));
     engine.random().setSeed(seed);
     engine.setSettings(std::make_unique<engine::WebSettingsStore>(engine.log()));

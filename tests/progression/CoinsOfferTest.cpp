@@ -2,6 +2,7 @@
 #include "tests/rules/RulesLevel.h"
 
 #include "engine/SettingsStore.h"
+#include "engine/Ui.h"
 #include "progression/CoinsMenuPlay.h"
 
 namespace {
@@ -64,6 +65,19 @@ TEST(CoinsOffer, MoreMovesAreBoughtOnceEachAndPlayGoesOn) {
     lost.offers->BuyMovesOrSecons2();
     EXPECT_EQ(lost.coins(), 42);
     EXPECT_EQ(lost.level.wc->allowedMoves - lost.level.gm->moves, 15);
+}
+
+TEST(CoinsOffer, TheBarComesUpAfterBuyingOnlyWhereTheLevelOffersBoosters) {
+    for (const int buildIndex : {2, 25}) {
+        SCOPED_TRACE(buildIndex);
+        LostLevel lost(300, oneMove, buildIndex);
+        lost.move();
+        ASSERT_TRUE(lost.lose());
+        lost.offers->BuyMovesOrSecons1();
+        lost.level.backend.advance(0.5);
+        const engine::Rect bar = lost.object("Boosters")->rectTransform()->screenRect();
+        EXPECT_EQ(bar.y < static_cast<float>(lost.level.engine.screenHeight()), buildIndex > 3) << "the bar is on screen";
+    }
 }
 
 TEST(CoinsOffer, TooFewCoinsShowTheBalanceAndBuyNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -193,7 +194,8 @@ TEST(AppOpen, ShownOnReturnOnlyWhenLoadedLessThanFourHoursAgoAndAnsweredOnce) {
     t.net().closeShown();
     t.backend.advance(4);  // a new one was asked for 2 s after the return
     ASSERT_TRUE(t.ads().IsAppOpenAdAvailable());
-    t.ads().appOpenExpireTime = t.engine.clock().unscaledTime();  // as if loaded four hours ago
+    t.ads().appOpenExpireTime =  // as if loaded four hours ago
+        std::chrono::duration<double>(t.engine.wallClock().now().time_since_epoch()).count();
     t.net().setAppState(AppState::Foreground);
     t.backend.step();
     EXPECT_EQ(t.shown(), "");

@@ -8,48 +8,13 @@
 
 #include "content/GameScenes.h"
 #include "services/AdSettings.h"
-#include "tools/sim/SimScript.h"
-#include "tools/sim/Simulator.h"
+#include "tests/tools/GameRun.h"
 
 namespace {
 
-const std::filesystem::path source = CHAINFALL_SOURCE_DIR;
-
-struct Game {
-    tools::Simulator sim;
-    std::vector<nlohmann::json> dumps;
-    std::string errors;
-
-    explicit Game(std::vector<std::pair<int, std::string>> levelAt, std::filesystem::path data = {},
-                  std::filesystem::path levels = source / "levels")
-        : sim(3, std::move(data)) {
-        content::GameSceneSettings scenes;
-        scenes.levelsFolder = std::move(levels);
-        std::vector<std::string> problems;
-        for (const auto& [level, file] : levelAt) EXPECT_TRUE(content::placeLevelAt(scenes, level, source / file, problems));
-        sim.useGameScenes(std::move(scenes));
-    }
-    // Runs script lines; the exit code.
-    int play(const std::string& script) {
-        std::istringstream in(script);
-        const auto parsed = tools::parseSimScript(in);
-        EXPECT_FALSE(parsed.error) << *parsed.error;
-        std::ostringstream out, err;
-        const int code = sim.run(parsed, out, err);
-        errors = err.str();
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
-        return code;
-    }
-    const nlohmann::json& last() const { return dumps.back(); }
-};
-
-// The entry of the visible interface named `name`, or null.
-nlohmann::json ui(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& entry : dump["ui"])
-        if (entry["name"] == name) return entry;
-    return nullptr;
-}
+using gamerun::Game;
+using gamerun::source;
+using gamerun::ui;
 
 // Four ready chains of the sample move level reach its score.
 const std::string winMoveLevel =
@@ -275,6 +240,20 @@ TEST(GamePath, MovesBoughtABombPlacedAWinAndADailyGiftAllShowTheSameBalanceEvery
     EXPECT_EQ(level["boosters"]["BombBoost"]["quantity"], 4);
 }
 
+// A web page cannot close itself: there the main menu's close button says goodbye and play goes on.
+TEST(GamePath, WhereTheGameCannotCloseItsCloseButtonSaysGoodbyeAndPlayGoesOn) {
+    Game game({});
+    game.sim.engine().setCanClose(false);
+    ASSERT_EQ(game.play(gamerun::intoTheMenu + "button Back Button\ndump\nbutton Play On Button\nbutton Play Button\ndump\n"), 0)
+        << game.errors;
+    EXPECT_FALSE(game.sim.engine().quitRequested());
+    const nlohmann::json& goodbye = game.dumps[0];
+    EXPECT_EQ(ui(goodbye, "Quit Card Title")["text"], "Thanks for playing!");
+    EXPECT_NE(ui(goodbye, "Play On Button"), nullptr);
+    EXPECT_EQ(ui(game.last(), "Quit Card Title"), nullptr);
+    EXPECT_EQ(ui(game.last(), "World Title")["text"], "Choose a world") << "PLAY leads on as ever";
+}
+
 TEST(GamePath, AFileThatDoesNotLoadIsRefusedInALevelsPlace) {
     content::GameSceneSettings scenes;
     std::vector<std::string> problems;
@@ -298,7 +277,7 @@ struct AdsInUse {
 };
 
 const std::vector<std::pair<int, std::string>> fiveAndSix{{5, "levels/rules-moves-6x6.json"}, {6, "levels/rules-moves-6x6.json"}};
-const std::string intoTheMenu = "scene Start\nwait 4\nbutton Privacy Toggle\nbutton Accept Button\n";
+using gamerun::intoTheMenu;
 
 }  // namespace
 
@@ -362,6 +341,8 @@ TEST(AdsPath, ThePauseMenusAdButtonRestsForAHundredSecondsAndPaysSeventyFiveOnce
     EXPECT_EQ(game.dumps[3]["ads"]["shown"], "RewardedInterstitial");
     const int before = game.dumps[3]["store"]["Coins"];
     EXPECT_EQ(game.dumps[4]["store"]["Coins"], before + 75);
+    const auto& sounds = game.dumps[4]["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "buyCoinsComplete"), sounds.end()) << "the reward is heard: " << sounds;
     EXPECT_EQ(ui(game.dumps[4], "Ads Button")["interactable"], false);
     ASSERT_NE(countdown(4), nullptr);
     EXPECT_EQ(countdown(4)["text"], left(4));

@@ -143,3 +143,16 @@ TEST(SimulatorTest, ABoardWithNoMoveIsAnnouncedAndReshuffled) {
 }
 
 }  // namespace
+
+// After a wildcard the chain takes the colour of its first plain piece, also when a special six
+// (which joins any chain) comes between: never the colour the previous chain left behind.
+TEST(SimulatorTest, AChainFromASpecialFiveThroughASixGoesOnInAnyColour) {
+    const auto run = simulate(source / "tests/fixtures/five-six-wildcard-5x5.json",
+                             "swipe 0 4 1 4 2 4\nwait 3\ndump\nswipe 0 0 1 0 2 0 3 0\nwait 0.3\ndump\n");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    ASSERT_EQ(run.dumps.size(), 2u);
+    EXPECT_EQ(run.dumps[0]["moves"], 1);
+    const nlohmann::json& after = run.dumps[1];
+    EXPECT_EQ(after["moves"], 2) << "the five, the six and the two pieces of the other colour are one move";
+    for (const auto& sound : after["sounds"]) EXPECT_NE(sound, "badMoveSoundFx");
+}

@@ -14,6 +14,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "kinds/boosters/Booster.h"
+#include "progression/GameData.h"
 #include "rules/VynWinningConditions.h"
 
 namespace {
@@ -62,3 +64,19 @@ TEST(SoakCheck, EachBrokenInvariantOfABoardAtRestIsNamed) {
 }
 
 }  // namespace
+
+// The restless player's play of campaign level 0804 with seed 3333 buys moves while the last move's
+// turn of the camera still moves pieces behind the menu: the board is checked at its next rest, and
+// then every piece is on its cell.
+TEST(SoakCheck, ABoardStillFallingWhenMovesAreBoughtIsCheckedAtItsNextRest) {
+    content::LevelLoad load = content::loadLevelFile(CHAINFALL_SOURCE_DIR "/levels/campaign/0804.json");
+    ASSERT_TRUE(load.ok());
+    // The store of `chainfall-soak --seed 3333 levels/campaign/0804.json`: a first launch's.
+    engine::MappedSettingsStore::Values store{{std::string(keys::Coins), GameData::coinsWhenMissing},
+                                              {std::string(keys::FirstLaunchDone), 1}};
+    for (const auto& kind : Booster::kinds()) store[std::string(kind.key)] = GameData::stockWhenMissing;
+    const tools::soak::SoakLevel play =
+        tools::soak::soakLevel(std::make_shared<const content::LevelData>(std::move(*load.level)), 804, 3333, store);
+    EXPECT_GT(play.settles, 5);
+    EXPECT_TRUE(play.problems.empty()) << play.problems.front();
+}

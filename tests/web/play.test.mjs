@@ -353,3 +353,58 @@ test('the page installs to a home screen: a manifest and icons drawn at phone si
     for (const [x, y] of [[0, 0], [side - 1, 0], [0, side - 1], [side - 1, side - 1]]) assert.equal(png.at(x, y)[3], 255);
   }
 });
+
+// Where a shown button of that name is tapped, as a canvas pixel; null while none can be.
+async function buttonAt(page, name) {
+  const at = await page.evaluate((n) => JSON.parse(Module.ccall('chainfall_button', 'string', ['string'], [n])), name);
+  return at && at.canvas ? at.canvas : null;
+}
+
+async function clickButton(page, name) {
+  const end = Date.now() + 20000;
+  let at = null;
+  while (!(at = await buttonAt(page, name)) && Date.now() < end) await page.waitForTimeout(100);
+  assert.ok(at, `the button ${name} within 20 s\npage log:\n${page.log.slice(-20).join('\n')}`);
+  const s = await state(page);
+  const p = await pagePoint(page, s, at);
+  await page.mouse.click(p.x, p.y);
+  await page.waitForTimeout(200);
+}
+
+// The page hidden (another tab in front) and shown again, as the browser tells it.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('the menu\'s close button says goodbye and play goes on; a page hidden and shown again shows an app-open ad', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await open(context, 'index.html?seed=3');
+  await until(page, 'the main menu', (s) => s.scene.name === 'Start', 20);
+  await clickButton(page, 'Privacy Toggle');
+  await clickButton(page, 'Accept Button');
+  await clickButton(page, 'Back Button');
+  const goodbye = await state(page);
+  assert.ok(await buttonAt(page, 'Play On Button'), 'the goodbye card is up');
+  assert.equal(await buttonAt(page, 'Play Button'), null, 'the card lies over the menu');
+  await page.waitForTimeout(500);
+  // The page runs on: it still runs frames, or rests waiting for input, as a page does when still.
+  const after = await state(page);
+  assert.ok(after.frames > goodbye.frames + 10 || after.resting, 'the page runs on');
+  await page.locator('#canvas').screenshot({ path: path.join(shots, 'goodbye.png') });
+  await clickButton(page, 'Play On Button');
+  await clickButton(page, 'Play Button');
+  assert.ok(await buttonAt(page, 'Maps 1 Button'), 'PLAY leads to the worlds');
+
+  // The app-open ad loaded a second after the menu came; it shows when the page comes back.
+  await setHidden(page, true);
+  await page.waitForTimeout(300);
+  await setHidden(page, false);
+  await until(page, 'the app-open ad on the return', (s) => s.ad === 'AppOpen', 5);
+  assert.ok(page.log.some((line) => line.includes('App State is Background')), page.log.slice(-20).join('\n'));
+  assert.deepEqual(page.log.filter((line) => /page error|abort/i.test(line)), []);
+  await context.close();
+});

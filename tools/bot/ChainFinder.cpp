@@ -55,7 +55,7 @@ std::vector<Chain> ChainFinder::find() {
     gm_.forEachCell([&](VynBoard& start) {
         if (out.size() >= maxChains_ || !usable_[indexOf(start)]) return;
         // Each start sees the colour the swipe holds now: a start that sets none (a special five)
-        // keeps it, and a chain through a six goes on in it.
+        // leaves a wildcard, which a six passes on to the piece after it.
         VynSwipeManager::swipeColor = saved.colour;
         VynSwipeManager::rainbowSwipe = false;
         VynSwipeManager::limitedSwipe = false;
@@ -104,8 +104,7 @@ void ChainFinder::extend(std::vector<VynBoard*>& path, std::vector<Chain>& out, 
         before.restore();
         const bool joins = kind->addToSwipeChain(piece, VynSwipeManager::swipeColor, true);
         if (!joins && (!VynSwipeManager::rainbowSwipe || kind->isSpecial)) continue;
-        if (VynSwipeManager::rainbowSwipe && !kind->isSpecial) VynSwipeManager::swipeColor = piece.slotNum;
-        VynSwipeManager::rainbowSwipe = false;
+        VynSwipeManager::takeColourOf(*kind, piece);
         path.push_back(next);
         inPath_[indexOf(*next)] = 1;
         VynRelay::onSwipeAdded(piece, true);

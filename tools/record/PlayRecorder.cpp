@@ -69,6 +69,8 @@ bool PlayRecorder::start(engine::Engine& engine, const std::filesystem::path& fi
         pointer(kind, at, target);
     };
     engine.input().onKey = [this](engine::Key k) { key(k); };
+    // The window left and come back to: a replay shows the same app-open ads.
+    focusListener_ = engine.addForegroundListener([this](bool foreground) { add(foreground ? "focus in" : "focus out"); });
     return true;
 }
 
@@ -80,6 +82,7 @@ bool PlayRecorder::stop() {
     out_.close();
     engine_->input().onPointerEvent = nullptr;
     engine_->input().onKey = nullptr;
+    engine_->removeForegroundListener(focusListener_);
     // A write refused on the way (every line is flushed) or at the close leaves the stream failed.
     return !out_.fail();
 }

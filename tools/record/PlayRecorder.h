@@ -65,6 +65,7 @@ private:
     engine::ObjectHandle button_;
     std::string buttonName_;
     std::vector<Line> held_;
+    uint64_t focusListener_ = 0;
 };
 
 }  // namespace tools

@@ -153,11 +153,14 @@ public:
 
 private:
     // Hidden on purpose: wholly under a later picture which is not its own (a dialog's shade, a
-    // panel over a panel, a lock over a card). The first such picture, or null.
+    // panel over a panel, a lock over a card). The most opaque such picture, or null.
     const Seen* coverOf(const Seen& s) const {
+        const Seen* found = nullptr;
         for (const Seen& cover : covers_)
-            if (cover.order > s.order && !related(*cover.object, *s.object) && inside(*s.shown, cover.rect, 0.5f)) return &cover;
-        return nullptr;
+            if (cover.order > s.order && !related(*cover.object, *s.object) && inside(*s.shown, cover.rect, 0.5f) &&
+                (!found || alphaOf(cover) > alphaOf(*found)))
+                found = &cover;
+        return found;
     }
     bool hidden(const Seen& s) const { return !s.shown || coverOf(s); }
     static float alphaOf(const Seen& s) { return static_cast<const engine::Image*>(s.drawn->widget)->color.a; }
@@ -202,23 +205,27 @@ private:
     // Whether the corners of `r`, rounded a little, lie on what the box's picture paints (its
     // rounded corners and soft edge are not the box).
     bool cornersPainted(const Rect& r, const Seen& box) const {
+        const float in = 0.03f * std::min(r.w, r.h);
+        for (const auto& [x, y] : {std::pair{r.x + in, r.y + in}, {r.x + r.w - in, r.y + in}, {r.x + in, r.y + r.h - in}, {r.x + r.w - in, r.y + r.h - in}})
+            if (paintedAlpha(box, {x, y}) < 128) return false;
+        return true;
+    }
+
+    // How opaque the box's own picture is at a point of the screen, 0 to 255 (a picture without a
+    // sprite is its whole rectangle).
+    int paintedAlpha(const Seen& box, engine::Vec2 at) const {
         const auto* image = static_cast<const engine::Image*>(box.drawn->widget);
         const int w = static_cast<int>(std::lround(box.rect.w)), h = static_cast<int>(std::lround(box.rect.h));
-        if (image->sprite.empty() || w < 4 || h < 4 || w > 4096 || h > 4096) return true;
+        if (image->sprite.empty() || w < 4 || h < 4 || w > 4096 || h > 4096) return 255;
         const auto key = std::make_tuple(image->sprite, w, h);
         auto found = painted_.find(key);
         if (found == painted_.end()) {
             Bitmap picture(w, h);
-            if (!engine_.sprites().paint(image->sprite, picture)) return true;
+            if (!engine_.sprites().paint(image->sprite, picture)) return 255;
             found = painted_.emplace(key, std::move(picture)).first;
         }
-        const Bitmap& p = found->second;
-        const float in = 0.03f * std::min(r.w, r.h);
-        for (const auto& [x, y] : {std::pair{r.x + in, r.y + in}, {r.x + r.w - in, r.y + in}, {r.x + in, r.y + r.h - in}, {r.x + r.w - in, r.y + r.h - in}}) {
-            const int px = std::clamp(static_cast<int>(x - box.rect.x), 0, w - 1), py = std::clamp(static_cast<int>(y - box.rect.y), 0, h - 1);
-            if ((p.at(px, py) >> 24) < 128) return false;
-        }
-        return true;
+        const int px = std::clamp(static_cast<int>(at.x - box.rect.x), 0, w - 1), py = std::clamp(static_cast<int>(at.y - box.rect.y), 0, h - 1);
+        return static_cast<int>(found->second.at(px, py) >> 24);
     }
 
     void checkTexts() {
@@ -338,6 +345,9 @@ private:
                     const engine::Vec2 at{static_cast<float>(x - shot_.layout.left) + 0.5f, static_cast<float>(y - shot_.layout.top) + 0.5f};
                     for (const Seen& t : texts_)
                         if (t.order > s.order && t.shown && t.shown->contains(at)) return;  // a text drawn over it
+                    // Beside the panel's body, or on its soft edge: not through it.
+                    for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {-3.0f, 0.0f}, {3.0f, 0.0f}, {0.0f, -3.0f}, {0.0f, 3.0f}})
+                        if (paintedAlpha(*cover, {at.x + dx, at.y + dy}) < 250) return;
                     showing += difference(with.at(x, y), without.at(x, y)) > 3;
                 });
                 if (showing >= 12) fault(rule::contrast, quoted(label) + " shows through " + nameOf(*cover->object));
@@ -436,7 +446,9 @@ private:
             if (cx < 0 || cy < 0 || cx >= p.width || cy >= p.height) continue;
             const uint32_t colour = p.at(cx, cy);
             size_t same = 0, all = 0;
-            forPixels({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, [&](int x, int y) { ++all, same += near(p.at(x, y), colour); });
+            // Inside its edge, where a tile's bevel ends: one colour throughout.
+            const float edge = 0.12f * std::min(r.w, r.h);
+            forPixels({r.x + edge, r.y + edge, r.w - 2 * edge, r.h - 2 * edge}, [&](int x, int y) { ++all, same += near(p.at(x, y), colour); });
             if (all == 0 || same < all * 92 / 100) continue;
             size_t ringSame = 0, ring = 0;
             forPixels({r.x - 3, r.y - 3, r.w + 6, r.h + 6}, [&](int x, int y) {

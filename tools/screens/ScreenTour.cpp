@@ -69,6 +69,7 @@ ScreenVisit at(std::string name, std::string script, std::function<void(Simulato
 std::vector<std::pair<int, std::string>> tourLevels() {
     return {{wonLevel, "tests/fixtures/one-chain-wins-3x3.json"},
             {lostLevel, "tests/fixtures/short-of-moves-3x3.json"},
+            {lostEarlyLevel, "tests/fixtures/short-of-moves-3x3.json"},
             {hexagonLevel, "levels/hexagon-7x8.json"}};
 }
 
@@ -104,6 +105,8 @@ std::vector<ScreenVisit> screenTour() {
         at("complete", level(wonLevel) + "swipe 0 0 1 0 2 0\nwait 4\n"),
         at("game-over", lost),
         at("out-of-coins", lost + "store Coins 0\nbutton BuyMoves Button1\nwait 0.3\n"),
+        at("bought-moves", lost + "button BuyMoves Button1\nwait 0.5\n"),
+        at("bought-moves-no-boosters", level(lostEarlyLevel) + "swipe 0 0 1 0 2 0\nwait 5\nbutton BuyMoves Button1\nwait 0.5\n"),
         at("update", player + "scene Start\nwait 0.5\n", newerVersion),
         at("level-unavailable", player + "scene 7\nwait 0.5\n", noLevelFiles),
     };

@@ -24,8 +24,9 @@ struct ScreenVisit {
 std::vector<ScreenVisit> screenTour();
 
 // The levels the tour plays in the place of campaign levels, by number, as files under the source
-// folder: one won by its first chain, one lost after it.
-inline constexpr int wonLevel = 40, lostLevel = 41, hexagonLevel = 42;
+// folder: one won by its first chain, one lost after it (and the same on a level that offers no
+// booster), and a hexagonal board.
+inline constexpr int wonLevel = 40, lostLevel = 41, hexagonLevel = 42, lostEarlyLevel = 3;
 std::vector<std::pair<int, std::string>> tourLevels();
 
 }  // namespace tools

@@ -102,6 +102,7 @@ std::optional<std::string> ScriptPlayer::execute(const SimCommand& cmd) {
                 engine_.settings().setString(cmd.name, cmd.textValue);
             break;
         case Kind::Clock: engine_.wallClock().move(cmd.hours); break;
+        case Kind::Focus: engine_.setForeground(cmd.name == "in"); break;
         // What only a headless run can do: the window shows the state instead.
         case Kind::Dump:
         case Kind::Shot: break;

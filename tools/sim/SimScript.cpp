@@ -201,6 +201,10 @@ SimScript parseSimScript(std::istream& in) {
         } else if (verb == "clock") {
             cmd.kind = SimCommand::Kind::Clock;
             if (args != 1 || !readHours(w[1], cmd.hours)) return fail("clock takes +H or -H hours (at most 87600)");
+        } else if (verb == "focus") {
+            cmd.kind = SimCommand::Kind::Focus;
+            if (args != 1 || (w[1] != "out" && w[1] != "in")) return fail("focus takes out or in");
+            cmd.name = w[1];
         } else if (verb == "touch") {
             cmd.kind = SimCommand::Kind::Touch;
             double px = 0, py = 0;

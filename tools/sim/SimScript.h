@@ -10,14 +10,14 @@ namespace tools {
 
 // One line of a simulator script.
 struct SimCommand {
-    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot, Scene, Button, Key, Restart, Touch, Store, Clock };
+    enum class Kind { Wait, Press, Enter, Release, Tap, Swipe, Dump, Shot, Scene, Button, Key, Restart, Touch, Store, Clock, Focus };
     Kind kind = Kind::Dump;
     int line = 0;            // 1-based, for messages
     double seconds = 0;      // wait
     double hours = 0;        // clock: how far the wall clock moves, back when negative
     std::vector<int> cells;  // x, y pairs: press, enter, tap (one), swipe (one or more)
     std::string path;        // shot
-    std::string name;        // scene (by name), button (object name), key
+    std::string name;        // scene (by name), button (object name), key, focus ("out" or "in")
     int buildIndex = -1;     // scene (by build index)
     // touch: "down", "move" or "up" at the pixel (x, y); store: the value of the key `name`.
     std::string touch;

@@ -265,6 +265,7 @@ std::optional<std::string> Simulator::execute(const SimCommand& cmd, std::ostrea
                 engine_->settings().setString(cmd.name, cmd.textValue);
             break;
         case Kind::Clock: engine_->wallClock().move(cmd.hours); break;
+        case Kind::Focus: engine_->setForeground(cmd.name == "in"); break;
         case Kind::Shot: {
             std::string error;
             const auto bitmap = engine::renderOffscreen(*engine_, engine_->screenLayout().windowWidth,

@@ -242,7 +242,8 @@ void Player::play() {
             }
             triedBuying = true;
             frames(0.5);
-            check();
+            // The board may still be coming to rest behind the menu (a last move's turn of the
+            // camera): it is checked at its next rest, as after any input.
             if (ui_.menuOpened == UIManager::Menu::None) {
                 ++result_.boughtMoves;
                 inputMade();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -61,6 +62,20 @@ void releaseFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// Whether a window event takes the game out of the player's sight or brings it back: the window
+// left or minimised, and back. In a browser a hidden page comes as the window hidden.
+std::optional<bool> foregroundAfter(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: return true;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -210,7 +225,10 @@ void SdlBackend::handle(const SDL_Event& e) {
                 redraw_ = true;
             // A press must not stay held while the window cannot hear its release.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && owner_ != Owner::None) pointer(Up, lastPointer_);
+            if (const auto front = foregroundAfter(e.window.event)) engine_.setForeground(*front);
             break;
+        case SDL_APP_WILLENTERBACKGROUND: engine_.setForeground(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine_.setForeground(true); break;
         case SDL_RENDER_TARGETS_RESET:  // the kept picture of the window is lost
         case SDL_RENDER_DEVICE_RESET:
             redraw_ = true;
