@@ -127,24 +127,6 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-template <class F>
-void Scene::forEachLiveComponent(F&& f) {
-    // Objects and components added during the pass wait for the next one. Nothing is destroyed
-    // during a pass (destruction waits for the end of the frame), so plain pointers stay valid.
-    const size_t count = objects_.size();
-    std::vector<GameObject*> snapshot;
-    snapshot.reserve(count);
-    for (size_t i = 0; i < count; ++i) snapshot.push_back(objects_[i].get());
-    for (GameObject* o : snapshot) {
-        if (!o->activeInHierarchy()) continue;
-        const size_t n = o->components_.size();
-        for (size_t i = 0; i < n && o->activeInHierarchy(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->awoken_ && c->enabled_) f(c);
-        }
-    }
-}
-
 void Scene::PassList::add(const PassEntry& e) {
     if (running) {
         joining.push_back(e);
@@ -179,7 +161,7 @@ void Scene::PassList::run(F&& f) {
     // By index: a call may only blank entries, never move them.
     for (size_t i = 0, n = entries.size(); i < n; ++i) {
         Component* c = entries[i].component;
-        if (c && c->enabled_ && c->started_ && c->owner_->activeInHierarchy() && !f(c)) {
+        if (c && c->enabled_ && c->owner_->activeInHierarchy() && !f(c)) {
             entries[i].component = nullptr;
             holes = true;
         }
@@ -197,11 +179,13 @@ void Scene::enterPasses(Component* c) {
     size_t index = 0;
     while (index < all.size() && all[index].get() != c) ++index;
     const PassEntry entry{c->owner_->sceneOrder_, index, c};
+    if (!c->started_) starters_.add(entry);
     if (!c->skipsUpdate_) updaters_.add(entry);
     if (!c->skipsFixedUpdate_) fixedUpdaters_.add(entry);
 }
 
 void Scene::leavePasses(const Component* c) {
+    if (!c->started_) starters_.remove(c->owner_->sceneOrder_, c);
     if (!c->skipsUpdate_) updaters_.remove(c->owner_->sceneOrder_, c);
     if (!c->skipsFixedUpdate_) fixedUpdaters_.remove(c->owner_->sceneOrder_, c);
 }
@@ -209,16 +193,17 @@ void Scene::leavePasses(const Component* c) {
 void Scene::runStarts() {
     if (!startsPending_) return;
     startsPending_ = false;
-    forEachLiveComponent([](Component* c) {
-        if (!c->started_) {
-            c->started_ = true;
-            c->start();
-        }
+    // A component that is not ready (disabled, or on an inactive object) waits in the list.
+    starters_.run([](Component* c) {
+        c->started_ = true;
+        c->start();
+        return false;
     });
 }
 
 void Scene::runFixedUpdate() {
     fixedUpdaters_.run([](Component* c) {
+        if (!c->started_) return true;
         c->fixedUpdate();
         return !c->skipsFixedUpdate_;
     });
@@ -226,6 +211,7 @@ void Scene::runFixedUpdate() {
 
 void Scene::runUpdate() {
     updaters_.run([](Component* c) {
+        if (!c->started_) return true;
         c->update();
         return !c->skipsUpdate_;
     });

@@ -93,11 +93,9 @@ private:
     // until the caller sweeps them out, once for any number of objects.
     void markDestroyed(GameObject* object);
     void collect(GameObject* root, std::vector<GameObject*>& out);
-    template <class F>
-    void forEachLiveComponent(F&& f);
-
-    // The components that may do something each fixed step or frame, in the order of their objects
-    // and, within one, of their adding: those that keep the empty defaults leave after their first call.
+    // The components still to start, and those that may do something each fixed step or frame, in
+    // the order of their objects and, within one, of their adding: a component leaves the first list
+    // when it starts, and the others after its first call when it keeps the empty default.
     struct PassEntry {
         uint64_t objectOrder;
         size_t index;  // among its object's components
@@ -125,7 +123,7 @@ private:
     int buildIndex_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> pendingAwake_;
-    PassList updaters_, fixedUpdaters_;
+    PassList starters_, updaters_, fixedUpdaters_;
     uint64_t nextObjectOrder_ = 1;
     std::vector<ObjectHandle> pendingDestroy_;
     int batchDepth_ = 0;
