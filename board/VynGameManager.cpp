@@ -205,7 +205,7 @@ engine::Routine VynGameManager::updater() {
         if (VynSwipeManager::isSwiping && !engine().input().pointerHeld()) VynSwipeManager::validateSwipe();
         gravityCheck();
         detectPossibleMoves();
-        co_await engine::waitSeconds(gameUpdateSpeed);
+        co_await engine::pollSeconds(gameUpdateSpeed, [this] { return atRest(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -73,6 +74,8 @@ public:
     std::array<int, 9> matchCount{};
     bool checkedPossibleMove = false;
     bool isCheckingPossibleMoves = false;
+    // Counts the times the board has settled and been examined.
+    int settles = 0;
     bool hasPowerMerge = false;
     engine::Vec3 pieceOriginalSize{};
     // Weak: a hinted piece may be destroyed before its hint shows.
@@ -153,6 +156,12 @@ public:
     // announced as settled and searched for one chain the player could draw: it becomes the hint,
     // or, with none, the board is reshuffled.
     void detectPossibleMoves();
+    // The board has settled and been examined, no chain waits to be validated and no cell wants a
+    // refill: an update tick now would change nothing, so a sleeping window need not wake for it.
+    bool atRest() const;
+    // For a routine that polls what the board shows (WaitPoll): quiet while the board stays at
+    // rest as it was when this was asked, so the pass just made has seen its last change.
+    std::function<bool()> quietSinceNow() const;
     // One valid chain (last cell first), or empty. Asks the kinds in check mode only.
     std::vector<VynBoard*> findSuggestionMove();
     std::vector<VynBoard*> recursiveFindSuggestion(std::vector<VynBoard*> list, VynBoard* _board);
@@ -161,6 +170,9 @@ public:
     bool aReshuffleCanGiveAMove();
     // One step of a hint pulse; the pulse ends by itself once the board has changed.
     void suggestPieceScaler(float val, engine::GameObject& go);
+    // A hint pulses this many times and then rests until the board changes and settles again, so a
+    // level left alone draws nothing (a phone's battery is not spent on three rocking pieces).
+    static constexpr int hintPulses = 3;
 
 private:
     static void resetStatics();
@@ -177,6 +189,8 @@ private:
     engine::Routine spawnNew(int x, int y, engine::Vec3 spawnPoint);
     engine::Routine resetBoard();
     engine::Routine suggestPiece();
+    // Stops a hinted piece's pulse and gives it back the look it had before the hint.
+    void restHintedPiece(engine::GameObject& go);
     // Sets `gravityVector` and `bd` for the current gravity and answers the cell the target's piece
     // comes from (none at the edge).
     VynBoard* gravityStep(VynBoard& target);

@@ -25,6 +25,7 @@ void VynGameManager::detectPossibleMoves() {
         return;
     }
     checkedPossibleMove = true;
+    ++settles;
     VynRelay::onBoardStabilize();
     const std::vector<VynBoard*> chain = findSuggestionMove();
     if (chain.empty()) {
@@ -47,6 +48,17 @@ void VynGameManager::detectPossibleMoves() {
     if (!suggestedPieces.empty()) pieceOriginalSize = suggestedPieces.front().lock()->transform().localScale;
     startRoutine("suggestPiece", suggestPiece());
     isCheckingPossibleMoves = false;
+}
+
+bool VynGameManager::atRest() const {
+    if (!checkedPossibleMove || isCheckingPossibleMoves || VynSwipeManager::isSwiping) return false;
+    bool wanted = false;
+    forEachCell([&](const VynBoard& cell) { wanted = wanted || cell.replacementNeeded(); });
+    return !wanted;
+}
+
+std::function<bool()> VynGameManager::quietSinceNow() const {
+    return [this, seen = settles] { return settles == seen && atRest(); };
 }
 
 std::vector<VynBoard*> VynGameManager::findSuggestionMove() {
@@ -154,7 +166,9 @@ engine::Routine VynGameManager::suggestPiece() {
         engine::GameObject* go = visual.get();
         const engine::TweenId pulse = tweens.value(go, 0.75f * pieceOriginalSize.x, 1.25f * pieceOriginalSize.x, 1,
                                                    [this, go](float v) { suggestPieceScaler(v, *go); });
-        tweens.setLoop(pulse, engine::LoopMode::PingPong);
+        // Each way counts as one loop: out and back is one pulse. The rocking rests with it.
+        tweens.setLoop(pulse, engine::LoopMode::PingPong, 2 * hintPulses);
+        tweens.onComplete(pulse, [this, go] { restHintedPiece(*go); });
         // Rocks 20 degrees each way about upright.
         go->transform().localEuler = {0, 0, 340};
         tweens.setLoop(tweens.rotateAround(*go, {0, 0, 1}, 40, 0.8), engine::LoopMode::PingPong);
@@ -166,6 +180,10 @@ void VynGameManager::suggestPieceScaler(float val, engine::GameObject& go) {
         go.transform().localScale = {val, val, 1};
         return;
     }
+    restHintedPiece(go);
+}
+
+void VynGameManager::restHintedPiece(engine::GameObject& go) {
     engine().tweens().cancel(go);
     go.transform().localScale = pieceOriginalSize;
     go.transform().localEuler = {};

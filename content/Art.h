@@ -8,6 +8,8 @@
 
 namespace engine {
 class Engine;
+class Sprites;
+struct Bitmap;
 }
 
 // The generated art of the game: every picture is a painter drawn at the size it is shown, so it
@@ -42,6 +44,11 @@ std::string backgroundSprite(int world);
 inline const std::string boardFrameSprite = "board.frame";
 // The size of the frame's sprite whose panel, inside its soft shadow, covers `panel`.
 engine::Vec2 boardFrameSize(engine::Vec2 panel);
+
+// The game's icon for a phone's home screen, at the bitmap's size, from the registered art: a
+// world's backdrop with three pieces of a chain. Opaque, with the pieces inside the middle 80 % that
+// a launcher keeps when it masks an icon to its shape. False when the art is not registered.
+bool paintAppIcon(const engine::Sprites& sprites, engine::Bitmap& out);
 
 // Registers every sprite and template that the engine does not have yet; `panelClasses` are the
 // panel kind classes that get skins.

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-int Clock::beginFrame(double realDelta) {
-    realDelta = std::clamp(realDelta, 0.0, maximumDelta);
+int Clock::beginFrame(double realDelta, double idleSpan) {
+    realDelta = std::clamp(realDelta, 0.0, maximumDelta + std::max(0.0, idleSpan));
     ++frame_;
     unscaledDelta_ = realDelta;
     unscaledTime_ += realDelta;

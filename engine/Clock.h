@@ -19,8 +19,10 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
 
-    // Starts a frame of `realDelta` seconds; returns how many fixed steps fall due in it.
-    int beginFrame(double realDelta);
+    // Starts a frame of `realDelta` seconds; returns how many fixed steps fall due in it. Of that
+    // time, `idleSpan` seconds were a wait the game said it could sleep through (nothing fell due):
+    // that part is kept in full, only a stall beyond it is cut to `maximumDelta`.
+    int beginFrame(double realDelta, double idleSpan = 0);
     void takeFixedStep() { fixedTime_ += fixedDelta; }
 
 private:

@@ -89,10 +89,10 @@ Camera* Engine::mainCamera() {
     return persistent_->findObjectOfType<Camera>();
 }
 
-void Engine::frame(double realDelta) {
+void Engine::frame(double realDelta, double idleSpan) {
     framesRequested_ = false;
     wakeIn_ = std::numeric_limits<double>::infinity();
-    const int steps = clock_.beginFrame(realDelta);
+    const int steps = clock_.beginFrame(realDelta, idleSpan);
     mainThread_.drain();
     Scene* scenes[] = {persistent_.get(), &activeScene()};
     for (auto* s : scenes) s->runStarts();

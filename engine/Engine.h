@@ -110,8 +110,10 @@ public:
     const std::vector<std::string>& urlsAskedFor() const { return urlsAskedFor_; }
 
     // One whole frame: starts, fixed steps, input, updates, routines, tweens, audio, destruction,
-    // pending scene loads. A backend calls it once per frame with the real time that passed.
-    void frame(double realDelta);
+    // pending scene loads. A backend calls it once per frame with the real time that passed; a
+    // backend that slept on idleSeconds() passes the span it was allowed, which is then not cut as
+    // a stall (Clock::beginFrame).
+    void frame(double realDelta, double idleSpan = 0);
 
     // Pacing for a backend that sleeps while nothing moves. Something that changes by itself on the
     // coming frames, which the engine cannot see (a component animating in its update), calls

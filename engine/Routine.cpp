@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Clock.h"
 
@@ -9,6 +10,10 @@ namespace engine {
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     auto& s = *h.promise().state;
     s.scheduler->waitUntil(s, h, seconds);
+}
+void WaitPoll::await_suspend(Routine::Handle h) const {
+    auto& s = *h.promise().state;
+    s.scheduler->waitUntil(s, h, seconds, quiet, wakeWithin);
 }
 void WaitNextFrame::await_suspend(Routine::Handle h) const {
     auto& s = *h.promise().state;
@@ -44,6 +49,7 @@ void Scheduler::resume(RoutineId id) {
     if (it == routines_.end()) return;
     RoutineState& s = *it->second;
     s.wait = RoutineState::Wait::None;
+    s.quiet = nullptr;
     s.running = true;
     s.current.resume();
     s.running = false;
@@ -127,9 +133,12 @@ bool Scheduler::isInvoking(const Component* owner, std::string_view name) const 
                        [&](const auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
 }
 
-void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds) {
+void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds, std::function<bool()> quiet,
+                          double wakeWithin) {
     s.current = h;
     s.wait = RoutineState::Wait::Time;
+    s.quiet = std::move(quiet);
+    s.quietWake = clock_.time() + std::max(0.0, wakeWithin);
     timed_.emplace(Key{clock_.time() + std::max(0.0, seconds), nextSeq_++}, Waiter{s.id, clock_.frameCount()});
 }
 
@@ -152,8 +161,16 @@ void Scheduler::runFixedStep() {
 }
 
 std::optional<double> Scheduler::nextTimedWake() const {
-    if (timed_.empty()) return std::nullopt;
-    return timed_.begin()->first.time;
+    std::optional<double> wake;
+    for (const auto& [key, waiter] : timed_) {
+        if (wake && key.time >= *wake) break;  // in time order: nothing later comes sooner
+        const auto it = routines_.find(waiter.id);
+        const RoutineState* s = it != routines_.end() ? it->second.get() : nullptr;
+        if (!s && !calls_.count(waiter.id)) continue;  // stopped or cancelled: it wakes nothing
+        const double due = s && s->quiet && s->quiet() ? std::max(key.time, s->quietWake) : key.time;
+        if (std::isfinite(due) && (!wake || due < *wake)) wake = due;
+    }
+    return wake;
 }
 
 void Scheduler::runFrame() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,7 +92,23 @@ struct WaitNextFixedStep {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+// A timed wait of a routine that polls: while `quiet()` answers true, its next pass would change
+// nothing, so its waking does not keep a sleeping backend awake (Engine::idleSeconds), except
+// `wakeWithin` seconds after it began to wait, for a change it can foresee (a countdown's next
+// step). It still resumes on time in every frame that runs; after a sleep, in the first frame.
+struct WaitPoll {
+    double seconds;
+    std::function<bool()> quiet;
+    double wakeWithin;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
 inline WaitSeconds waitSeconds(double s) { return {s}; }
+inline WaitPoll pollSeconds(double s, std::function<bool()> quiet,
+                            double wakeWithin = std::numeric_limits<double>::infinity()) {
+    return {s, std::move(quiet), wakeWithin};
+}
 inline WaitNextFrame nextFrame() { return {}; }
 inline WaitNextFixedStep nextFixedStep() { return {}; }
 
@@ -105,6 +122,8 @@ struct RoutineState {
     Scheduler* scheduler = nullptr;
     bool running = false, stopped = false;
     Wait wait = Wait::None;
+    std::function<bool()> quiet;  // of a timed wait that only polls (WaitPoll)
+    double quietWake = 0;         // the game time a quiet poll still wakes at
 };
 
 // Runs the routines and delayed calls of one scene, in game time. They wake in time order; ties
@@ -123,7 +142,8 @@ public:
     bool isRunning(const Component* owner, std::string_view name) const;
     bool isRunning(RoutineId id) const { return routines_.count(id) != 0; }
     size_t routineCount() const { return routines_.size(); }
-    // The game time at which the earliest timed wait or delayed call falls due, if any.
+    // The game time at which the earliest timed wait or delayed call falls due, if any; polls that
+    // are quiet now are passed over.
     std::optional<double> nextTimedWake() const;
     // Whether a routine waits for the next frame or fixed step: the game moves on every frame.
     bool waitsEveryFrame() const { return !frameWaiters_.empty() || !fixedWaiters_.empty(); }
@@ -139,7 +159,8 @@ public:
     void runFrame();
 
     // Called by the waits.
-    void waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds);
+    void waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds,
+                   std::function<bool()> quiet = nullptr, double wakeWithin = 0);
     void waitFrame(RoutineState& s, coro::coroutine_handle<> h);
     void waitFixed(RoutineState& s, coro::coroutine_handle<> h);
 

@@ -81,7 +81,10 @@ void VynAudioPlayer::awake() {
 engine::Routine VynAudioPlayer::playNextBGM() {
     for (;;) {
         if (enableMusic && bgmPlayer && !bgmPlayer->isPlaying()) loadBGM();
-        co_await engine::waitSeconds(2);
+        // Nothing to bring back while the music plays, is off, or waits for a screen to close.
+        co_await engine::pollSeconds(2, [this] {
+            return !enableMusic || !bgmPlayer || bgmPlayer->isPlaying() || bgm.empty() || (ui && ui->isBusy);
+        });
     }
 }
 

@@ -26,6 +26,7 @@ engine::Routine VynVisualManager::GUIUpdate() {
         VynGameManager* gm = VynUtils::gm;
         if (!gm || gm->gameState == VynGameState::GameOver) co_return;
         if (ui) ui->Score();
-        co_await engine::waitSeconds(gm->gameUpdateSpeed);
+        // The score moves only with the board: a board at rest since this pass needs no more.
+        co_await engine::pollSeconds(gm->gameUpdateSpeed, gm->quietSinceNow());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -75,12 +76,25 @@ void DailyRewards::Initialize() {
 
 engine::Routine DailyRewards::CheckForRewards() {
     for (;;) {
-        if (!isRewardReady) Check();
-        co_await engine::waitSeconds(checkForRewardDelay);
+        double nextStep = std::numeric_limits<double>::infinity();
+        if (!isRewardReady) nextStep = secondsToNextStep(Check());
+        // Between the countdown's steps a check changes nothing: a sleeping window wakes only for
+        // the next step, and not at all while the reward waits to be claimed.
+        co_await engine::pollSeconds(checkForRewardDelay, [] { return true; }, nextStep);
     }
 }
 
-void DailyRewards::Check() {
+// The countdown shows tenths of an hour, rounded to the nearest: it changes when the hours left
+// pass the next half tenth below, and the reward is ready at none left.
+double DailyRewards::secondsToNextStep(double hoursLeft) {
+    const double tenths = hoursLeft * 10;
+    if (tenths <= 0) return 0;
+    const double nextText = tenths - (std::ceil(tenths - 0.5) - 0.5);
+    // A second past the step, so the text has surely turned.
+    return std::min(nextText, tenths) * 360 + 1;
+}
+
+double DailyRewards::Check() {
     const double elapsed = std::chrono::duration<double, std::ratio<3600>>(engine().wallClock().now() - LastClaim()).count();
     const std::string left = HoursText(nextRewardDelay - elapsed);
     if (timeDownRewardText) timeDownRewardText->text = "Please return " + left + " hours to claim your bonus!";
@@ -90,6 +104,7 @@ void DailyRewards::Check() {
         DesactivateReward();
         if (giftStatusText) giftStatusText->text = left + "h";
     }
+    return nextRewardDelay - elapsed;
 }
 
 engine::WallClock::LocalTime DailyRewards::LastClaim() {

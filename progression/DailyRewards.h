@@ -72,8 +72,9 @@ public:
     static std::string HoursText(double hours);
 
 private:
-    // One readiness check: the waiting texts, then ready or waiting.
-    void Check();
+    // One readiness check: the waiting texts, then ready or waiting; returns the hours left.
+    double Check();
+    static double secondsToNextStep(double hoursLeft);
     // The time of the last claim; a stored text that cannot be read counts as a claim made now.
     engine::WallClock::LocalTime LastClaim();
     void StoreClaimTime();

@@ -51,6 +51,8 @@ engine::Routine Cloud::CreatCloud() {
 
 void Cloud::MoveCloud() {
     if (!rectTransform || !rectTransformPos1 || !rectTransformPos2) return;
+    // It drifts on every step: a window that sleeps while nothing moves must not sleep through it.
+    engine().requestFrames();
     const float step = speed * static_cast<float>(engine::Clock::fixedDelta);
     engine::Vec2& at = rectTransform->anchoredPosition;
     const float towards = (positivePosition ? rectTransformPos1 : rectTransformPos2)->anchoredPosition.x;

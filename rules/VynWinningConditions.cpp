@@ -84,15 +84,20 @@ engine::Routine VynWinningConditions::updateStatus() {
         if (isTreasureGame) CheckTreasure();
         if (getTypesGame) CheckGetTypeGame();
         if (boomTarget) CheckBoombTarget();
-        co_await engine::waitSeconds(checkSpeed);
+        co_await engine::pollSeconds(checkSpeed, unchangedSinceNow());
     }
 }
 
 engine::Routine VynWinningConditions::routineCheck() {
     while (!isGameOver) {
         if (totalProcessing <= 0) CheckEndGame();
-        co_await engine::waitSeconds(checkSpeed);
+        co_await engine::pollSeconds(checkSpeed, unchangedSinceNow());
     }
+}
+
+std::function<bool()> VynWinningConditions::unchangedSinceNow() const {
+    if (!gm()) return nullptr;
+    return [this, board = gm()->quietSinceNow()] { return !isTimerGame && board(); };
 }
 
 engine::Routine VynWinningConditions::timer() {
@@ -121,7 +126,11 @@ engine::Routine VynWinningConditions::timer() {
                 if (due(timeCreateRock)) CreateRockRandomForTime();
             }
         }
-        co_await engine::waitSeconds(1);
+        // Only a clock the player sees or timed board changes make these seconds matter.
+        co_await engine::pollSeconds(1, [this] {
+            const VynGameManager* g = gm();
+            return !isTimerGame && !isPannelCreateForTime && g && g->atRest();
+        });
     }
 }
 

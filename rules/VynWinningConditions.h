@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -223,6 +224,9 @@ public:
     // Routines.
     engine::Routine updateStatus();
     engine::Routine routineCheck();
+    // A pass of a check looks at the board and the limits: until the board changes or settles
+    // again, or while a clock runs, a sleeping window need not wake for the next pass.
+    std::function<bool()> unchangedSinceNow() const;
     engine::Routine timer();
     engine::Routine gameOver();
     engine::Routine EndGame();

@@ -1,6 +1,8 @@
 #include "services/LocalNotifications.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -86,7 +88,15 @@ const std::vector<LocalNotifications::Scheduled>& LocalNotifications::scheduled(
 
 engine::Routine LocalNotifications::watch() {
     for (;;) {
-        co_await engine::waitSeconds(checkSeconds);
+        // A sleeping window wakes for the first notification due, not for every check before it.
+        const auto first = std::min_element(scheduled_.begin(), scheduled_.end(), [](const Scheduled& a, const Scheduled& b) {
+            return a.notification.fireTime < b.notification.fireTime;
+        });
+        const double due = first == scheduled_.end()
+                               ? std::numeric_limits<double>::infinity()
+                               : std::max(0.0, std::chrono::duration<double>(first->notification.fireTime - now()).count());
+        const size_t count = scheduled_.size();
+        co_await engine::pollSeconds(checkSeconds, [this, count] { return scheduled_.size() == count; }, due);
         deliverDue();
     }
 }

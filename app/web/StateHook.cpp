@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 
+#include "app/web/WebMainLoop.h"
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
 #include "board/VynGamePiece.h"
@@ -13,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/SettingsStore.h"
 #include "services/AdmobController.h"
 #include "tools/sim/ScriptTargets.h"
@@ -22,7 +25,8 @@ namespace webhook {
 namespace {
 
 engine::Engine* watched = nullptr;
-const int64_t* framesRun = nullptr;
+const engine::SdlBackend* backend = nullptr;
+const WebMainLoop* loop = nullptr;
 
 nlohmann::json storeValues(engine::SettingsStore& store) {
     nlohmann::json out = nlohmann::json::object();
@@ -48,9 +52,10 @@ nlohmann::json board(engine::Engine& engine, const VynGameManager& gm) {
 
 }  // namespace
 
-void watch(engine::Engine& engine, const int64_t& frames) {
+void watch(engine::Engine& engine, const engine::SdlBackend& sdl, const WebMainLoop& mainLoop) {
     watched = &engine;
-    framesRun = &frames;
+    backend = &sdl;
+    loop = &mainLoop;
 }
 
 }  // namespace webhook
@@ -61,7 +66,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* chainfall_state() {
     engine::Engine* engine = webhook::watched;
     if (!engine) return "null";
     json state;
-    state["frames"] = *webhook::framesRun;
+    state["frames"] = webhook::loop->frames();
+    state["painted"] = webhook::loop->painted();
+    state["resting"] = webhook::loop->resting();
+    const double idle = webhook::backend->idleSeconds();
+    state["idle"] = std::isfinite(idle) ? json(idle) : json(nullptr);
     const engine::Engine::ScreenLayout& layout = engine->screenLayout();
     state["canvas"] = {{"width", layout.windowWidth}, {"height", layout.windowHeight}};
     state["screen"] = {{"left", layout.left}, {"top", layout.top}, {"width", layout.width}, {"height", layout.height}};

@@ -1,12 +1,17 @@
 #pragma once
 #include <cstdint>
 
+class WebMainLoop;
+
 namespace engine {
 class Engine;
+class SdlBackend;
 }
 
 // A read-only view of the running game for the page's tests, exported to JavaScript:
-//   Module.ccall('chainfall_state', 'string') is the state now as JSON text: `frames` run, the
+//   Module.ccall('chainfall_state', 'string') is the state now as JSON text: `frames` run (calls of
+//   the frame function), `painted` (frames that drew a picture), `resting` (the loop waits for input
+//   or the next timed event) and `idle` (the seconds it may wait then; null: until input), the
 //   `canvas` size in pixels, the `screen` the game lays out on inside it (left, top, width,
 //   height), the `scene` (name, buildIndex), the `store` (every key and value) and, in a level,
 //   `gameState` (0 pending, 1 active, 2 finalizing, 3 over), `canMove`, `settled` (the board has
@@ -18,6 +23,6 @@ class Engine;
 namespace webhook {
 
 // The game the exported functions read from.
-void watch(engine::Engine& engine, const int64_t& frames);
+void watch(engine::Engine& engine, const engine::SdlBackend& backend, const WebMainLoop& loop);
 
 }  // namespace webhook

@@ -29,4 +29,18 @@ target_link_options(chainfall PRIVATE
   "SHELL:--js-library ${web_js}/sdl2_web_deps.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=sdl2_web_deps
   ${web_data})
 set_property(TARGET chainfall APPEND PROPERTY LINK_DEPENDS "${web_js}/web.js;${web_js}/sdl2_web_deps.js")
-configure_file(app/web/index.html "${CHAINFALL_WEB_SITE}/index.html" COPYONLY)
+
+# The home-screen icons, drawn by the game's art under node when the page is built.
+add_executable(chainfall-icons app/web/icons/WebIcons.cpp)
+target_link_libraries(chainfall-icons PRIVATE chainfall_game chainfall_sdl)
+target_link_options(chainfall-icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+find_program(NODE node REQUIRED)
+
+# The page, its manifest and its service worker, named by the build (app/web/WebSite.cmake).
+add_custom_target(chainfall-site ALL
+  COMMAND "${NODE}" --no-experimental-fetch "$<TARGET_FILE:chainfall-icons>" "${CHAINFALL_WEB_SITE}"
+  COMMAND "${CMAKE_COMMAND}" -DSITE=${CHAINFALL_WEB_SITE} -DSOURCE=${CMAKE_SOURCE_DIR} -P
+          "${CMAKE_SOURCE_DIR}/app/web/WebSite.cmake"
+  DEPENDS chainfall chainfall-icons app/web/index.html app/web/service-worker.js app/web/manifest.webmanifest
+          app/web/WebSite.cmake
+  VERBATIM)

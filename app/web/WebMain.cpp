@@ -2,8 +2,6 @@
 // page's canvas with the mouse or a finger; the player's progress lives in the browser's storage.
 // The page's query may name a level file, played at once as level 1, and a seed, so that a test
 // sees the same board every time: index.html?level=levels/rules-moves-6x6.json&seed=7.
-#include <emscripten.h>
-
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +11,7 @@
 #include <string_view>
 
 #include "app/web/StateHook.h"
+#include "app/web/WebMainLoop.h"
 #include "content/GameScenes.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -57,18 +56,10 @@ bool parse(int argc, char** argv, WebArguments& args, std::string& why) {
 struct WebGame {
     engine::Engine engine;
     engine::SdlBackend backend{engine};
-    int64_t frames = 0;
+    WebMainLoop loop{backend};
 };
 
 WebGame* game = nullptr;
-
-void runFrame(void*) {
-    if (!game->backend.runFrame()) {
-        emscripten_cancel_main_loop();
-        return;
-    }
-    ++game->frames;
-}
 
 }  // namespace
 
@@ -107,8 +98,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.scenes().load(args.level.empty() ? content::launchBuildIndex : 1);
-    webhook::watch(engine, game->frames);
-    // Frames run at the browser's animation rate; main returns and the page keeps the game.
-    emscripten_set_main_loop_arg(runFrame, nullptr, 0, 0);
+    webhook::watch(engine, game->backend, game->loop);
+    game->loop.start();
     return 0;
 }

@@ -20,6 +20,11 @@ constexpr double forever = std::numeric_limits<double>::infinity();
 
 struct Waiter : Component {
     Routine waitFor(double seconds) { co_await waitSeconds(seconds); }
+    bool quiet = true;
+    int polls = 0;
+    Routine poll(double seconds) {
+        for (;; ++polls) co_await pollSeconds(seconds, [this] { return quiet; });
+    }
     Routine everyFrame() {
         for (;;) co_await nextFrame();
     }
@@ -47,6 +52,40 @@ TEST_F(FramePacingTest, ATimedRoutineWakesTheGameWhenItFallsDue) {
     eng.clock().setTimeScale(1);
     run.advance(2.1);
     EXPECT_EQ(eng.idleSeconds(), forever) << "the routine has ended";
+}
+
+// A page that slept through 40 s because nothing was due keeps that time: the routine due then
+// wakes in the frame after the sleep. A stall beyond the allowed sleep is still cut short.
+TEST_F(FramePacingTest, AFrameAfterAnAllowedSleepKeepsItsTimeAndCutsOnlyTheStallBeyond) {
+    waiter->startRoutine("wait", waiter->waitFor(40));
+    run.step();
+    const double allowed = eng.idleSeconds();
+    const double before = eng.clock().time();
+    eng.frame(allowed + 0.001, allowed);
+    EXPECT_FALSE(waiter->isRoutineRunning("wait"));
+    EXPECT_NEAR(eng.clock().time() - before, allowed + 0.001, 1e-9);
+
+    const double start = eng.clock().time();
+    eng.frame(100, 30);
+    EXPECT_NEAR(eng.clock().time() - start, 30 + Clock::maximumDelta, 1e-9);
+    eng.frame(100);
+    EXPECT_NEAR(eng.clock().time() - start, 30 + 2 * Clock::maximumDelta, 1e-9);
+}
+
+// A routine that only polls does not keep the game awake while its pass would change nothing; it
+// still runs on time in the frames that run, and wakes the game again once it has work.
+TEST_F(FramePacingTest, AQuietPollLetsTheGameSleepAndStillRunsOnTime) {
+    waiter->startRoutine("poll", waiter->poll(0.2));
+    waiter->startRoutine("wait", waiter->waitFor(5));
+    run.step();
+    EXPECT_NEAR(eng.idleSeconds(), 5 - 1.0 / 60, 1e-6) << "only the timed wait counts";
+    run.advance(1);
+    EXPECT_EQ(waiter->polls, 5) << "frames that run still take the poll's passes";
+    waiter->quiet = false;
+    EXPECT_LE(eng.idleSeconds(), 0.2);
+    waiter->quiet = true;
+    run.advance(5);
+    EXPECT_EQ(eng.idleSeconds(), forever);
 }
 
 TEST_F(FramePacingTest, WhatMovesOnEveryFrameWantsTheNextOne) {

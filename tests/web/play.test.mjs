@@ -6,26 +6,31 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { siteHandler } from '../../app/web/serve.mjs';
 import { decodePng } from './png.mjs';
 
-const site = process.env.CHAINFALL_WEB_SITE ?? path.resolve('../../build-web');
+const site = path.resolve(process.env.CHAINFALL_WEB_SITE ?? '../../build-web');
 const shots = path.join(site, 'test-shots');
+const build = fs.readFileSync(path.join(site, 'build.txt'), 'utf8').trim();
 // A sample level whose two top rows lie ready chains; a chain of three scores 3 × 10 points.
 const level = 'index.html?level=levels/rules-moves-6x6.json&seed=7';
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-let server, origin, browser;
+// The page's own server; while `offline` is set it drops every connection, as a dead network would.
+let server, origin, browser, offline = false;
+const requests = [];
 
 before(async () => {
+  const handler = siteHandler(site);
   server = http.createServer((request, response) => {
-    const file = path.join(site, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
+    if (offline) {
+      request.socket.destroy();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+    response.on('finish', () => requests.push({ url: request.url, accept: request.headers['accept-encoding'],
+                                               encoding: response.getHeader('content-encoding') }));
+    handler(request, response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}/`;
@@ -42,7 +47,7 @@ after(async () => {
 async function open(context, url) {
   const page = await context.newPage();
   page.log = [];
-  page.on('console', (message) => page.log.push(message.text()));
+  page.on('console', (message) => page.log.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => page.log.push(`page error: ${error.message}`));
   await page.goto(origin + url);
   return page;
@@ -110,12 +115,62 @@ test('the page opens the whole game at its launch screen, then the main menu wit
   // The ad network answers its first loads a second later, on the page's one thread.
   await page.waitForTimeout(2000);
   const later = await state(page);
-  assert.ok(later.frames > menu.frames + 30, 'frames still run');
+  assert.ok(later.frames >= menu.frames && later.resting, 'the page rests once the ads have answered');
   // Turned to landscape, the window follows the page and the game keeps a portrait screen in its middle.
   await page.setViewportSize({ width: 960, height: 540 });
   const turned = await until(page, 'the window resized with the page', (s) => s.canvas.width === 960);
   assert.deepEqual(turned.screen, { left: 277, top: 0, width: 405, height: 540 });
   assert.deepEqual(page.log.filter((line) => /page error|abort/i.test(line)), []);
+  // The game's log reaches the console at its own level.
+  assert.ok(page.log.some((line) => line.startsWith('info: [info] video: ')), page.log.slice(0, 5).join('\n'));
+  assert.deepEqual(page.log.filter((line) => /^(warning|error): \[info\]|^(info|error): \[warning\]/.test(line)), []);
+  await context.close();
+});
+
+function get(pathAndQuery, accept) {
+  const headers = accept === undefined ? {} : { 'accept-encoding': accept };
+  return new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port: server.address().port, path: pathAndQuery, headers }, (response) => {
+      const parts = [];
+      response.on('data', (part) => parts.push(part));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+test('the server sends each file compressed as the browser asks, and lets it keep this build\'s files', async () => {
+  const raw = fs.readFileSync(path.join(site, 'chainfall.wasm'));
+  const same = (body) => body;
+  for (const [accept, encoding, decode] of [
+    ['gzip, deflate, br', 'br', zlib.brotliDecompressSync],
+    ['gzip, deflate', 'gzip', zlib.gunzipSync],
+    ['br;q=0, gzip;q=0.8', 'gzip', zlib.gunzipSync],
+    ['identity', undefined, same],
+    [undefined, undefined, same],
+  ]) {
+    const answer = await get(`/chainfall.wasm?v=${build}`, accept);
+    assert.equal(answer.status, 200);
+    assert.equal(answer.headers['content-encoding'], encoding, `Accept-Encoding: ${accept}`);
+    assert.equal(answer.headers['content-type'], 'application/wasm');
+    assert.ok(decode(answer.body).equals(raw), `${accept}: the module's own bytes`);
+    if (encoding) assert.ok(answer.body.length < 0.6 * raw.length, `${encoding} is smaller`);
+  }
+  // This build's files, by the name the page asks for them under, are kept for good; the rest is
+  // asked again each time, so a new build shows at once.
+  assert.match((await get(`/chainfall.data?v=${build}`)).headers['cache-control'], /immutable/);
+  for (const other of ['/chainfall.data?v=0123', '/', '/index.html', '/service-worker.js'])
+    assert.equal((await get(other)).headers['cache-control'], 'no-cache', other);
+  for (const outside of ['/%2e%2e/%2e%2e/etc/passwd', '/..%2f..%2fetc%2fpasswd', '/no-such-file', '/%E0%A4%A'])
+    assert.ok([400, 404].includes((await get(outside)).status), outside);
+
+  // The browser takes the big files compressed.
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const before = requests.length;
+  const seen = await open(context, 'index.html?seed=3');
+  await until(seen, 'ten frames', (s) => s.frames > 10);
+  const big = requests.slice(before).filter((r) => /chainfall\.(wasm|data)\?v=/.test(r.url));
+  assert.equal(big.length, 2, JSON.stringify(requests.slice(before)));
+  for (const r of big) assert.ok(['br', 'gzip'].includes(r.encoding), `${r.url} came as ${r.encoding} (${r.accept})`);
   await context.close();
 });
 
@@ -136,7 +191,7 @@ test('a mouse chain scores and is drawn in a wide window; the won level is still
   const scale = picture.width / start.canvas.width;
   const looks = new Map();
   for (const c of start.board.cells) {
-    const rgb = picture.at(c.canvas[0] * scale, c.canvas[1] * scale).join(',');
+    const rgb = picture.at(c.canvas[0] * scale, c.canvas[1] * scale).slice(0, 3).join(',');
     looks.set(c.colour, [...(looks.get(c.colour) ?? []), rgb]);
   }
   const usual = [...looks.values()].map((seen) => seen.sort((a, b) =>
@@ -161,15 +216,28 @@ test('a mouse chain scores and is drawn in a wide window; the won level is still
   })();
   assert.ok(won.store.Level1 >= 1, 'stars for level 1');
   await page.waitForFunction(() => !Module.chainfallSaving && Module.chainfallSaveErrors === 0);
+  // The service worker keeps the page once it has it, and then answers for it.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
 
-  await page.reload();
-  const again = await until(page, 'the game back after the reload', (s) => s.frames > 10);
-  assert.equal(again.store.TotalLevelOpen, won.store.TotalLevelOpen, 'level 2 is still open');
-  assert.equal(again.store.Level1, won.store.Level1, 'the stars are still there');
+  // With the network gone, the page comes back from what the worker kept, progress and all.
+  offline = true;
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    const again = await until(page, 'the board in play again, offline', playable);
+    assert.equal(again.store.TotalLevelOpen, won.store.TotalLevelOpen, 'level 2 is still open');
+    assert.equal(again.store.Level1, won.store.Level1, 'the stars are still there');
+    await dragWithMouse(page, again, chainOfThree(again.board));
+    const played = await until(page, 'a chain played offline', (s) => s.moves === 1);
+    assert.equal(played.score, 3 * 10);
+  } finally {
+    offline = false;
+    await context.setOffline(false);
+  }
   await context.close();
 });
 
-test('a finger swipe makes a chain on a phone held upright, and the page neither scrolls nor zooms', async () => {
+test('a finger swipe makes a chain on a phone held upright, starts the sound, and the page neither scrolls nor zooms', async () => {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
@@ -182,6 +250,20 @@ test('a finger swipe makes a chain on a phone held upright, and the page neither
   const chain = chainOfThree(start.board);
   const points = [];
   for (const c of chain) points.push(await pagePoint(page, start, c.canvas));
+  // A phone holds the sound until a gesture, and the finger's lift is one, its landing not. The
+  // browser driven here takes every input it is sent as a gesture, so the page gets a phone's rule:
+  // the sound is held, and resuming it works only from an event that activates the page.
+  const sound = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  await page.evaluate(async () => {
+    await Module.SDL2.audioContext.suspend();
+    const resume = AudioContext.prototype.resume;
+    const gesture = (e) => e && (['keydown', 'mousedown', 'touchend', 'click'].includes(e.type) ||
+                                 (e.type === 'pointerup' && e.pointerType !== 'mouse'));
+    AudioContext.prototype.resume = function () {
+      return gesture(window.event) ? resume.call(this) : new Promise(() => {});  // held, as a browser does
+    };
+  });
+  assert.equal(await sound(), 'suspended');
   const cdp = await context.newCDPSession(page);
   const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [],
@@ -195,6 +277,8 @@ test('a finger swipe makes a chain on a phone held upright, and the page neither
   await touch('touchEnd');
   const moved = await until(page, 'the swipe counted as a move', (s) => s.moves === 1);
   assert.equal(moved.score, 3 * 10);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 })
+    .catch(() => assert.fail(`the sound did not start on the finger's lift: ${JSON.stringify(page.log.slice(-5))}`));
   await page.screenshot({ path: path.join(shots, 'phone.png') });
   const view = await page.evaluate(() => ({
     scrollX, scrollY, scale: visualViewport.scale,
@@ -202,6 +286,72 @@ test('a finger swipe makes a chain on a phone held upright, and the page neither
   }));
   assert.deepEqual(view, { scrollX: 0, scrollY: 0, scale: 1, wide: 390, tall: 844 });
   await context.close();
+});
+
+// Resting, with nothing due for longer than the test waits (the daily reward's countdown has steps
+// of six minutes).
+const restingForInput = (s) => s.resting && (s.idle === null || s.idle > 40);
+
+test('a level and the main menu left alone run no frame once the hint has rested, and a touch wakes them', async () => {
+  const watch = async (url, what, ready) => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const page = await open(context, url);
+    await until(page, what, ready, 40);
+    return { context, page };
+  };
+  const [play, menu] = await Promise.all([watch(level, 'the board in play', playable),
+                                          watch('index.html?seed=3', 'the main menu', (s) => s.scene.name === 'Start')]);
+  // The hint comes 5 s after the board settles and rests after three pulses of 2 s.
+  const rested = await Promise.all([until(play.page, 'the level resting until input', restingForInput, 30),
+                                    until(menu.page, 'the menu resting until input', restingForInput, 30)]);
+  await play.page.waitForTimeout(30000);
+  const later = await Promise.all([state(play.page), state(menu.page)]);
+  for (const [i, what] of ['the level', 'the main menu'].entries()) {
+    assert.equal(later[i].frames, rested[i].frames, `${what} ran frames while left alone`);
+    assert.equal(later[i].painted, rested[i].painted, `${what} painted while left alone`);
+  }
+  // The player comes back: the first touch is heard and the chain plays.
+  await dragWithMouse(play.page, later[0], chainOfThree(later[0].board));
+  const moved = await until(play.page, 'the chain after the rest counted', (s) => s.moves === 1);
+  assert.equal(moved.score, 3 * 10);
+  await Promise.all([play.context.close(), menu.context.close()]);
+});
+
+test('on a phone with a notch and a home bar the game stays inside the safe area', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  page.log = [];
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await page.goto(origin + level);
+  const s = await until(page, 'the board in play', playable);
+  // The canvas, and with it the top bar and the banner strip, sits between the insets.
+  assert.deepEqual(await page.locator('#canvas').boundingBox(), { x: 0, y: 47, width: 390, height: 763 });
+  assert.deepEqual(s.canvas, { width: 780, height: 1526 });
+  const shot = decodePng(await page.screenshot({ path: path.join(shots, 'safe-area.png') }));
+  for (const y of [10, 40, 2 * 844 - 30]) assert.deepEqual(shot.at(390, y).slice(0, 3), [16, 16, 24], `row ${y} is the page`);
+  assert.notDeepEqual(shot.at(390, 2 * 47 + 4).slice(0, 3), [16, 16, 24], 'the game begins under the inset');
+  await context.close();
+});
+
+test('the page installs to a home screen: a manifest and icons drawn at phone sizes', async () => {
+  const manifest = JSON.parse((await get('/manifest.webmanifest')).body);
+  assert.equal(manifest.name, 'Chainfall');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.equal(manifest.display, 'standalone');
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+  assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+  for (const icon of manifest.icons) {
+    const answer = await get('/' + icon.src);
+    assert.equal(answer.headers['content-type'], 'image/png');
+    const png = decodePng(answer.body);
+    const side = Number(icon.sizes.split('x')[0]);
+    assert.deepEqual([png.width, png.height], [side, side]);
+    // Opaque to its corners, since a launcher masks it to its own shape.
+    for (const [x, y] of [[0, 0], [side - 1, 0], [0, side - 1], [side - 1, side - 1]]) assert.equal(png.at(x, y)[3], 255);
+  }
 });
 
 // Where a shown button of that name is tapped, as a canvas pixel; null while none can be.
@@ -241,7 +391,9 @@ test('the menu\'s close button says goodbye and play goes on; a page hidden and 
   assert.ok(await buttonAt(page, 'Play On Button'), 'the goodbye card is up');
   assert.equal(await buttonAt(page, 'Play Button'), null, 'the card lies over the menu');
   await page.waitForTimeout(500);
-  assert.ok((await state(page)).frames > goodbye.frames + 10, 'the page runs on');
+  // The page runs on: it still runs frames, or rests waiting for input, as a page does when still.
+  const after = await state(page);
+  assert.ok(after.frames > goodbye.frames + 10 || after.resting, 'the page runs on');
   await page.locator('#canvas').screenshot({ path: path.join(shots, 'goodbye.png') });
   await clickButton(page, 'Play On Button');
   await clickButton(page, 'Play Button');

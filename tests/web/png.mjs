@@ -1,4 +1,5 @@
-// Reads the PNG files chromium's screenshots are (8-bit RGB or RGBA, not interlaced) into pixels.
+// Reads the PNG files chromium's screenshots and the page's icons are (8-bit RGB or RGBA, not interlaced)
+// into pixels: `at(x, y)` is [red, green, blue, alpha].
 import zlib from 'node:zlib';
 
 export function decodePng(buffer) {
@@ -43,7 +44,7 @@ export function decodePng(buffer) {
     width, height,
     at(x, y) {
       const i = Math.round(y) * stride + Math.round(x) * channels;
-      return [pixels[i], pixels[i + 1], pixels[i + 2]];
+      return [pixels[i], pixels[i + 1], pixels[i + 2], channels === 4 ? pixels[i + 3] : 255];
     },
   };
 }

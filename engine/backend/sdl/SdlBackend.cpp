@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -9,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/backend/sdl/Renderer.h"
 
 namespace engine {
@@ -17,11 +22,13 @@ namespace {
 
 constexpr int sampleRate = 44100;
 constexpr int queuedFrames = sampleRate * 80 / 1000;  // keep about 80 ms of sound waiting to play
-// While a sound plays, a sleeping loop wakes in time to queue more.
-constexpr double soundTopUp = 0.04;
-// A frame after a longer sleep would be cut short by the clock (Clock::maximumDelta) and lose game
-// time, so the loop never sleeps for longer.
+constexpr double drainingFor = 0.5;
+// The window's loop wakes this often even when nothing is due, so that what the engine cannot see
+// (a component moving something in its fixed step) still moves.
 constexpr double longestSleep = 0.9 * Clock::maximumDelta;
+// A longer absence (a laptop asleep, a phone's page in the background) is a stall: its fixed steps
+// are not replayed one by one.
+constexpr double longestKeptIdle = 600;
 
 enum PointerKind { Down, Move, Up };
 
@@ -48,6 +55,14 @@ SDL_AudioDeviceID startAudio(std::string& why) {
 }
 
 std::string describe(const char* what) { return what && *what ? what : "unknown"; }
+
+// A scene that ends frees its objects, pictures and sounds, but the C library keeps the freed pages
+// for itself: each level would leave the process a step larger. They go back to the system here.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // Whether a window event takes the game out of the player's sight or brings it back: the window
 // left or minimised, and back. In a browser a hidden page comes as the window hidden.
@@ -92,6 +107,7 @@ bool SdlBackend::open(const Options& options, std::string* error) {
     }
     updateScreenSize();
     lastCounter_ = SDL_GetPerformanceCounter();
+    lastDrained_ = lastCounter_;
     return true;
 }
 
@@ -286,13 +302,20 @@ void SdlBackend::handle(const SDL_Event& e) {
 
 void SdlBackend::queueAudio() {
     if (!audioDevice_) return;
-    const int waiting = static_cast<int>(SDL_GetQueuedAudioSize(audioDevice_) / sizeof(float));
+    const uint32_t queued = SDL_GetQueuedAudioSize(audioDevice_);
+    // A device takes its samples in blocks: it counts as playing for a while after each block.
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (queued < queuedBytes_) lastDrained_ = now;
+    audioDraining_ = static_cast<double>(now - lastDrained_) / SDL_GetPerformanceFrequency() < drainingFor;
+    queuedBytes_ = queued;
+    const int waiting = static_cast<int>(queued / sizeof(float));
     const int frames = queuedFrames - waiting;
     if (frames <= 0) return;
     mix_.assign(static_cast<size_t>(frames), 0.0f);
     engine_.audio().mix(mix_.data(), frames, sampleRate);
     for (float& s : mix_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     SDL_QueueAudio(audioDevice_, mix_.data(), static_cast<Uint32>(frames * sizeof(float)));
+    queuedBytes_ = SDL_GetQueuedAudioSize(audioDevice_);
 }
 
 bool SdlBackend::runFrame() {
@@ -308,8 +331,12 @@ bool SdlBackend::runFrame() {
     const double wall = static_cast<double>(frameStart_ - lastCounter_) / SDL_GetPerformanceFrequency();
     const double delta = fixedFrameTime_ > 0 ? fixedFrameTime_ : wall;
     lastCounter_ = frameStart_;
-    engine_.frame(delta);
+    engine_.frame(delta, std::min(idleAllowed_, longestKeptIdle));
     if (engine_.quitRequested()) return false;
+    if (const Scene* scene = &engine_.activeScene(); scene != lastScene_) {
+        lastScene_ = scene;
+        releaseFreedMemory();
+    }
     queueAudio();
     presented_ = false;
     if (renderer_ && renderer_->draw(engine_, redraw_)) {
@@ -317,6 +344,7 @@ bool SdlBackend::runFrame() {
         presented_ = true;
         redraw_ = false;
     }
+    idleAllowed_ = idleSeconds();
     return true;
 }
 
@@ -332,7 +360,8 @@ void SdlBackend::pace() const {
     if (vsync_ && !minimized && SDL_GetWindowDisplayMode(window_, &mode) == 0) hz = mode.refresh_rate;
     const double shortest = 1.0 / std::max(hz, 60);
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / SDL_GetPerformanceFrequency();
-    const double sleep = sleepAllowed();
+    double sleep = std::min(idleSeconds(), longestSleep);
+    if (soundWantsFeeding()) sleep = std::min(sleep, soundFeedSeconds);
     if (sleep > shortest) {
         if (sleep > spent) SDL_WaitEventTimeout(nullptr, static_cast<int>((sleep - spent) * 1000));
     } else if (spent < shortest) {
@@ -340,13 +369,13 @@ void SdlBackend::pace() const {
     }
 }
 
-double SdlBackend::sleepAllowed() const {
+double SdlBackend::idleSeconds() const {
     // A recorded or replayed play runs a frame per 1/60 s of game time: its frames are not skipped.
     if (presented_ || fixedFrameTime_ > 0) return 0;
-    double sleep = std::min(engine_.idleSeconds(), longestSleep);
-    if (audioDevice_ && engine_.audio().sounding()) sleep = std::min(sleep, soundTopUp);
-    return sleep;
+    return engine_.idleSeconds();
 }
+
+bool SdlBackend::soundWantsFeeding() const { return audioDevice_ && audioDraining_ && engine_.audio().sounding(); }
 
 void SdlBackend::run(int frames) {
     for (int n = 0; (frames <= 0 || n < frames) && runFrame(); ++n) {

@@ -47,6 +47,16 @@ public:
     void run(int frames = 0);
     // Whether the last frame presented a new picture.
     bool presented() const { return presented_; }
+    // After a frame: how long a loop may sleep, waiting for input, in real seconds (infinity: until
+    // input), sound aside. The frame after such a sleep keeps its time (Engine::frame), so a
+    // browser's loop can sleep through a level left alone; run() wakes at least every 0.3 s.
+    double idleSeconds() const;
+    // Whether the sound device is playing what the game mixes: then a sleeping loop feeds it about
+    // every `soundFeedSeconds`, with frames (run()) or with feedSound() alone (a browser's loop).
+    bool soundWantsFeeding() const;
+    static constexpr double soundFeedSeconds = 0.04;
+    // Mixes and queues the sound due, between frames.
+    void feedSound() { queueAudio(); }
 
     // Called after each frame that run() runs.
     std::function<void()> afterFrame;
@@ -69,8 +79,6 @@ private:
     void updateScreenSize();
     void queueAudio();
     void pace() const;
-    // How long the loop may sleep after this frame, waiting for input, in real seconds.
-    double sleepAllowed() const;
 
     Engine& engine_;
     bool started_ = false;
@@ -85,6 +93,13 @@ private:
     uint32_t wakeEvent_ = 0;  // pushed when work is posted from another thread
     uint32_t audioDevice_ = 0;
     std::vector<float> mix_;
+    // Whether the sound device took samples since the last frame (a browser holds its sound until
+    // the player first touches the page): only then does a sleeping loop wake to queue more.
+    bool audioDraining_ = true;
+    uint32_t queuedBytes_ = 0;
+    uint64_t lastDrained_ = 0;  // performance counter
+    double idleAllowed_ = 0;  // what idleSeconds() said after the last frame
+    const Scene* lastScene_ = nullptr;  // a new one means the last has been freed
     // The primary pointer belongs to the mouse or to one finger at a time.
     enum class Owner { None, Mouse, Finger } owner_ = Owner::None;
     int64_t finger_ = 0;

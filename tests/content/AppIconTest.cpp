@@ -1,0 +1,39 @@
+// The home-screen icon drawn from the game's art.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/Art.h"
+#include "engine/Engine.h"
+#include "engine/Sprites.h"
+
+namespace {
+
+// How far a pixel's colour is from a palette colour, per channel at most.
+int distance(uint32_t pixel, engine::Color c) {
+    const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+    return std::max({std::abs(r - static_cast<int>(c.r * 255)), std::abs(g - static_cast<int>(c.g * 255)),
+                     std::abs(b - static_cast<int>(c.b * 255))});
+}
+
+TEST(AppIcon, IsOpaqueAndShowsThreePiecesInsideTheMiddleALauncherKeeps) {
+    engine::Engine engine;
+    engine::Bitmap icon(192, 192);
+    EXPECT_FALSE(content::art::paintAppIcon(engine.sprites(), icon)) << "no art registered yet";
+    content::art::registerArt(engine, {});
+    for (const int side : {192, 512}) {
+        icon = engine::Bitmap(side, side);
+        ASSERT_TRUE(content::art::paintAppIcon(engine.sprites(), icon));
+        for (uint32_t p : icon.pixels) ASSERT_EQ(p >> 24, 0xffu) << side;
+        // Red, yellow and blue pieces on a slant, each centred within the middle 80 %.
+        const int colours[] = {0, 3, 1};
+        for (int i = 0; i < 3; ++i) {
+            const int x = static_cast<int>(side * (0.17 + 0.18 * i + 0.15));
+            const int y = static_cast<int>(side * (0.53 - 0.18 * i + 0.15));
+            EXPECT_LT(std::hypot(x - side / 2.0, y - side / 2.0), 0.4 * side);
+            EXPECT_LT(distance(icon.at(x, y), content::art::palette()[colours[i]]), 60) << side << " piece " << i;
+        }
+    }
+}
+
+}  // namespace
