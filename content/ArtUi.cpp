@@ -173,6 +173,8 @@ float hexagonBoardIcon(Vec2 p) {
     const float outline = cut(hexagonFlat(p, 0.8f), hexagonFlat(p, 0.64f));
     return unite(outline, hexagonFlat(p, 0.36f));
 }
+// A thin rounded frame, what marks the armed booster.
+float frameIcon(Vec2 p) { return cut(box(p, {0.94f, 0.94f}, 0.2f), box(p, {0.84f, 0.84f}, 0.14f)); }
 // An empty check box: its frame.
 float boxIcon(Vec2 p) { return cut(box(p, {0.8f, 0.8f}, 0.2f), box(p, {0.6f, 0.6f}, 0.1f)); }
 // A phone shaking: its body, and a short stroke either side.
@@ -294,6 +296,7 @@ void registerUi(engine::Engine& engine) {
         {"ui.icon.rate", rateIcon},   {"ui.icon.shop", shopIcon},   {"ui.icon.shovel", shovelIcon},
         {"ui.icon.plus", plusIcon},   {"ui.icon.gift", giftIcon},   {"ui.icon.square", squareBoardIcon},
         {"ui.icon.hexagon", hexagonBoardIcon}, {"ui.icon.vibrate", vibrateIcon}, {"ui.icon.box", boxIcon},
+        {"ui.icon.frame", frameIcon},
     };
     for (const auto& [name, shape] : icons) add(name, [shape = shape](Canvas& c) { icon(c, shape); });
 }

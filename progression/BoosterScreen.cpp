@@ -43,6 +43,16 @@ struct Face {
     void (MenuItemGame::*buy)();
 };
 
+// A glowing frame around the booster that is armed.
+class ArmedGlow : public engine::Component {
+public:
+    const Booster* booster = nullptr;
+    GameObject* frame = nullptr;
+    void update() override {
+        if (frame) frame->setActive(booster && Booster::selected == booster);
+    }
+};
+
 template <class Kind>
 Booster* make(GameObject& o) {
     return o.addComponent<Kind>();
@@ -81,8 +91,14 @@ void buildBoosterBar(UiBuilder& b, UIManager& ui) {
         const std::string name = face.name;
         GameObject& o = b.centred(name, bar, {0, 0}, {100, 110})->gameObject();
         b.image(o, look::white, look::tileSprite);
+        // Under the picture and the badge, so they stay whole while it shows.
+        GameObject& frame = b.decoration(name + " Glow", o, {0.5f, 0.5f}, {0, 0}, {108, 118}, "ui.icon.frame", gold).gameObject();
         b.icon(o, "Icon", {0, 8}, 70, face.picture.sprite, face.picture.tint);
         Booster& booster = *face.make(o);
+        auto& glow = *o.addComponent<ArmedGlow>();
+        glow.booster = &booster;
+        glow.frame = &frame;
+        frame.setActive(false);
         booster.bg = o.getComponent<engine::Image>();
         // The stock's badge sits inside the tile's corner, wide enough for "Max".
         GameObject& badge = b.rect(name + " Badge", &o, {1, 0}, {-3, 4}, {74, 38})->gameObject();

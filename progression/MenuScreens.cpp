@@ -296,8 +296,8 @@ ShopCoins& boosterShop(const Layout& ui, GameObject& canvas, StartGame& menu) {
         StoredAmountLabel::follow(*stock, item.stockKey);
         GameObject& buy = ui.rect("Buy " + std::string(item.name) + " Button", &row, {1, 0.5f}, {-12, 0}, {150, 70})->gameObject();
         ui.image(buy, buttonColour, buttonSprite);
-        ui.decoration("Coin Icon", buy, {0, 0.5f}, {12, 2}, {40, 40}, "ui.icon.coin");
-        shelf.*item.price = ui.labelObject("Price", &buy, {1, 0.5f}, {-16, 2}, {86, 44}, "", 30);
+        ui.decoration("Coin Icon", buy, {0, 0.5f}, {10, 2}, {38, 38}, "ui.icon.coin");
+        shelf.*item.price = ui.labelObject("Price", &buy, {1, 0.5f}, {-14, 2}, {80, 44}, "", 30);
         (shelf.*item.price)->align = engine::TextAlign::Right;
         ui.button(buy, [&shelf, fn = item.buy] { (shelf.*fn)(); });
     }

@@ -1,6 +1,6 @@
 // Walks every screen of the game in several window shapes, checks what a player would see and
 // writes a contact sheet of them. Usage:
-//   chainfall-screens --out DIR [--size WxH]... [--only NAME]...
+//   chainfall-screens --out DIR [--size WxH]... [--only NAME]... [--jobs J]
 // Exit code 0 when every screen reads right, 1 when one does not, 2 on bad arguments.
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/GameScenes.h"
 #include "engine/DataFolder.h"
+#include "tools/bot/ParallelRunner.h"
 #include "tools/screens/ContactSheet.h"
 #include "tools/screens/ScreenCheck.h"
 #include "tools/screens/ScreenTour.h"
@@ -20,7 +23,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: chainfall-screens --out DIR [--size WxH]... [--only NAME]...\n";
+    std::cerr << "usage: chainfall-screens --out DIR [--size WxH]... [--only NAME]... [--jobs J (0: all cores)]\n";
     return 2;
 }
 
@@ -51,12 +54,37 @@ tools::SheetEntry visit(const tools::ScreenVisit& screen, tools::Window window, 
     return entry;
 }
 
+// What a worker found, kept beside the picture until the sheet is written.
+std::filesystem::path findingsFile(const std::filesystem::path& out, const tools::SheetEntry& e) {
+    return out / (e.screen + "-" + std::to_string(e.window.width) + "x" + std::to_string(e.window.height) + ".faults.json");
+}
+
+void keep(const tools::SheetEntry& e, const std::filesystem::path& file) {
+    nlohmann::json faults = nlohmann::json::array();
+    for (const auto& f : e.faults) faults.push_back({{"rule", f.rule}, {"what", f.what}});
+    std::ofstream(file) << nlohmann::json{{"picture", e.picture}, {"faults", faults}}.dump();
+}
+
+tools::SheetEntry reread(tools::SheetEntry e, const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json kept = nlohmann::json::parse(in, nullptr, false);
+    if (!kept.is_object()) {
+        e.faults.push_back({"the tour", "the check of this screen did not finish"});
+        return e;
+    }
+    e.picture = kept.value("picture", "");
+    for (const auto& f : kept["faults"]) e.faults.push_back({f.value("rule", ""), f.value("what", "")});
+    std::filesystem::remove(file);
+    return e;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path out;
     std::vector<tools::Window> windows;
     std::vector<std::string> only;
+    int jobs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
@@ -69,6 +97,8 @@ int main(int argc, char** argv) {
             windows.push_back(w);
         } else if (arg == "--only" && i + 1 < argc) {
             only.emplace_back(argv[++i]);
+        } else if (arg == "--jobs" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%d", &jobs) != 1 || jobs < 0 || jobs > 1024) return usage();
         } else {
             return usage();
         }
@@ -82,19 +112,29 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::vector<tools::SheetEntry> sheet;
-    int passed = 0, failed = 0;
+    // Every screen in every window, each on a worker process of its own: a level keeps statics.
+    std::vector<std::pair<tools::ScreenVisit, tools::Window>> tasks;
     for (const tools::ScreenVisit& screen : tools::screenTour()) {
         bool chosen = only.empty();
         for (const auto& name : only) chosen = chosen || screen.name == name;
-        if (!chosen) continue;
-        for (const tools::Window w : windows) {
-            sheet.push_back(visit(screen, w, out));
-            const tools::SheetEntry& e = sheet.back();
-            (e.faults.empty() ? passed : failed) += 1;
-            for (const auto& f : e.faults)
-                std::cout << e.screen << " " << w.width << "x" << w.height << ": " << f.rule << ": " << f.what << '\n';
-        }
+        if (chosen)
+            for (const tools::Window w : windows) tasks.emplace_back(screen, w);
+    }
+    const tools::bot::ParallelRunner runner(jobs == 0 ? tools::bot::coreCount() : jobs);
+    runner.run<int>(static_cast<int>(tasks.size()), [&](int i) {
+        const auto& [screen, w] = tasks[static_cast<size_t>(i)];
+        const tools::SheetEntry e = visit(screen, w, out);
+        keep(e, findingsFile(out, e));
+        return static_cast<int>(e.faults.size());
+    });
+    std::vector<tools::SheetEntry> sheet;
+    int passed = 0, failed = 0;
+    for (const auto& [screen, w] : tasks) {
+        tools::SheetEntry asked{screen.name, w, {}, {}};
+        sheet.push_back(reread(asked, findingsFile(out, asked)));
+        const tools::SheetEntry& e = sheet.back();
+        (e.faults.empty() ? passed : failed) += 1;
+        for (const auto& f : e.faults) std::cout << e.screen << " " << w.width << "x" << w.height << ": " << f.rule << ": " << f.what << '\n';
     }
     if (!tools::writeContactSheet(sheet, windows, out / "index.html")) {
         std::cerr << "chainfall-screens: cannot write " << (out / "index.html") << '\n';
