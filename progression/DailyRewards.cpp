@@ -19,20 +19,6 @@ void show(engine::GameObject* o, bool visible) {
     if (o) o->setActive(visible);
 }
 
-// The key of the `GameData` value a reward kind is credited to.
-std::string_view keyOf(RewardType type) {
-    switch (type) {
-        case RewardType::Coins: return keys::Coins;
-        case RewardType::Shovel: return keys::SpecialShovelBoost;
-        case RewardType::BomVetical: return keys::SpecialVBoost;
-        case RewardType::BomHorizontal: return keys::SpecialHBoost;
-        case RewardType::BomBoomb: return keys::SpecialBBoost;
-        case RewardType::BomSpecialFive: return keys::Special5Boost;
-        case RewardType::BomSpecialSix: break;
-    }
-    return keys::Special6Boost;
-}
-
 }  // namespace
 
 std::string DailyRewards::HoursText(double hours) {
@@ -155,7 +141,7 @@ void DailyRewards::OnClaimButtonClick() {
     // the reward claimed whole or still to claim.
     Wallet claim(engine().settings(), engine().log());
     const int missing = reward.Type == RewardType::Coins ? GameData::coinsWhenMissing : GameData::stockWhenMissing;
-    claim.credit(keyOf(reward.Type), reward.Amount, missing);
+    claim.credit(storeKeyOf(reward.Type), reward.Amount, missing);
     nextRewardIndex = nextRewardIndex + 1 >= rewardsDB.rewardsCount() ? 0 : nextRewardIndex + 1;
     claim.setInt(keys::NextRewardIndex, nextRewardIndex);
     claim.setString(keys::RewardClaimDatetime, engine::WallClock::toIso(engine().wallClock().now()));

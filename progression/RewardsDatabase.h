@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace DailyRewardSystem {
@@ -8,6 +9,9 @@ namespace DailyRewardSystem {
 // What a daily reward gives: coins or one of the six boosters, each credited to the `GameData`
 // value of the same name.
 enum class RewardType { Coins = 0, Shovel = 1, BomVetical = 2, BomHorizontal = 3, BomBoomb = 4, BomSpecialFive = 5, BomSpecialSix = 6 };
+
+// The `GameData` key a reward kind is credited to.
+std::string_view storeKeyOf(RewardType type);
 
 struct Reward {
     RewardType Type = RewardType::Coins;

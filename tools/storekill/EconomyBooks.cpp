@@ -48,20 +48,6 @@ constexpr std::array<Series, 6> videoSeries{{{"Video1", "", 1, 30},
                                              {"Video20", keys::NumShowVideo20, 20, 1000},
                                              {"Video50", keys::NumShowVideo50, 50, 3000}}};
 
-std::string_view rewardKey(DailyRewardSystem::RewardType type) {
-    using DailyRewardSystem::RewardType;
-    switch (type) {
-        case RewardType::Coins: return keys::Coins;
-        case RewardType::Shovel: return keys::SpecialShovelBoost;
-        case RewardType::BomVetical: return keys::SpecialVBoost;
-        case RewardType::BomHorizontal: return keys::SpecialHBoost;
-        case RewardType::BomBoomb: return keys::SpecialBBoost;
-        case RewardType::BomSpecialFive: return keys::Special5Boost;
-        case RewardType::BomSpecialSix: break;
-    }
-    return keys::Special6Boost;
-}
-
 std::string textOf(const StoreValues& values, std::string_view key) {
     const auto it = values.find(key);
     const std::string* text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
@@ -192,7 +178,7 @@ void applyOp(StoreValues& values, const EconomyOp& op, int credited) {
             int64_t index = amountOf(values, keys::NextRewardIndex);
             if (index >= list.rewardsCount()) index = 0;
             const DailyRewardSystem::Reward& reward = list.GetReward(static_cast<int>(index));
-            const std::string_view key = rewardKey(reward.Type);
+            const std::string_view key = DailyRewardSystem::storeKeyOf(reward.Type);
             const int64_t missing = key == keys::Coins ? GameData::coinsWhenMissing : GameData::stockWhenMissing;
             put(values, key, amountOf(values, key, missing) + std::max(0, reward.Amount));
             values.insert_or_assign(std::string(keys::NextRewardIndex), static_cast<int>((index + 1) % list.rewardsCount()));
