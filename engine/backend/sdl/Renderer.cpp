@@ -93,6 +93,14 @@ public:
             }
         }
     }
+    // How many textures are kept and their pixels' bytes.
+    void count(size_t& textures, size_t& bytes) const {
+        for (const auto& [key, t] : map_)
+            if (t.texture) {
+                ++textures;
+                bytes += static_cast<size_t>(t.w) * t.h * 4;
+            }
+    }
     void clear() {
         for (auto& [key, t] : map_)
             if (t.texture) SDL_DestroyTexture(t.texture);
@@ -789,6 +797,14 @@ struct Renderer::Impl {
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
 Renderer::~Renderer() = default;
+
+Renderer::Kept Renderer::kept() const {
+    Kept k;
+    impl_->sprites.count(k.pictures, k.pictureBytes);
+    impl_->texts.count(k.texts, k.textBytes);
+    for (const auto& [key, f] : impl_->fonts) k.fonts += f.font != nullptr;
+    return k;
+}
 
 bool Renderer::draw(Engine& engine, bool force) { return impl_->draw(engine, force); }
 void Renderer::reportWidgets(std::vector<DrawnWidget>* drawn) { impl_->drawnWidgets = drawn; }

@@ -67,6 +67,7 @@ public:
 
     bool hasWindow() const { return window_ != nullptr; }
     bool hasRenderer() const { return renderer_ != nullptr; }
+    const Renderer* renderer() const { return renderer_.get(); }
     bool mixesAudio() const { return audioDevice_ != 0; }
 
 private:
