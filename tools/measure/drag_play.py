@@ -135,7 +135,7 @@ class Player:
     def __init__(self, window):
         self.window = window
         self.drags = self.clicks = self.levels = self.losses = 0
-        self.route = []  # buttons to press next, in order, while they are shown
+        self.route = []  # what closes the panel just opened: the first of them shown is pressed next
         self.last_scene = None
 
     def press(self, shown, name):
@@ -162,8 +162,9 @@ class Player:
                     self.drags += 1
                     time.sleep(0.4)
                     return
-        while self.route:
-            if self.press(buttons, self.route.pop(0)):
+        route, self.route = self.route, []
+        for name in route:
+            if self.press(buttons, name):
                 return
         if 'Next Button' in names or 'Retry Button' in names:
             won = 'Next Button' in names
@@ -183,14 +184,20 @@ class Player:
             self.press(buttons, 'Accept Button' if 'Accept Button' in names else 'Privacy Toggle')
             return
         if scene == 'Start':
-            # The main menu: mostly play on; now and then the shop or the world map first.
+            worlds = [b['name'] for b in buttons if b['name'].startswith('Maps ')]
+            if worlds:
+                # The world list: the first world, where this run's levels are.
+                self.press(buttons, worlds[0])
+                return
+            # The main menu: mostly play on; now and then the shop or the daily reward first.
             roll = random.random()
-            if roll < 0.15 and self.press_matching(buttons, 'Shop'):
-                self.route = ['Back Button', 'Close Button']
+            if roll < 0.2 and self.press(buttons, 'Shop Button'):
+                self.route = ['Shop Close Button', 'Coin Menu Close Button']
                 return
-            if roll < 0.3 and self.press_matching(buttons, 'Map'):
+            if roll < 0.3 and self.press(buttons, 'Daily Reward Button'):
+                self.route = ['Daily Reward Close Button']
                 return
-            if self.press_matching(buttons, 'Play'):
+            if self.press(buttons, 'Play Button'):
                 return
         if scene.startswith('Maps'):
             levels = [b for b in buttons if b['name'].startswith('Level ')]

@@ -83,9 +83,10 @@ public:
         return &it->second;
     }
     Texture& insert(Key key, Texture t) { return map_.insert_or_assign(std::move(key), t).first->second; }
-    void sweep(uint64_t now) {
+    // Frees the textures not used in the last `keep` draws before `now`.
+    void sweep(uint64_t now, uint64_t keep) {
         for (auto it = map_.begin(); it != map_.end();) {
-            if (it->second.used + keepUnused < now) {
+            if (it->second.used + keep < now) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = map_.erase(it);
             } else {
@@ -279,6 +280,7 @@ struct Renderer::Impl {
     std::set<std::string, std::less<>> unknownSprites;
     uint64_t generation = ~uint64_t{0};  // of the sprite library the cached pictures came from
     uint64_t frame = 0;
+    const Scene* shownScene = nullptr;  // the active scene of the last draw
     std::vector<WorldItem> items;
     std::vector<Canvas*> canvases;
     std::vector<DrawCommand> commands, shown;  // this frame's, and those of the picture on screen
@@ -737,6 +739,19 @@ struct Renderer::Impl {
             if (canvas->enabled()) drawUiTree(canvas->gameObject(), std::nullopt, true);
     }
 
+    void sweep(uint64_t keep) {
+        sprites.sweep(frame, keep);
+        texts.sweep(frame, keep);
+        for (auto it = fonts.begin(); it != fonts.end();) {
+            if (it->second.used + keep < frame) {
+                if (it->second.font) TTF_CloseFont(it->second.font);
+                it = fonts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     bool draw(Engine& e, bool force) {
         engine = &e;
         ++frame;
@@ -778,18 +793,11 @@ struct Renderer::Impl {
             shownBackground = background;
             shownLayout = layout;
         }
-        if (frame % sweepEvery == 0) {
-            sprites.sweep(frame);
-            texts.sweep(frame);
-            for (auto it = fonts.begin(); it != fonts.end();) {
-                if (it->second.used + keepUnused < frame) {
-                    if (it->second.font) TTF_CloseFont(it->second.font);
-                    it = fonts.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
+        // A new scene's first picture shows all it needs of what the last one kept; the rest goes at
+        // once rather than lingering through the new scene's first draws.
+        const bool newScene = &e.activeScene() != shownScene;
+        shownScene = &e.activeScene();
+        if (newScene || frame % sweepEvery == 0) sweep(newScene ? 0 : keepUnused);
         engine = nullptr;
         return changed;
     }
