@@ -46,7 +46,7 @@ public:
     void reportWidgets(std::vector<DrawnWidget>* drawn);
 
     // What it keeps for the frames to come: painted pictures and rendered texts as textures (their
-    // pixels' bytes), and fonts open at a size.
+    // pixels' bytes), and fonts open.
     struct Kept {
         size_t pictures = 0, pictureBytes = 0, texts = 0, textBytes = 0, fonts = 0;
     };
