@@ -28,7 +28,7 @@ import time
 AFTER_WIN = [('Next Button', 6), ('Win Home Button', 1)]
 AFTER_LOSS = [('Retry Button', 3), ('Lose Home Button', 1)]
 # Never pressed: they spend the player's coins or leave the game.
-AVOID = ('Buy', 'Coins', 'Quit', 'Close Game', 'Skip', 'Policy', 'Rate', 'Link', 'Share')
+AVOID = ('Buy', 'Coins', 'Yes', 'Quit', 'Close Game', 'Skip', 'Policy', 'Rate', 'Link', 'Share')
 
 
 def xdo(*args):
@@ -137,6 +137,7 @@ class Player:
         self.drags = self.clicks = self.levels = self.losses = 0
         self.route = []  # what closes the panel just opened: the first of them shown is pressed next
         self.last_scene = None
+        self.shown, self.unchanged = None, 0
 
     def press(self, shown, name):
         for b in shown:
@@ -151,6 +152,17 @@ class Player:
         scene = state['scene']['name']
         buttons = state['buttons']
         names = [b['name'] for b in buttons]
+        shown = (scene, names, state.get('gameState'), state.get('moves'))
+        self.unchanged = self.unchanged + 1 if shown == self.shown else 0
+        self.shown = shown
+        if self.unchanged >= 20:
+            # Nothing this player knows moves the game on: any button that spends or leaves nothing.
+            free = [n for n in names if not any(a in n for a in ('Buy', 'Yes', 'Quit', 'Close Game'))]
+            print(f'drag_play: stuck on {scene} ({", ".join(names)}); pressing at random', file=sys.stderr, flush=True)
+            self.unchanged = 0
+            if free:
+                self.press(buttons, random.choice(free))
+                return
         if (scene, names) != self.last_scene:
             print(f'scene {scene}: {", ".join(names)}', file=sys.stderr, flush=True)
             self.last_scene = (scene, names)
@@ -171,7 +183,6 @@ class Player:
             self.losses = 0 if won else self.losses + 1
             # A level lost three times running is skipped, as a stuck player does, when the game offers it.
             if self.losses > 2 and self.press(buttons, 'Skip Level Button'):
-                self.levels += 1
                 self.losses = 0
                 return
             choice = weighted(AFTER_WIN if won else AFTER_LOSS, buttons)
@@ -179,6 +190,10 @@ class Player:
                 self.levels += 1
                 self.press(buttons, choice)
                 return
+        if 'Out Of Coins No Button' in names:
+            # A skip the coins do not pay for: no coins are bought.
+            self.press(buttons, 'Out Of Coins No Button')
+            return
         if 'Accept Button' in names or 'Privacy Toggle' in names:
             # The first launch's consent: ticked, then accepted.
             self.press(buttons, 'Accept Button' if 'Accept Button' in names else 'Privacy Toggle')
