@@ -28,13 +28,6 @@ constexpr double goalHit = 4, wantedPiece = 3, specialFired = 6, specialMadeValu
                  mergeValue = 25, underTreasure = 5;
 }  // namespace
 
-size_t PlannerPolicy::choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) {
-    read(gm);
-    hitBy_.assign(board_.hit.size(), 0);
-    chainNumber_ = 0;
-    return best(chains, rng, [&](const Chain& c) { return value(gm, c); });
-}
-
 int PlannerPolicy::Board::index(const VynBoard& cell) const { return cell.x() * height + cell.y(); }
 
 void PlannerPolicy::read(const VynGameManager& gm) {
@@ -47,6 +40,8 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     board_.neighbours.assign(cells, {});
     board_.want.fill(0);
     board_.anyHit = false;
+    hitBy_.assign(cells, 0);
+    chainNumber_ = 0;
     gm.forEachCell([&](const VynBoard& cell) {
         const size_t i = static_cast<size_t>(board_.index(cell));
         board_.hit[i] = hitValue(gm, cell);
@@ -76,14 +71,14 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     }
 }
 
-int PlannerPolicy::specialMade(const VynGameManager& gm, const Chain& chain) {
-    const int m = gm.minSwipeMatch, length = static_cast<int>(chain.cells.size());
-    if (chain.merge || length < m + 2) return -1;
+int PlannerPolicy::specialMade(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) {
+    const int m = gm.minSwipeMatch, length = static_cast<int>(cells.size());
+    if (merge || length < m + 2) return -1;
     if (length >= m + 6) return 4;
     if (length >= m + 4) return 3;
     if (length == m + 3) return 2;
-    const VynBoard& last = *chain.cells.back();
-    const VynBoard& before = *chain.cells[chain.cells.size() - 2];
+    const VynBoard& last = *cells.back();
+    const VynBoard& before = *cells[cells.size() - 2];
     return last.x() == before.x() ? 1 : 0;
 }
 
@@ -99,12 +94,12 @@ double PlannerPolicy::hitValue(const VynGameManager& gm, const VynBoard& cell) {
     return wanted ? goalHit : 0;
 }
 
-double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain) {
+double PlannerPolicy::value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) {
     const VynWinningConditions* wc = gm.wc;
-    const double length = static_cast<double>(chain.cells.size());
+    const double length = static_cast<double>(cells.size());
     double v = length + 0.15 * length * length;
-    if (chain.merge) v += mergeValue;
-    const int made = specialMade(gm, chain);
+    if (merge) v += mergeValue;
+    const int made = specialMade(gm, cells, merge);
     if (made >= 0) {
         v += specialMadeValue;
         if (wc && wc->boomTarget && static_cast<size_t>(made) < wc->boomToGet.size() &&
@@ -112,7 +107,7 @@ double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain) {
             v += wantedSpecial;
     }
     std::array<int, 9> want = board_.want;
-    for (const VynBoard* cell : chain.cells) {
+    for (const VynBoard* cell : cells) {
         const int i = board_.index(*cell);
         if (board_.power[static_cast<size_t>(i)]) v += specialFired;
         v += board_.underTreasure[static_cast<size_t>(i)];
@@ -131,7 +126,7 @@ double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain) {
         hitBy_[static_cast<size_t>(i)] = number;
         v += board_.hit[static_cast<size_t>(i)];
     };
-    for (const VynBoard* cell : chain.cells) {
+    for (const VynBoard* cell : cells) {
         const int i = board_.index(*cell);
         hit(i);
         for (int n : board_.neighbours[static_cast<size_t>(i)]) hit(n);

@@ -15,7 +15,10 @@ namespace tools::bot {
 class PlannerPolicy : public Policy {
 public:
     std::string_view name() const override { return "planner"; }
-    size_t choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) override;
+
+protected:
+    void read(const VynGameManager& gm) override;
+    double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
 
 private:
     // What one decision reads of the board, per cell (index x · height + y), asked once rather than
@@ -30,10 +33,8 @@ private:
         bool anyHit = false;
         int index(const VynBoard& cell) const;
     };
-    void read(const VynGameManager& gm);
-    double value(const VynGameManager& gm, const Chain& chain);
     // The special kind a chain of this length leaves (index as the level's special targets), or −1.
-    static int specialMade(const VynGameManager& gm, const Chain& chain);
+    static int specialMade(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge);
     static double hitValue(const VynGameManager& gm, const VynBoard& cell);
 
     Board board_;
