@@ -90,8 +90,10 @@ void ChainFinder::find(ChainSink& sink) {
         pathCells_.assign(1, index);
         start.inPath = true;
         VynRelay::onSwipeAdded(*start.piece, true);
+        sink.grown(board);
         size_t fromThisStart = 0;
         extend(sink, fromThisStart);
+        sink.shrunk(board);
         VynRelay::onSwipeRemoved(*start.piece, true);
         start.inPath = false;
     });
@@ -123,7 +125,9 @@ void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
         before.restore();
         if (merges) {
             path_.push_back(next.board);
+            sink.grown(*next.board);
             sink.take(path_, true);
+            sink.shrunk(*next.board);
             path_.pop_back();
             ++listed_;
             ++fromThisStart;
@@ -136,12 +140,14 @@ void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
         pathCells_.push_back(near.cell);
         next.inPath = true;
         VynRelay::onSwipeAdded(piece, true);
+        sink.grown(*next.board);
         if (static_cast<int>(path_.size()) >= gm_.minSwipeMatch) {
             sink.take(path_, false);
             ++listed_;
             ++fromThisStart;
         }
         extend(sink, fromThisStart);
+        sink.shrunk(*next.board);
         VynRelay::onSwipeRemoved(piece, true);
         next.inPath = false;
         pathCells_.pop_back();

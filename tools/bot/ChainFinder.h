@@ -19,9 +19,13 @@ struct Chain {
 };
 
 // Told of each chain as it is listed; the cells are the finder's own, valid during the call only.
+// Chains are listed from one path that grows and shrinks at its end, and the sink is told of each
+// step, so that what a chain is worth can be kept up to date cell by cell.
 class ChainSink {
 public:
     virtual void take(std::span<VynBoard* const> cells, bool merge) = 0;
+    virtual void grown(const VynBoard&) {}
+    virtual void shrunk(const VynBoard&) {}
 
 protected:
     ~ChainSink() = default;

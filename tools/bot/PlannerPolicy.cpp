@@ -40,8 +40,8 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     board_.neighbours.assign(cells, {});
     board_.want.fill(0);
     board_.anyHit = false;
-    hitBy_.assign(cells, 0);
-    chainNumber_ = 0;
+    path_ = {};
+    path_.touching.assign(cells, 0);
     gm.forEachCell([&](const VynBoard& cell) {
         const size_t i = static_cast<size_t>(board_.index(cell));
         board_.hit[i] = hitValue(gm, cell);
@@ -106,32 +106,37 @@ double PlannerPolicy::value(const VynGameManager& gm, std::span<VynBoard* const>
             static_cast<size_t>(made) < wc->numBoom.size() && wc->boomToGet[made] > wc->numBoom[made])
             v += wantedSpecial;
     }
-    std::array<int, 9> want = board_.want;
-    for (const VynBoard* cell : cells) {
-        const int i = board_.index(*cell);
-        if (board_.power[static_cast<size_t>(i)]) v += specialFired;
-        v += board_.underTreasure[static_cast<size_t>(i)];
-        const VynGamePiece* p = cell->piece();
-        if (p && p->slotNum >= 0 && p->slotNum < 9 && want[static_cast<size_t>(p->slotNum)] > 0) {
-            --want[static_cast<size_t>(p->slotNum)];
-            v += wantedPiece;
-        }
+    // Every other worth is a whole number, kept up to date as the path grows and shrinks.
+    return v + path_.cells + path_.hits;
+}
+
+void PlannerPolicy::chainGrown(const VynGameManager&, const VynBoard& cell) { step(cell, +1); }
+
+void PlannerPolicy::chainShrunk(const VynGameManager&, const VynBoard& cell) { step(cell, -1); }
+
+// A cell joins (+1) or leaves (−1) the path: its special fired, the treasures it lets down, its
+// piece while its colour is still wanted, and the hits on its panel and on every neighbour's (the
+// splash), each cell hit once however many chained cells touch it.
+void PlannerPolicy::step(const VynBoard& cell, int change) {
+    const size_t i = static_cast<size_t>(board_.index(cell));
+    const double sign = change;
+    if (board_.power[i]) path_.cells += sign * specialFired;
+    path_.cells += sign * board_.underTreasure[i];
+    const VynGamePiece* p = cell.piece();
+    if (p && p->slotNum >= 0 && p->slotNum < 9) {
+        const size_t colour = static_cast<size_t>(p->slotNum);
+        if (change < 0) --path_.ofColour[colour];
+        if (path_.ofColour[colour] < board_.want[colour]) path_.cells += sign * wantedPiece;
+        if (change > 0) ++path_.ofColour[colour];
     }
-    // Hits: the chained cells' own panels and every neighbour once (the splash), added in the order
-    // the chain reaches them.
-    if (!board_.anyHit) return v;
-    const uint32_t number = ++chainNumber_;
-    const auto hit = [&](int i) {
-        if (hitBy_[static_cast<size_t>(i)] == number) return;
-        hitBy_[static_cast<size_t>(i)] = number;
-        v += board_.hit[static_cast<size_t>(i)];
+    if (!board_.anyHit) return;
+    const auto touch = [&](size_t j) {
+        const int before = path_.touching[j];
+        path_.touching[j] += change;
+        if ((before == 0) != (path_.touching[j] == 0)) path_.hits += sign * board_.hit[j];
     };
-    for (const VynBoard* cell : cells) {
-        const int i = board_.index(*cell);
-        hit(i);
-        for (int n : board_.neighbours[static_cast<size_t>(i)]) hit(n);
-    }
-    return v;
+    touch(i);
+    for (int n : board_.neighbours[i]) touch(static_cast<size_t>(n));
 }
 
 }  // namespace tools::bot

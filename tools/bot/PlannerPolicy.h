@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #include "tools/bot/Policy.h"
@@ -18,6 +17,8 @@ public:
 
 protected:
     void read(const VynGameManager& gm) override;
+    void chainGrown(const VynGameManager& gm, const VynBoard& cell) override;
+    void chainShrunk(const VynGameManager& gm, const VynBoard& cell) override;
     double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
 
 private:
@@ -38,9 +39,15 @@ private:
     static double hitValue(const VynGameManager& gm, const VynBoard& cell);
 
     Board board_;
-    // A cell is hit once per chain: it carries the number of the last chain that hit it.
-    std::vector<uint32_t> hitBy_;
-    uint32_t chainNumber_ = 0;
+    void step(const VynBoard& cell, int change);
+    // The path the finder lists chains from, as far as its worth goes.
+    struct Path {
+        double cells = 0;                 // specials fired, treasures let down, wanted pieces
+        double hits = 0;
+        std::array<int, 9> ofColour{};    // its pieces per colour
+        std::vector<int> touching;        // by cell: path cells that are it or next to it
+    };
+    Path path_;
 };
 
 }  // namespace tools::bot

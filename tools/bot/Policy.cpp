@@ -1,7 +1,6 @@
 #include "tools/bot/Policy.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "tools/bot/GreedyPolicy.h"
 #include "tools/bot/PlannerPolicy.h"
@@ -10,22 +9,16 @@ namespace tools::bot {
 
 namespace {
 
-// Keeps the chains of the highest value seen so far, in the order they came, one buffer for all.
-class BestChains : public ChainSink {
+// The chains of the highest value offered so far, in the order they came, in one buffer.
+class BestChains {
 public:
-    using Value = std::function<double(std::span<VynBoard* const>, bool)>;
-    BestChains(std::span<const VynBoard* const> avoid, Value value) : avoid_(avoid), value_(std::move(value)) {}
-
-    void take(std::span<VynBoard* const> cells, bool merge) override {
-        for (const VynBoard* cell : cells)
-            if (std::find(avoid_.begin(), avoid_.end(), cell) != avoid_.end()) return;
-        const double v = value_(cells, merge);
-        if (ends_.empty() || v > top_ + 1e-9) {
-            top_ = v;
+    void offer(double value, std::span<VynBoard* const> cells, bool merge) {
+        if (ends_.empty() || value > top_ + 1e-9) {
+            top_ = value;
             cells_.clear();
             ends_.clear();
             merges_.clear();
-        } else if (!(v > top_ - 1e-9)) {
+        } else if (!(value > top_ - 1e-9)) {
             return;
         }
         cells_.insert(cells_.end(), cells.begin(), cells.end());
@@ -33,17 +26,15 @@ public:
         merges_.push_back(merge);
     }
 
+    // One of them, drawn uniformly.
     std::optional<Chain> draw(std::mt19937_64& rng) const {
         if (ends_.empty()) return std::nullopt;
         const size_t k = std::uniform_int_distribution<size_t>(0, ends_.size() - 1)(rng);
-        const size_t begin = k == 0 ? 0 : ends_[k - 1];
-        return Chain{{cells_.begin() + static_cast<std::ptrdiff_t>(begin), cells_.begin() + static_cast<std::ptrdiff_t>(ends_[k])},
-                     merges_[k] != 0};
+        const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(k == 0 ? 0 : ends_[k - 1]);
+        return Chain{{begin, cells_.begin() + static_cast<std::ptrdiff_t>(ends_[k])}, merges_[k] != 0};
     }
 
 private:
-    std::span<const VynBoard* const> avoid_;
-    Value value_;
     double top_ = 0;
     std::vector<VynBoard*> cells_;
     std::vector<size_t> ends_;
@@ -54,10 +45,24 @@ private:
 
 std::optional<Chain> Policy::choose(const VynGameManager& gm, ChainFinder& finder, std::span<const VynBoard* const> avoid,
                                     std::mt19937_64& rng) {
+    struct Listing : ChainSink {
+        Policy& policy;
+        const VynGameManager& gm;
+        std::span<const VynBoard* const> avoid;
+        BestChains best;
+        Listing(Policy& p, const VynGameManager& g, std::span<const VynBoard* const> a) : policy(p), gm(g), avoid(a) {}
+        void grown(const VynBoard& cell) override { policy.chainGrown(gm, cell); }
+        void shrunk(const VynBoard& cell) override { policy.chainShrunk(gm, cell); }
+        void take(std::span<VynBoard* const> cells, bool merge) override {
+            if (!avoid.empty())
+                for (const VynBoard* cell : cells)
+                    if (std::find(avoid.begin(), avoid.end(), cell) != avoid.end()) return;
+            best.offer(policy.value(gm, cells, merge), cells, merge);
+        }
+    } listing(*this, gm, avoid);
     read(gm);
-    BestChains best(avoid, [&](std::span<VynBoard* const> cells, bool merge) { return value(gm, cells, merge); });
-    finder.find(best);
-    return best.draw(rng);
+    finder.find(listing);
+    return listing.best.draw(rng);
 }
 
 std::unique_ptr<Policy> makePolicy(std::string_view name) {

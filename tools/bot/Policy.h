@@ -29,6 +29,10 @@ public:
 protected:
     // What the values of one decision read of the board, asked before its first chain.
     virtual void read(const VynGameManager&) {}
+    // The chains are listed from one path: a cell joins its end or leaves it, as ChainSink tells.
+    virtual void chainGrown(const VynGameManager&, const VynBoard&) {}
+    virtual void chainShrunk(const VynGameManager&, const VynBoard&) {}
+    // The value of a chain of the path as it stands (`cells`), or of it and one merging cell more.
     virtual double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) = 0;
 };
 
