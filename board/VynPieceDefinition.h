@@ -64,6 +64,8 @@ public:
     virtual bool powerMerge(const std::vector<VynBoard*>&, VynGamePiece&, VynGamePiece&, ArrayRef, bool) {
         return false;
     }
+    // Whether powerMerge can ever answer yes: a search need not ask a pair of kinds that cannot.
+    virtual bool mergesPowers() const { return false; }
 
 protected:
     VynPieceDefinition() = default;

@@ -16,6 +16,20 @@ class RectTransform;
 class Scene;
 
 // Position, rotation (Euler degrees; the view axis is z) and scale, relative to the parent.
+class Transform;
+
+// Where a transform stands in the world: position, roll in degrees and scale. Worked out from the
+// parent's once, rather than asking every parent up the chain for each of the three.
+struct WorldPlacement {
+    Vec3 position{};
+    float rotationZ = 0;
+    Vec3 scale{1, 1, 1};
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    // The placement of a child of the transform placed here.
+    WorldPlacement of(const Transform& child) const;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -37,6 +51,7 @@ public:
     Vec3 lossyScale() const;
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+    WorldPlacement placement() const;
 
 private:
     friend class GameObject;

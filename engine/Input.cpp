@@ -22,20 +22,6 @@ void Input::keyDown(Key key) {
 
 namespace {
 
-void depthFirst(GameObject& o, std::vector<GameObject*>& out) {
-    if (!o.activeInHierarchy()) return;
-    out.push_back(&o);
-    for (auto* c : o.transform().children()) depthFirst(c->gameObject(), out);
-}
-
-std::vector<GameObject*> drawOrder(Engine& engine) {
-    std::vector<GameObject*> out;
-    for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
-        for (auto& o : s->objects())
-            if (!o->transform().parent()) depthFirst(*o, out);
-    return out;
-}
-
 // Outside the viewport of a scroll view it lies in: scrolled out of sight, it takes no taps.
 bool scrolledAway(const GameObject& o, Vec2 screen) {
     for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
@@ -46,40 +32,54 @@ bool scrolledAway(const GameObject& o, Vec2 screen) {
     return false;
 }
 
-GameObject* uiHit(const std::vector<GameObject*>& order, Vec2 screen) {
-    GameObject* best = nullptr;
-    int bestCanvas = 0;
-    for (auto* o : order) {
-        auto* rt = o->rectTransform();
-        if (!rt || !rt->raycastTarget || !rt->isActiveAndEnabled() || !rt->screenRect().contains(screen) || scrolledAway(*o, screen))
-            continue;
-        const Canvas* canvas = rt->canvas();
-        const int sorting = canvas ? canvas->sortingOrder : 0;
-        if (!best || sorting >= bestCanvas) {  // later in draw order is on top
-            best = o;
-            bestCanvas = sorting;
-        }
+// One walk over the active objects in draw order (each scene's roots in order, children depth
+// first) finding both the topmost UI rectangle under the point and the nearest collider. Each
+// object's placement comes from its parent's on the way down, where a box or a child needs it.
+class HitSearch {
+public:
+    HitSearch(Engine& engine, Vec2 screen) : screen_(screen), camera_(engine.mainCamera()) {
+        if (camera_) point_ = camera_->screenToWorld(screen);
+        for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
+            for (auto& o : s->objects())
+                if (!o->transform().parent() && o->activeInHierarchy()) visit(*o, nullptr);
     }
-    return best;
-}
+    GameObject* result() const { return ui_ ? ui_ : world_; }
 
-GameObject* worldHit(Engine& engine, const std::vector<GameObject*>& order, Vec2 screen) {
-    Camera* camera = engine.mainCamera();
-    if (!camera) return nullptr;
-    const Vec3 point = camera->screenToWorld(screen);
-    GameObject* best = nullptr;
-    float bestZ = 0;
-    for (auto* o : order) {
-        auto* box = o->boxCollider();
-        if (!box || !box->isActiveAndEnabled() || !box->contains(point)) continue;
-        const float z = o->transform().position().z + box->depth * o->transform().lossyScale().z;
-        if (!best || z <= bestZ) {  // nearest the camera; among equals the latest made
-            best = o;
-            bestZ = z;
+private:
+    // `parent`: the placement of the object's parent, none for a root.
+    void visit(GameObject& o, const WorldPlacement* parent) {
+        if (auto* rt = o.rectTransform(); rt && rt->raycastTarget && rt->isActiveAndEnabled() &&
+                                          rt->screenRect().contains(screen_) && !scrolledAway(o, screen_)) {
+            const Canvas* canvas = rt->canvas();
+            const int sorting = canvas ? canvas->sortingOrder : 0;
+            if (!ui_ || sorting >= uiSorting_) {  // later in draw order is on top
+                ui_ = &o;
+                uiSorting_ = sorting;
+            }
         }
+        auto* box = o.boxCollider();
+        const auto& children = o.transform().children();
+        if (!box && children.empty()) return;  // nothing here needs the object's placement
+        const WorldPlacement place = parent ? parent->of(o.transform()) : o.transform().placement();
+        if (camera_ && box && box->isActiveAndEnabled() && box->contains(point_, place)) {
+            const float z = place.position.z + box->depth * place.scale.z;
+            if (!world_ || z <= worldZ_) {  // nearest the camera; among equals the latest made
+                world_ = &o;
+                worldZ_ = z;
+            }
+        }
+        for (auto* c : children)
+            if (c->gameObject().activeInHierarchy()) visit(c->gameObject(), &place);
     }
-    return best;
-}
+
+    Vec2 screen_;
+    Camera* camera_;
+    Vec3 point_{};
+    GameObject* ui_ = nullptr;
+    int uiSorting_ = 0;
+    GameObject* world_ = nullptr;
+    float worldZ_ = 0;
+};
 
 template <class F>
 void deliver(GameObject* target, F&& call) {
@@ -106,11 +106,7 @@ float dragThreshold(Engine& engine) { return 0.02f * static_cast<float>(engine.s
 
 }  // namespace
 
-GameObject* Input::hit(Engine& engine, Vec2 screen) {
-    const auto order = drawOrder(engine);
-    if (auto* ui = uiHit(order, screen)) return ui;
-    return worldHit(engine, order, screen);
-}
+GameObject* Input::hit(Engine& engine, Vec2 screen) { return HitSearch(engine, screen).result(); }
 
 void Input::route(Engine& engine) {
     keysThisFrame_ = std::move(keysPending_);

@@ -1,6 +1,7 @@
 #include "tools/bot/BotGame.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "board/VynBoard.h"
@@ -70,6 +71,7 @@ PlayResult playRunningLevel(engine::Engine& engine, engine::HeadlessBackend& bac
     UIManager* ui = gm ? gm->ui : nullptr;
     if (!gm || !wc || !ui) return result;
 
+    ChainFinder finder(*gm);
     const double start = engine.clock().time();
     bool endSeen = false, reachChecked = false;
     double restedSince = -1;
@@ -107,22 +109,18 @@ PlayResult playRunningLevel(engine::Engine& engine, engine::HeadlessBackend& bac
                 if (cell.isFilled() && cell.isLegalSwipe() && !reachable(engine, cell)) ++result.unreachable;
             });
         }
-        std::vector<Chain> chains = ChainFinder(*gm).find();
         // The policy's choice, unless a cell of it is out of reach: then every chain through that cell
         // goes, and the policy chooses again.
-        const Chain* chosen = nullptr;
-        while (!chains.empty() && !chosen) {
-            const Chain& candidate = chains[policy.choose(*gm, chains, choices)];
-            const auto out = std::find_if(candidate.cells.begin(), candidate.cells.end(),
+        std::vector<const VynBoard*> outOfReach;
+        std::optional<Chain> chosen;
+        while (auto candidate = policy.choose(*gm, finder, outOfReach, choices)) {
+            const auto out = std::find_if(candidate->cells.begin(), candidate->cells.end(),
                                           [&](const VynBoard* c) { return !reachable(engine, *c); });
-            if (out == candidate.cells.end()) {
-                chosen = &candidate;
+            if (out == candidate->cells.end()) {
+                chosen = std::move(candidate);
                 break;
             }
-            const VynBoard* unreachable = *out;
-            std::erase_if(chains, [&](const Chain& c) {
-                return std::find(c.cells.begin(), c.cells.end(), unreachable) != c.cells.end();
-            });
+            outOfReach.push_back(*out);
         }
         if (!chosen) {  // the reshuffle comes, or the board is out of reach for now
             engine.frame(options.frameSeconds);
