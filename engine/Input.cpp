@@ -34,19 +34,20 @@ bool scrolledAway(const GameObject& o, Vec2 screen) {
 
 // One walk over the active objects in draw order (each scene's roots in order, children depth
 // first) finding both the topmost UI rectangle under the point and the nearest collider. Each
-// object's placement comes from its parent's on the way down.
+// object's placement comes from its parent's on the way down, where a box or a child needs it.
 class HitSearch {
 public:
     HitSearch(Engine& engine, Vec2 screen) : screen_(screen), camera_(engine.mainCamera()) {
         if (camera_) point_ = camera_->screenToWorld(screen);
         for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
             for (auto& o : s->objects())
-                if (!o->transform().parent() && o->activeInHierarchy()) visit(*o, o->transform().placement());
+                if (!o->transform().parent() && o->activeInHierarchy()) visit(*o, nullptr);
     }
     GameObject* result() const { return ui_ ? ui_ : world_; }
 
 private:
-    void visit(GameObject& o, const WorldPlacement& place) {
+    // `parent`: the placement of the object's parent, none for a root.
+    void visit(GameObject& o, const WorldPlacement* parent) {
         if (auto* rt = o.rectTransform(); rt && rt->raycastTarget && rt->isActiveAndEnabled() &&
                                           rt->screenRect().contains(screen_) && !scrolledAway(o, screen_)) {
             const Canvas* canvas = rt->canvas();
@@ -56,15 +57,19 @@ private:
                 uiSorting_ = sorting;
             }
         }
-        if (auto* box = o.boxCollider(); camera_ && box && box->isActiveAndEnabled() && box->contains(point_, place)) {
+        auto* box = o.boxCollider();
+        const auto& children = o.transform().children();
+        if (!box && children.empty()) return;  // nothing here needs the object's placement
+        const WorldPlacement place = parent ? parent->of(o.transform()) : o.transform().placement();
+        if (camera_ && box && box->isActiveAndEnabled() && box->contains(point_, place)) {
             const float z = place.position.z + box->depth * place.scale.z;
             if (!world_ || z <= worldZ_) {  // nearest the camera; among equals the latest made
                 world_ = &o;
                 worldZ_ = z;
             }
         }
-        for (auto* c : o.transform().children())
-            if (c->gameObject().activeInHierarchy()) visit(c->gameObject(), place.of(*c));
+        for (auto* c : children)
+            if (c->gameObject().activeInHierarchy()) visit(c->gameObject(), &place);
     }
 
     Vec2 screen_;

@@ -74,6 +74,7 @@ void ChainFinder::find(ChainSink& sink) {
         if (!cell.usable) return;
         cell.minDistance = cell.kind->minSwipeDistance(*cell.piece);
         cell.maxDistance = cell.kind->maxSwipeDistance(*cell.piece);
+        cell.merges = cell.kind->mergesPowers();
     });
     listed_ = 0;
     gm_.forEachCell([&](VynBoard& board) {
@@ -89,6 +90,7 @@ void ChainFinder::find(ChainSink& sink) {
         path_.assign(1, &board);
         pathCells_.assign(1, index);
         start.inPath = true;
+        mergersInPath_ = start.merges;
         VynRelay::onSwipeAdded(*start.piece, true);
         sink.grown(board);
         size_t fromThisStart = 0;
@@ -114,14 +116,16 @@ void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
         VynPieceDefinition& kind = *next.kind;
         const SwipeFlags before;
         bool merges = false;
-        for (int c : pathCells_) {
-            const Cell& chained = cells_[static_cast<size_t>(c)];
-            if (chained.kind->powerMerge(path_, piece, *chained.piece, next.board->arrayRef, true) ||
-                kind.powerMerge(path_, *chained.piece, piece, next.board->arrayRef, true)) {
-                merges = true;
-                break;
+        // Only kinds that merge powers can: a pair of two others is not asked.
+        if (next.merges || mergersInPath_ > 0)
+            for (int c : pathCells_) {
+                const Cell& chained = cells_[static_cast<size_t>(c)];
+                if (chained.kind->powerMerge(path_, piece, *chained.piece, next.board->arrayRef, true) ||
+                    kind.powerMerge(path_, *chained.piece, piece, next.board->arrayRef, true)) {
+                    merges = true;
+                    break;
+                }
             }
-        }
         before.restore();
         if (merges) {
             path_.push_back(next.board);
@@ -139,6 +143,7 @@ void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
         path_.push_back(next.board);
         pathCells_.push_back(near.cell);
         next.inPath = true;
+        mergersInPath_ += next.merges;
         VynRelay::onSwipeAdded(piece, true);
         sink.grown(*next.board);
         if (static_cast<int>(path_.size()) >= gm_.minSwipeMatch) {
@@ -150,6 +155,7 @@ void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
         sink.shrunk(*next.board);
         VynRelay::onSwipeRemoved(piece, true);
         next.inPath = false;
+        mergersInPath_ -= next.merges;
         pathCells_.pop_back();
         path_.pop_back();
         before.restore();

@@ -62,6 +62,7 @@ private:
         VynPieceDefinition* kind = nullptr;
         int minDistance = 1, maxDistance = 1;
         bool usable = false, inPath = false;
+        bool merges = false;  // its kind can merge powers with another
     };
     std::vector<Cell> cells_;
     struct Reach {
@@ -71,6 +72,7 @@ private:
     std::vector<std::deque<Reach>> around_;  // a deque keeps the lists in place while they are walked
     std::vector<VynBoard*> path_;  // as the kinds read a chain
     std::vector<int> pathCells_;
+    int mergersInPath_ = 0;
     size_t listed_ = 0;
 };
 

@@ -37,7 +37,6 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     board_.hit.assign(cells, 0);
     board_.underTreasure.assign(cells, 0);
     board_.power.assign(cells, 0);
-    board_.neighbours.assign(cells, {});
     board_.want.fill(0);
     board_.anyHit = false;
     path_ = {};
@@ -48,8 +47,19 @@ void PlannerPolicy::read(const VynGameManager& gm) {
         board_.anyHit = board_.anyHit || board_.hit[i] != 0;
         board_.power[i] = cell.pd() && !dynamic_cast<const VynNormalPiece*>(cell.pd()) &&
                           !dynamic_cast<const VynTreasurePiece*>(cell.pd());
-        for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1)) board_.neighbours[i].push_back(board_.index(*n));
     });
+    // Only the cells worth a hit are kept near each cell, itself first.
+    board_.hitsNear.clear();
+    board_.hitsNearRun.assign(cells, {0, 0});
+    if (board_.anyHit)
+        gm.forEachCell([&](const VynBoard& cell) {
+            const int i = board_.index(cell);
+            const size_t begin = board_.hitsNear.size();
+            if (board_.hit[static_cast<size_t>(i)] != 0) board_.hitsNear.push_back(i);
+            for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1))
+                if (board_.hit[static_cast<size_t>(board_.index(*n))] != 0) board_.hitsNear.push_back(board_.index(*n));
+            board_.hitsNearRun[static_cast<size_t>(i)] = {begin, board_.hitsNear.size()};
+        });
     if (!wc) return;
     if (wc->getTypesGame)
         for (size_t c = 0; c < board_.want.size() && c < wc->numToGet.size(); ++c)
@@ -130,13 +140,12 @@ void PlannerPolicy::step(const VynBoard& cell, int change) {
         if (change > 0) ++path_.ofColour[colour];
     }
     if (!board_.anyHit) return;
-    const auto touch = [&](size_t j) {
+    for (size_t k = board_.hitsNearRun[i].first; k < board_.hitsNearRun[i].second; ++k) {
+        const size_t j = static_cast<size_t>(board_.hitsNear[k]);
         const int before = path_.touching[j];
         path_.touching[j] += change;
         if ((before == 0) != (path_.touching[j] == 0)) path_.hits += sign * board_.hit[j];
-    };
-    touch(i);
-    for (int n : board_.neighbours[i]) touch(static_cast<size_t>(n));
+    }
 }
 
 }  // namespace tools::bot

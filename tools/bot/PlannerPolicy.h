@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "tools/bot/Policy.h"
@@ -29,7 +30,10 @@ private:
         std::vector<double> hit;         // worth of one hit on the cell's panel for a clear goal
         std::vector<double> underTreasure; // worth of emptying the cell: treasures it lets come down
         std::vector<char> power;         // the cell holds a special that a chain sets off
-        std::vector<std::vector<int>> neighbours;
+        // By cell: it and its neighbours (the splash of a chained piece) that are worth a hit, as
+        // a run [first, second) of one list.
+        std::vector<int> hitsNear;
+        std::vector<std::pair<size_t, size_t>> hitsNearRun;
         std::array<int, 9> want{};       // pieces still wanted per colour
         bool anyHit = false;
         int index(const VynBoard& cell) const;
