@@ -94,6 +94,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // A kind that keeps an empty default is known from its type: it never enters that pass,
+        // where an object that stays inactive would keep it waiting for its first call.
+        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) raw->skipsUpdate_ = true;
+        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) raw->skipsFixedUpdate_ = true;
         attach(std::move(c));
         return raw;
     }
