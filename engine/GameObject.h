@@ -26,6 +26,8 @@ struct WorldPlacement {
     Vec3 scale{1, 1, 1};
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+    // A world point's offset from the position, turned into the placement's axes, not yet unscaled.
+    Vec2 unturned(Vec2 world) const;
     // The placement of a child of the transform placed here.
     WorldPlacement of(const Transform& child) const;
 };
