@@ -238,11 +238,16 @@ TEST_F(SceneTest, AHitFindsTheNearestBoxThroughTurnedAndScaledParents) {
         const char* hit;  // null: nothing
     } cases[] = {{{0.4f, 2.9f, 0}, "tall"}, {{0, 1.2f, 0}, "tall"}, {{0.9f, 2, 0}, nullptr}, {{0, 3.4f, 0}, nullptr},
                  {{3.2f, -2.3f, 0}, "front"}, {{-3, -3, 0}, nullptr}};
+    std::vector<Vec2> points;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
-        const GameObject* got = Input::hit(engine, cam->worldToScreen(c.at));
+        points.push_back(cam->worldToScreen(c.at));
+        const GameObject* got = Input::hit(engine, points.back());
         EXPECT_EQ(got ? got->name() : "nothing", c.hit ? c.hit : "nothing");
     }
+    // All the points in one pass find the same.
+    const std::vector<GameObject*> each = Input::hitEach(engine, points);
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(each[i], Input::hit(engine, points[i])) << i;
     front->transform().localPosition.z = 3;  // now behind the deep box's scaled depth of 2
     EXPECT_EQ(Input::hit(engine, cam->worldToScreen({3.2f, -2.3f, 0}))->name(), "deep");
 }

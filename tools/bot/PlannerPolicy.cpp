@@ -41,12 +41,24 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     board_.anyHit = false;
     path_ = {};
     path_.touching.assign(cells, 0);
+    // A level has a few kinds: each is asked once a decision, not once per cell.
+    std::vector<std::pair<const VynPanelDefinition*, double>> hitByKind;
+    std::vector<std::pair<const VynPieceDefinition*, bool>> powerByKind;
     gm.forEachCell([&](const VynBoard& cell) {
         const size_t i = static_cast<size_t>(board_.index(cell));
-        board_.hit[i] = hitValue(gm, cell);
+        if (const VynPanelDefinition* panel = cell.panel ? cell.panel->pnd : nullptr) {
+            auto known = std::find_if(hitByKind.begin(), hitByKind.end(), [&](const auto& k) { return k.first == panel; });
+            if (known == hitByKind.end()) known = hitByKind.insert(known, {panel, hitValue(wc, *panel)});
+            board_.hit[i] = known->second;
+        }
         board_.anyHit = board_.anyHit || board_.hit[i] != 0;
-        board_.power[i] = cell.pd() && !dynamic_cast<const VynNormalPiece*>(cell.pd()) &&
-                          !dynamic_cast<const VynTreasurePiece*>(cell.pd());
+        if (const VynPieceDefinition* piece = cell.pd()) {
+            auto known = std::find_if(powerByKind.begin(), powerByKind.end(), [&](const auto& k) { return k.first == piece; });
+            if (known == powerByKind.end())
+                known = powerByKind.insert(known, {piece, !dynamic_cast<const VynNormalPiece*>(piece) &&
+                                                              !dynamic_cast<const VynTreasurePiece*>(piece)});
+            board_.power[i] = known->second;
+        }
     });
     // Only the cells worth a hit are kept near each cell, itself first.
     board_.hitsNear.clear();
@@ -92,10 +104,9 @@ int PlannerPolicy::specialMade(const VynGameManager& gm, std::span<VynBoard* con
     return last.x() == before.x() ? 1 : 0;
 }
 
-double PlannerPolicy::hitValue(const VynGameManager& gm, const VynBoard& cell) {
-    const VynWinningConditions* wc = gm.wc;
-    if (!wc || !cell.panel || !cell.panel->pnd) return 0;
-    const VynPanelDefinition* k = cell.panel->pnd;
+double PlannerPolicy::hitValue(const VynWinningConditions* wc, const VynPanelDefinition& panel) {
+    if (!wc) return 0;
+    const VynPanelDefinition* k = &panel;
     const bool wanted = (wc->clearShaded && dynamic_cast<const VynShadedPanel*>(k)) ||
                         (wc->clearRock && dynamic_cast<const VynRockPanel*>(k)) ||
                         (wc->clearIce && dynamic_cast<const VynFrostPanel*>(k)) ||

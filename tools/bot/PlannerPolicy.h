@@ -6,6 +6,8 @@
 #include "tools/bot/Policy.h"
 
 class VynBoard;
+class VynPanelDefinition;
+class VynWinningConditions;
 
 namespace tools::bot {
 
@@ -40,7 +42,8 @@ private:
     };
     // The special kind a chain of this length leaves (index as the level's special targets), or −1.
     static int specialMade(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge);
-    static double hitValue(const VynGameManager& gm, const VynBoard& cell);
+    // Worth of one hit on a panel of this kind for the level's clear goals.
+    static double hitValue(const VynWinningConditions* wc, const VynPanelDefinition& panel);
 
     Board board_;
     void step(const VynBoard& cell, int change);
