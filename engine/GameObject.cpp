@@ -40,21 +40,10 @@ Transform* Transform::findChild(std::string_view name) const {
     return nullptr;
 }
 
-Vec3 WorldPlacement::transformPoint(Vec3 local) const {
-    const Vec2 r = rotated({local.x * scale.x, local.y * scale.y}, rotationZ);
-    return {position.x + r.x, position.y + r.y, position.z + local.z * scale.z};
-}
-
-Vec2 WorldPlacement::unturned(Vec2 world) const { return rotated({world.x - position.x, world.y - position.y}, -rotationZ); }
-
 Vec3 WorldPlacement::inverseTransformPoint(Vec3 world) const {
     const Vec3 p = position, s = scale;
     const Vec2 r = unturned(world.xy());
     return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? (world.z - p.z) / s.z : 0};
-}
-
-WorldPlacement WorldPlacement::of(const Transform& child) const {
-    return {transformPoint(child.localPosition), child.localEuler.z + rotationZ, child.localScale.scaled(scale)};
 }
 
 WorldPlacement Transform::placement() const {

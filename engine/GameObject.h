@@ -24,12 +24,15 @@ struct WorldPlacement {
     Vec3 position{};
     float rotationZ = 0;
     Vec3 scale{1, 1, 1};
-    Vec3 transformPoint(Vec3 local) const;
+    Vec3 transformPoint(Vec3 local) const {
+        const Vec2 r = rotated({local.x * scale.x, local.y * scale.y}, rotationZ);
+        return {position.x + r.x, position.y + r.y, position.z + local.z * scale.z};
+    }
     Vec3 inverseTransformPoint(Vec3 world) const;
     // A world point's offset from the position, turned into the placement's axes, not yet unscaled.
-    Vec2 unturned(Vec2 world) const;
+    Vec2 unturned(Vec2 world) const { return rotated({world.x - position.x, world.y - position.y}, -rotationZ); }
     // The placement of a child of the transform placed here.
-    WorldPlacement of(const Transform& child) const;
+    inline WorldPlacement of(const Transform& child) const;
 };
 
 class Transform {
@@ -62,6 +65,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
+
+inline WorldPlacement WorldPlacement::of(const Transform& child) const {
+    return {transformPoint(child.localPosition), child.localEuler.z + rotationZ, child.localScale.scaled(scale)};
+}
 
 // A weak reference: tells whether the object still exists.
 using ObjectHandle = std::weak_ptr<GameObject>;

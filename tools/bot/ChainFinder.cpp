@@ -75,6 +75,7 @@ void ChainFinder::find(ChainSink& sink) {
         cell.minDistance = cell.kind->minSwipeDistance(*cell.piece);
         cell.maxDistance = cell.kind->maxSwipeDistance(*cell.piece);
         cell.merges = cell.kind->mergesPowers();
+        cell.around = &around(indexOf(board), std::max(cell.maxDistance, 1));
     });
     listed_ = 0;
     gm_.forEachCell([&](VynBoard& board) {
@@ -106,18 +107,17 @@ void ChainFinder::find(ChainSink& sink) {
 // chained special, else the kind's join answer (or any plain colour right after a wildcard).
 void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
     if (VynSwipeManager::limitedSwipe) return;
-    const Cell& last = cells_[static_cast<size_t>(pathCells_.back())];
-    for (const Near& near : around(pathCells_.back(), std::max(last.maxDistance, 1))) {
+    for (const Near& near : *cells_[static_cast<size_t>(pathCells_.back())].around) {
         if (listed_ >= maxChains_ || fromThisStart >= maxPerStart_) return;
         Cell& next = cells_[static_cast<size_t>(near.cell)];
         if (next.inPath || !next.usable) continue;
         if (near.distance < next.minDistance || near.distance > next.maxDistance) continue;
         VynGamePiece& piece = *next.piece;
         VynPieceDefinition& kind = *next.kind;
-        const SwipeFlags before;
-        bool merges = false;
         // Only kinds that merge powers can: a pair of two others is not asked.
-        if (next.merges || mergersInPath_ > 0)
+        bool merges = false;
+        if (next.merges || mergersInPath_ > 0) {
+            const SwipeFlags before;
             for (int c : pathCells_) {
                 const Cell& chained = cells_[static_cast<size_t>(c)];
                 if (chained.kind->powerMerge(path_, piece, *chained.piece, next.board->arrayRef, true) ||
@@ -126,7 +126,8 @@ void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
                     break;
                 }
             }
-        before.restore();
+            before.restore();
+        }
         if (merges) {
             path_.push_back(next.board);
             sink.grown(*next.board);
@@ -137,6 +138,7 @@ void ChainFinder::extend(ChainSink& sink, size_t& fromThisStart) {
             ++fromThisStart;
             continue;
         }
+        const SwipeFlags before;
         const bool joins = kind.addToSwipeChain(piece, VynSwipeManager::swipeColor, true);
         if (!joins && (!VynSwipeManager::rainbowSwipe || kind.isSpecial)) continue;
         VynSwipeManager::takeColourOf(kind, piece);

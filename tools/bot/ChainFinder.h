@@ -63,6 +63,7 @@ private:
         int minDistance = 1, maxDistance = 1;
         bool usable = false, inPath = false;
         bool merges = false;  // its kind can merge powers with another
+        const std::vector<Near>* around = nullptr;  // the cells within its piece's reach
     };
     std::vector<Cell> cells_;
     struct Reach {
