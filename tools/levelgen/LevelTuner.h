@@ -23,6 +23,11 @@ struct TuneSettings {
     double thinkSeconds = 1.0;
 };
 
+// The independent run the report's check intervals are for: its plays a bot and level, and the
+// chance that its rate lands inside (over 40 levels, 39.6 expected inside).
+constexpr int checkRunPlays = 400;
+constexpr double checkRunLevel = 0.99;
+
 // One row of the report: plain data, so worker processes can hand it back.
 struct LevelReport {
     int level = 0;
@@ -48,6 +53,10 @@ struct LevelReport {
     int refused = 0;
     double greedyLow = 0, greedyHigh = 0;  // 95 % interval of the greedy rate
     double boardClearWins = 0;   // share of boards one board-clear tap at the start wins
+    // Where the rate of an independent run of `checkPlays` plays lands with chance `checkLevel`.
+    double plannerCheckLow = 0, plannerCheckHigh = 1, greedyCheckLow = 0, greedyCheckHigh = 1;
+    int checkPlays = checkRunPlays;
+    double checkLevel = checkRunLevel;
 
     std::string csvRow() const;
     static std::string csvHeader();
@@ -75,6 +84,9 @@ public:
     Tuned tune(int level) const;
     // The level as generated, with the report of its shape only (no plays).
     Tuned untuned(int level) const;
+    // The report's rates of a level as it stands, from fresh plays at its own limit whose seeds start
+    // at `firstSeed`: the planner's and the greedy bot's rates with their intervals, and the stars.
+    void measureReport(const GeneratedLevel& level, LevelReport& report, uint64_t firstSeed) const;
 
 private:
     const LevelGenerator& generator_;
