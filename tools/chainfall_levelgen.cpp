@@ -170,8 +170,18 @@ int main(int argc, char** argv) {
                 }
                 if (row == all.end()) return r;
                 g.timed = g.json["VynWinningConditions"].value("isTimerGame", false);
+                g.shape = r.shape.data();
+                g.width = r.width;
+                g.height = r.height;
+                g.colours = r.colours;
+                g.goals = r.goals.data();
+                std::stringstream mechanics(r.mechanics.data());
+                for (std::string m; std::getline(mechanics, m, '+');) g.mechanics.push_back(m);
+                const std::string before = g.json.dump();
                 // Seeds of their own: neither the tuner's, the verifier's nor the independent check's.
                 tuner.measureReport(g, r, 3'000'000'000ULL + static_cast<uint64_t>(level) * 1'000'000ULL);
+                // The star scores of a score level follow its whole plays.
+                if (g.json.dump() != before && !writeFile(path, levelFileText(g))) return r;
                 r.level = level;
                 r.tuned = std::abs(r.plannerRate - r.target) <= r.band;
                 return r;

@@ -8,10 +8,13 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "content/LevelFile.h"
 #include "tools/levelgen/CampaignPlan.h"
+#include "tools/levelgen/CampaignVerifier.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelTuner.h"
 
@@ -161,4 +164,32 @@ TEST(LevelGen, TheTunerSetsALimitThePlaysBearOut) {
     ASSERT_TRUE(LevelReport::fromCsv(r.csvRow(), back));
     EXPECT_EQ(back.csvRow(), r.csvRow());
     EXPECT_FALSE(LevelReport::fromCsv("level,world", back));
+}
+
+// A score level whose goal crowds the fixed star scores, and a special-piece goal beyond a casual
+// player, are refused; the same score level with star scores spaced above its goal passes.
+TEST(CampaignCheck, RefusesCrowdedStarMarksAndSpecialsACasualPlayerCannotMake) {
+    const auto folder = std::filesystem::temp_directory_path() / ("chainfall-verify-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto level = [&](int n, const nlohmann::json& rules) {
+        const nlohmann::json file = {{"VynGameManager", {{"boardWidth", 6}, {"boardHeight", 6}, {"NumOfActiveType", 4}}},
+                                     {"VynWinningConditions", rules}};
+        std::ofstream(folder / campaignFileName(n)) << file.dump();
+    };
+    level(1, {{"scoreToReach", 150000}, {"isMaxMovesGame", true}, {"allowedMoves", 5}});
+    level(2, {{"isScoreGame", false}, {"boomTarget", true}, {"boomToGet", {0, 0, 0, 0, 9}}, {"isMaxMovesGame", true},
+              {"allowedMoves", 3}});
+    level(3, {{"scoreToReach", 150000}, {"scoreMilestone2", 187500}, {"scoreMilestone3", 281300}, {"isMaxMovesGame", true},
+              {"allowedMoves", 5}});
+    CampaignVerifier::Settings settings;
+    settings.plays = 12;
+    const auto failures = CampaignVerifier(folder, settings).verify({1, 2, 3});
+    std::filesystem::remove_all(folder);
+    const auto said = [&](const std::string& start) {
+        return std::any_of(failures.begin(), failures.end(), [&](const std::string& f) { return f.starts_with(start); });
+    };
+    EXPECT_TRUE(said("0001.json: the star scores 150000, 20000 and 30000"));
+    EXPECT_TRUE(said("0002.json: a casual player cannot make its special pieces"));
+    EXPECT_FALSE(said("0003.json: the star scores"));
+    EXPECT_FALSE(said("0001.json: a casual player"));
 }

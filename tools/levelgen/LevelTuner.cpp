@@ -161,6 +161,36 @@ Measured raiseForGreedy(GeneratedLevel& g, int cap, int plays, const std::functi
     return greedy;
 }
 
+// The stars a win of `score` earns on the level, as the completion screen gives them.
+int starsOf(const GeneratedLevel& g, int64_t score) {
+    const auto& rules = g.json["VynWinningConditions"];
+    const int64_t two = rules.value("scoreMilestone2", 20000);
+    int64_t three = rules.value("scoreMilestone3", 0);
+    if (three <= two) three = two + 10000;
+    return score > three ? 3 : score > two ? 2 : 1;
+}
+
+// A score level whose goal lies near the fixed star scores (two stars above 20000, three above 30000)
+// or beyond them would crowd their marks on the top bar and give every win the same stars: it gets
+// star scores of its own, spaced above its goal. Two stars from a quarter above the goal, or from a
+// little below what a typical whole win scores when that is more (elsewhere a typical win ends just
+// past two stars); three at half as much again, as 30000 is to 20000. Whether it set them.
+bool spaceStarScores(GeneratedLevel& g, const std::vector<PlayResult>& whole) {
+    auto& rules = g.json["VynWinningConditions"];
+    rules.erase("scoreMilestone2");
+    rules.erase("scoreMilestone3");
+    const double goal = rules.value("scoreToReach", 0.0);
+    if (!rules.value("isScoreGame", true) || goal <= 15000) return false;
+    std::vector<double> wins;
+    for (const PlayResult& p : whole)
+        if (p.won) wins.push_back(static_cast<double>(p.score));
+    const auto hundreds = [](double v) { return static_cast<int64_t>(std::ceil(v / 100) * 100); };
+    const int64_t two = hundreds(std::max(goal * 1.25, bot::median(wins) / 1.05));
+    rules["scoreMilestone2"] = two;
+    rules["scoreMilestone3"] = hundreds(static_cast<double>(two) * 1.5);
+    return true;
+}
+
 }  // namespace
 
 LevelTuner::Tuned LevelTuner::tune(int level) const {
@@ -312,7 +342,7 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
     return best;
 }
 
-void LevelTuner::measureReport(const GeneratedLevel& g, LevelReport& r, uint64_t firstSeed) const {
+void LevelTuner::measureReport(GeneratedLevel& g, LevelReport& r, uint64_t firstSeed) const {
     const double think = settings_.thinkSeconds;
     const Measured planner = measure(g, "planner", settings_.plays, firstSeed, think);
     const Measured greedy = measure(g, "greedy", settings_.greedyPlays, firstSeed + 50000, think);
@@ -340,7 +370,11 @@ void LevelTuner::measureReport(const GeneratedLevel& g, LevelReport& r, uint64_t
     if (auto final = parsed(g); final && settings_.starPlays > 0) {
         PlayOptions whole;
         whole.thinkSeconds = think;
-        const bot::PlayStats s = bot::PlayStats::of(playMany(BotGame(final), "planner", settings_.starPlays, firstSeed + 90000, whole));
+        std::vector<PlayResult> plays = playMany(BotGame(final), "planner", settings_.starPlays, firstSeed + 90000, whole);
+        // The star scores do not change a play, only the stars it earns.
+        if (spaceStarScores(g, plays))
+            for (PlayResult& p : plays) p.stars = !p.won ? 0 : starsOf(g, p.score);
+        const bot::PlayStats s = bot::PlayStats::of(plays);
         r.stars = s.starShares;
         r.starPlays = s.plays;
         r.refused += s.refused;

@@ -10,8 +10,8 @@ namespace tools::levelgen {
 // How hard the tuner looks: plays per measurement and the limits it may go up to. Every rate it
 // reports is measured on fresh plays at the level's own limit.
 struct TuneSettings {
-    int plays = 400;         // fresh planner plays at the chosen limit: the reported rate
-    int greedyPlays = 200;   // fresh greedy plays at the chosen limit
+    int plays = 800;         // fresh planner plays at the chosen limit: the reported rate
+    int greedyPlays = 400;   // fresh greedy plays at the chosen limit
     int searchPlays = 60;    // planner plays per limit tried on the way
     int estimatePlays = 40;  // planner plays at the most moves or seconds that suggest the first limit
     int starPlays = 8;       // whole planner plays (with the finale) that measure the stars
@@ -85,8 +85,9 @@ public:
     // The level as generated, with the report of its shape only (no plays).
     Tuned untuned(int level) const;
     // The report's rates of a level as it stands, from fresh plays at its own limit whose seeds start
-    // at `firstSeed`: the planner's and the greedy bot's rates with their intervals, and the stars.
-    void measureReport(const GeneratedLevel& level, LevelReport& report, uint64_t firstSeed) const;
+    // at `firstSeed`: the planner's and the greedy bot's rates with their intervals, and the stars of
+    // whole plays (on a score level with a large goal, the star scores are set from them first).
+    void measureReport(GeneratedLevel& level, LevelReport& report, uint64_t firstSeed) const;
 
 private:
     const LevelGenerator& generator_;
