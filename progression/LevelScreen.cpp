@@ -96,9 +96,9 @@ struct Builder : UiBuilder {
         u.countLimitLeft = labelObject("Count Limit Left", banner, {0, 1}, {24, -62}, {160, 90}, "", 64);
         u.score = labelObject("Score", banner, {0.5f, 1}, {0, -14}, {300, 64}, "0", 56);
         GameObject& target = rect("Score Target Group", banner, {0.5f, 1}, {0, -84}, {300, 76})->gameObject();
-        labelObject("Score Target Caption", &target, {0.5f, 1}, {-75, 0}, {150, 36}, "Target", 28)->align =
+        labelObject("Score Target Caption", &target, {0.5f, 1}, {-82, 0}, {150, 36}, "Target", 28)->align =
             engine::TextAlign::Right;
-        u.scoreTarget = labelObject("Score Target", &target, {0.5f, 1}, {80, 0}, {150, 36}, "", 30);
+        u.scoreTarget = labelObject("Score Target", &target, {0.5f, 1}, {87, 0}, {150, 36}, "", 30);
         u.scoreTarget->align = engine::TextAlign::Left;
         GameObject& bar = rect("Score Bar", &target, {0.5f, 0}, {0, 12}, {scoreBarWidth, 16})->gameObject();
         image(bar, Color{0.12f, 0.1f, 0.32f, 0.9f}, tileSprite);
@@ -269,12 +269,12 @@ struct Builder : UiBuilder {
         // Short of coins: the balance, and the way to the main menu where coins are bought.
         GameObject& veil = stretched("Out Of Coins Menu", menu)->gameObject();
         image(veil, Color{0.22f, 0.18f, 0.52f, 1}, panelSprite);
-        labelObject("Out Of Coins Title", &veil, {0.5f, 1}, {0, -140}, {500, 70}, "Not enough coins", 48);
-        GameObject& have = rect("Coins Row", &veil, {0.5f, 1}, {0, -240}, {300, 60})->gameObject();
+        labelObject("Out Of Coins Title", &veil, {0.5f, 1}, {0, -200}, {500, 70}, "Not enough coins", 48);
+        GameObject& have = rect("Coins Row", &veil, {0.5f, 1}, {0, -320}, {300, 60})->gameObject();
         icon(have, "Coin", {-60, 0}, 50, coinIcon);
         offers.coinsTextAds = labelObject("Coins Text Ads", &have, {0.5f, 0.5f}, {40, 0}, {150, 56}, "", 40);
         offers.coinsTextAds->align = engine::TextAlign::Left;
-        labelObject("Out Of Coins Question", &veil, {0.5f, 1}, {0, -330}, {500, 60}, "Get more coins?", 36);
+        labelObject("Out Of Coins Question", &veil, {0.5f, 1}, {0, -430}, {500, 60}, "Get more coins?", 36);
         button("Out Of Coins No Button", &veil, -130, closeIcon)->addListener([&offers] { offers.No_OutOfCoinsMenu(); });
         button("Out Of Coins Yes Button", &veil, 130, coinIcon)->addListener([&offers] { offers.Yes_OutOfCoinsMenu(); });
         veil.setActive(false);

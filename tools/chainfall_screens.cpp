@@ -14,6 +14,7 @@
 
 #include "content/GameScenes.h"
 #include "engine/DataFolder.h"
+#include "engine/GameObject.h"
 #include "tools/bot/ParallelRunner.h"
 #include "tools/screens/ContactSheet.h"
 #include "tools/screens/ScreenCheck.h"
@@ -25,6 +26,15 @@ namespace {
 int usage() {
     std::cerr << "usage: chainfall-screens --out DIR [--size WxH]... [--only NAME]... [--jobs J (0: all cores)]\n";
     return 2;
+}
+
+// Whether the frame drew `name` wholly inside the window: a panel still sliding or growing in is not shown yet.
+bool shown(const tools::ScreenPicture& shot, const std::string& name, tools::Window window) {
+    for (const engine::DrawnWidget& d : shot.drawn)
+        if (d.object && d.object->name() == name && d.rect.x >= 0 && d.rect.y >= 0 &&
+            d.rect.x + d.rect.w <= static_cast<float>(window.width) && d.rect.y + d.rect.h <= static_cast<float>(window.height))
+            return true;
+    return false;
 }
 
 // One screen in one window: its picture under `out`, and what reads wrong on it.
@@ -48,6 +58,8 @@ tools::SheetEntry visit(const tools::ScreenVisit& screen, tools::Window window, 
     if (screen.after) screen.after(sim);
     const tools::ScreenPicture shot = tools::photograph(sim.engine());
     entry.faults = tools::checkScreen(sim.engine(), shot);
+    if (!screen.shows.empty() && !shown(shot, screen.shows, window))
+        entry.faults.push_back({"the tour", screen.shows + " is not on screen when the picture is taken"});
     entry.picture = screen.name + "-" + std::to_string(window.width) + "x" + std::to_string(window.height) + ".png";
     std::string error;
     if (!engine::savePng(shot.picture, (out / entry.picture).string(), &error)) entry.faults.push_back({"the tour", error});

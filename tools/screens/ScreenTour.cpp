@@ -61,7 +61,12 @@ void noLevelFiles(Simulator&, content::GameSceneSettings& scenes) {
 
 ScreenVisit at(std::string name, std::string script, std::function<void(Simulator&, content::GameSceneSettings&)> before = nullptr,
                std::function<void(Simulator&)> after = nullptr) {
-    return {std::move(name), std::move(script), std::move(before), std::move(after)};
+    return {std::move(name), std::move(script), std::move(before), std::move(after), {}};
+}
+
+ScreenVisit showing(std::string panel, ScreenVisit visit) {
+    visit.shows = std::move(panel);
+    return visit;
 }
 
 }  // namespace
@@ -92,8 +97,8 @@ std::vector<ScreenVisit> screenTour() {
         at("booster-used", level(25) + "button BombBoost\ntap 3 3\nwait 2\n"),
         at("level-booster-shop", level(25, "store SpecialBBoost 0\n") + "button BombBoost\nwait 0.3\n"),
         at("level-booster-shop-short", level(25, "store SpecialBBoost 0\nstore Coins 0\n") + "button BombBoost\nwait 0.3\nbutton Buy BombBoost\nwait 0.3\n"),
-        at("pause", level(25) + "button Pause Button\nwait 1.5\n"),
-        at("pause-switches-off", level(25, "store Sound 1\nstore Music 1\nstore Vibrate 1\n") + "button Pause Button\nwait 1.5\n"),
+        showing("Pause Menu", at("pause", level(25) + "button Pause Button\nwait 1.5\n")),
+        showing("Pause Menu", at("pause-switches-off", level(25, "store Sound 1\nstore Music 1\nstore Vibrate 1\n") + "button Pause Button\nwait 1.5\n")),
         at("booster-shop", shop),
         at("coin-packs", coinPacks),
         at("store-sheet", coinPacks + "button coins200 Button\nwait 0.3\n"),
@@ -102,9 +107,9 @@ std::vector<ScreenVisit> screenTour() {
         at("daily-waiting", rewards),
         at("daily-ready", menu + "clock +24\nwait 6\nbutton Daily Reward Button\nwait 0.3\n"),
         at("daily-claimed", menu + "clock +24\nwait 6\nbutton Daily Reward Button\nwait 0.3\nbutton Claim Button\nwait 0.3\n"),
-        at("complete", level(wonLevel) + "swipe 0 0 1 0 2 0\nwait 4\n"),
-        at("game-over", lost),
-        at("out-of-coins", lost + "store Coins 0\nbutton BuyMoves Button1\nwait 0.3\n"),
+        showing("Complete Menu", at("complete", level(wonLevel) + "swipe 0 0 1 0 2 0\nwait 8\n")),
+        showing("Game Over Menu", at("game-over", lost)),
+        showing("Out Of Coins Menu", at("out-of-coins", lost + "store Coins 0\nbutton BuyMoves Button1\nwait 0.3\n")),
         at("bought-moves", lost + "button BuyMoves Button1\nwait 0.5\n"),
         at("bought-moves-no-boosters", level(lostEarlyLevel) + "swipe 0 0 1 0 2 0\nwait 5\nbutton BuyMoves Button1\nwait 0.5\n"),
         at("update", player + "scene Start\nwait 0.5\n", newerVersion),

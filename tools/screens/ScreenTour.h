@@ -18,6 +18,9 @@ struct ScreenVisit {
     std::string script;
     std::function<void(Simulator&, content::GameSceneSettings&)> before;
     std::function<void(Simulator&)> after;
+    // The panel the screen is about, which must be up when the picture is taken (a tour whose wait
+    // ends too early would otherwise check the screen beneath it and pass).
+    std::string shows;
 };
 
 // Every screen and panel a player meets, each once.
