@@ -169,7 +169,10 @@ int main(int argc, char** argv) {
                     return r;
                 }
                 if (row == all.end()) return r;
-                g.timed = g.json["VynWinningConditions"].value("isTimerGame", false);
+                const auto& rules = g.json["VynWinningConditions"];
+                g.timed = rules.value("isTimerGame", false);
+                r.timed = g.timed;
+                r.limit = g.timed ? rules.value("TimeGiven", 0) : rules.value("allowedMoves", 0);
                 g.shape = r.shape.data();
                 g.width = r.width;
                 g.height = r.height;

@@ -193,3 +193,37 @@ TEST(CampaignCheck, RefusesCrowdedStarMarksAndSpecialsACasualPlayerCannotMake) {
     EXPECT_FALSE(said("0003.json: the star scores"));
     EXPECT_FALSE(said("0001.json: a casual player"));
 }
+
+// Measuring a level as it stands: the check intervals hold the rates, and a score goal above the
+// fixed star scores gets its own, spaced above it (a smaller one keeps the fixed ones).
+TEST(LevelGen, TheReportMeasuresALevelAsItStands) {
+    const LevelGenerator generator(campaignPlan());
+    TuneSettings settings;
+    settings.plays = 6;
+    settings.greedyPlays = 6;
+    settings.starPlays = 2;
+    const LevelTuner tuner(generator, settings);
+    GeneratedLevel g = generator.generate(2);
+    ASSERT_EQ(g.goals, "score");
+    auto& rules = g.json["VynWinningConditions"];
+    for (const int goal : {150000, 12000}) {
+        SCOPED_TRACE(goal);
+        rules["scoreToReach"] = goal;
+        LevelReport r;
+        tuner.measureReport(g, r, 5000);
+        EXPECT_EQ(r.plannerPlays, 6);
+        EXPECT_LE(r.plannerCheckLow, r.plannerRate);
+        EXPECT_GE(r.plannerCheckHigh, r.plannerRate);
+        EXPECT_LE(r.greedyCheckLow, r.greedyRate);
+        EXPECT_GE(r.greedyCheckHigh, r.greedyRate);
+        EXPECT_EQ(r.checkPlays, checkRunPlays);
+        if (goal > 20000) {
+            // No play reaches such a goal at these points: two stars a quarter above it, three half again.
+            EXPECT_EQ(rules["scoreMilestone2"], 187500);
+            EXPECT_EQ(rules["scoreMilestone3"], 281300);
+        } else {
+            EXPECT_FALSE(rules.contains("scoreMilestone2"));
+            EXPECT_FALSE(rules.contains("scoreMilestone3"));
+        }
+    }
+}

@@ -29,7 +29,7 @@ constexpr int minimumMoves = 3, minimumSeconds = 15;
 constexpr double maxEasyShare = 0.75;
 // A special-piece goal is for a casual player too: the greedy bot must make it in 3 plays of 10. The
 // tuner asks a little more of its smaller batches, so the report's larger one lands above.
-constexpr double casualShare = 0.3, casualShareAsked = 0.38;
+constexpr double casualShareAsked = 0.38;
 // The final score a typical win is steered to: two stars from 20000, three from 30000.
 constexpr double typicalWinScore = 21000;
 
