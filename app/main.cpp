@@ -2,6 +2,10 @@
 // the mouse or a finger; the player's progress lives in their data folder.
 #include <SDL.h>  // on the platforms that need it, SDL supplies the real entry point around main
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <ctime>
@@ -11,11 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/GameScenes.h"
+#include "content/Sound.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -27,6 +33,7 @@
 #include "engine/WallClock.h"
 #include "tools/record/PlayRecorder.h"
 #include "tools/sim/ScriptPlayer.h"
+#include "tools/sim/ShownState.h"
 #include "tools/sim/SimScript.h"
 #include "progression/MenuLinks.h"
 #include "services/LocalPlatform.h"
@@ -142,6 +149,30 @@ std::string noDisplay() {
     return "";
 }
 
+// What the game holds in memory, in bytes, beside the process's own figures: the C library's heap
+// (in use, and freed but kept), the renderer's textures and fonts, the sound's clips and the log.
+nlohmann::json memoryHeld(engine::Engine& engine, const engine::SdlBackend& backend) {
+    nlohmann::json held;
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    held["heapInUse"] = heap.uordblks + heap.hblkhd;
+    held["heapFreeKept"] = heap.fordblks;
+#endif
+    if (const engine::Renderer* renderer = backend.renderer()) {
+        const engine::Renderer::Kept kept = renderer->kept();
+        held["pictures"] = {kept.pictures, kept.pictureBytes};
+        held["texts"] = {kept.texts, kept.textBytes};
+        held["fonts"] = kept.fonts;
+    }
+    const content::sound::KeptClips effects = content::sound::effectsKept(), music = content::sound::musicKept();
+    held["effects"] = {effects.clips, effects.bytes};
+    held["music"] = {music.clips, music.bytes};
+    size_t logBytes = 0;
+    for (const auto& entry : engine.log().entries()) logBytes += sizeof(entry) + entry.text.capacity();
+    held["log"] = {engine.log().entries().size(), logBytes};
+    return held;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,8 +281,16 @@ int main(int argc, char** argv) {
     } else if (!startRecording(args.record, seed, firstScene)) {
         return 1;
     }
+    // For tools that play the window through real input: what is shown, kept in a file.
+    std::optional<tools::ShownStateFile> shown;
+    if (const char* file = std::getenv("CHAINFALL_SHOWN_STATE"); file && *file)
+        shown.emplace(file, [&engine, &backend] { return memoryHeld(engine, backend); });
     backend.afterFrame = [&] {
         if (player) player->step();
+        if (shown && !shown->update(engine)) {
+            engine.log().error("CHAINFALL_SHOWN_STATE: cannot write " + shown->file().string() + "; no longer kept");
+            shown.reset();
+        }
         recorder.endOfFrame();
         if (!engine.input().keyPressed(engine::Key::F9)) return;
         // F9 starts the screen on show again, recorded, or ends the recording.

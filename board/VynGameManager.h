@@ -184,7 +184,9 @@ private:
     engine::Routine lockJustCreatedRoutine(std::shared_ptr<VynGamePiece> piece, float time);
 
     engine::Routine appearModePieces(int x, int y);
-    engine::Routine movePieces(int x, int y);
+    // A cell takes the piece gravity brings it, after the level's gravity delay when it must wait.
+    engine::Routine delayedMovePieces(int x, int y);
+    void movePieces(int x, int y);
     engine::Routine animateMove(int x, int y);
     engine::Routine spawnNew(int x, int y, engine::Vec3 spawnPoint);
     engine::Routine resetBoard();

@@ -42,8 +42,10 @@ void VynGameManager::dropPieces(int x, int y) {
     cell->isBeingDelayed = true;
     if (newPieceMode == VynNewPieceMethod::Appear)
         startRoutine(appearModePieces(x, y));
+    else if (delayedGravity && cell->mustWait)
+        startRoutine(delayedMovePieces(x, y));
     else
-        startRoutine(movePieces(x, y));
+        movePieces(x, y);  // nothing to wait for: a routine would run to its end at once
 }
 
 std::pair<VynPieceDefinition*, int> VynGameManager::choosePiece(int x, int y) {
@@ -118,19 +120,23 @@ VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
     return source;
 }
 
-engine::Routine VynGameManager::movePieces(int x, int y) {
+engine::Routine VynGameManager::delayedMovePieces(int x, int y) {
+    co_await engine::waitSeconds(gravityDelayTime);
+    movePieces(x, y);
+}
+
+void VynGameManager::movePieces(int x, int y) {
     VynBoard* target = iBoard(x, y);
-    if (delayedGravity && target->mustWait) co_await engine::waitSeconds(gravityDelayTime);
     target->mustWait = false;
     target->isBeingDelayed = false;
     VynBoard* source = gravityStep(*target);
     if (!source) {
         startRoutine(spawnNew(x, y, gravityVector));
-        co_return;
+        return;
     }
     if (source->causesLandslideEffect()) source = landslideSource(source, target);
     // Nothing to take yet: the target keeps wanting and a later tick tries again.
-    if (!source->allowGravity()) co_return;
+    if (!source->allowGravity()) return;
     VynSwipeManager::voidSwipeIfNeeded(target->x(), target->y());
     if (VynGamePiece* empty = target->piece()) {
         empty->pd = nullptr;

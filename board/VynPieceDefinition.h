@@ -64,6 +64,12 @@ public:
     virtual bool powerMerge(const std::vector<VynBoard*>&, VynGamePiece&, VynGamePiece&, ArrayRef, bool) {
         return false;
     }
+    // Whether powerMerge can ever answer yes: a search need not ask a pair of kinds that cannot.
+    virtual bool mergesPowers() const { return false; }
+
+    // What the kinds found this kind to be, in marks of their own (0: not asked yet). A merge asks
+    // it of the two pieces of every pair a chain or a hint search tries; the kind never changes.
+    mutable unsigned kindMarks = 0;
 
 protected:
     VynPieceDefinition() = default;

@@ -20,6 +20,7 @@ public:
     size_t count() const { return subscribers_.size(); }
     // Subscribers added while the hook runs wait for its next call.
     R operator()(Args... args) {
+        if (subscribers_.empty()) return R();  // most hooks of a level have none: nothing to copy
         const auto snapshot = subscribers_;
         if constexpr (std::is_void_v<R>) {
             for (auto& fn : snapshot) fn(args...);

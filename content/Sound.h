@@ -14,4 +14,12 @@ engine::ClipRef effect(std::string_view field);
 // The music loop of world 0 … 14 (other numbers are held to that range).
 engine::ClipRef music(int world);
 
+// What the generated sound holds now: clips and their samples' bytes (a clip whose samples are
+// still to be made or to come counts none).
+struct KeptClips {
+    size_t clips = 0, bytes = 0;
+};
+KeptClips effectsKept();
+KeptClips musicKept();
+
 }  // namespace content::sound

@@ -174,8 +174,26 @@ const std::vector<Effect>& table() {
 
 }  // namespace
 
-engine::ClipRef effect(std::string_view field) {
+namespace {
+
+std::map<std::string, engine::ClipRef, std::less<>>& effectsMade() {
     static std::map<std::string, engine::ClipRef, std::less<>> made;
+    return made;
+}
+
+}  // namespace
+
+KeptClips effectsKept() {
+    KeptClips kept;
+    for (const auto& [name, clip] : effectsMade()) {
+        ++kept.clips;
+        kept.bytes += clip->samples.size() * sizeof(float);
+    }
+    return kept;
+}
+
+engine::ClipRef effect(std::string_view field) {
+    auto& made = effectsMade();
     if (auto it = made.find(field); it != made.end()) return it->second;
     for (const Effect& e : table()) {
         if (field != e.field) continue;

@@ -190,13 +190,28 @@ std::shared_future<std::vector<float>> composing(int world) {
 #endif
 }
 
+// A track lives while a scene holds it; the last one asked for stays too, as the next scene is
+// most likely of the same world. So the game never holds more than a world or two of music.
+std::array<std::weak_ptr<const engine::AudioClip>, art::worldCount>& tracksMade() {
+    static std::array<std::weak_ptr<const engine::AudioClip>, art::worldCount> made;
+    return made;
+}
+
 }  // namespace
+
+KeptClips musicKept() {
+    KeptClips kept;
+    for (const auto& track : tracksMade())
+        if (const engine::ClipRef clip = track.lock()) {
+            ++kept.clips;
+            kept.bytes += clip->samples.size() * sizeof(float);
+        }
+    return kept;
+}
 
 engine::ClipRef music(int world) {
     world = std::clamp(world, 0, art::worldCount - 1);
-    // A track lives while a scene holds it; the last one asked for stays too, as the next scene is
-    // most likely of the same world. So the game never holds more than a world or two of music.
-    static std::array<std::weak_ptr<const engine::AudioClip>, art::worldCount> made;
+    auto& made = tracksMade();
     static engine::ClipRef last;
     engine::ClipRef clip = made[static_cast<size_t>(world)].lock();
     if (!clip) {

@@ -25,21 +25,30 @@ void Animator::play(const std::string& state) {
 
 float Animator::normalizedTime() const {
     const auto it = states.find(current_);
-    if (it == states.end() || it->second.length <= 0) return 0;
-    return static_cast<float>(std::min(1.0, elapsed_ / it->second.length));
+    return it == states.end() ? 0 : normalizedTime(it->second);
+}
+
+float Animator::normalizedTime(const State& s) const {
+    if (s.length <= 0) return 0;
+    return static_cast<float>(std::min(1.0, elapsed_ / s.length));
 }
 
 void Animator::apply() {
-    const auto it = states.find(current_);
-    if (it != states.end() && it->second.onFrame) it->second.onFrame(gameObject(), normalizedTime());
+    if (const auto it = states.find(current_); it != states.end()) apply(it->second);
+}
+
+void Animator::apply(const State& s) {
+    if (s.onFrame) s.onFrame(gameObject(), normalizedTime(s));
 }
 
 void Animator::update() {
-    if (!states.count(current_)) return;
+    // Runs every frame: the current state is looked up once, and again only after a callback.
+    auto it = states.find(current_);
+    if (it == states.end()) return;
     const double before = elapsed_;
     elapsed_ += engine().clock().deltaTime();
     for (int hop = 0; hop < maxHopsPerFrame; ++hop) {
-        const auto it = states.find(current_);
+        if (hop > 0) it = states.find(current_);
         if (it == states.end()) return;  // a callback removed it
         const State& s = it->second;
         if (s.length <= 0 || s.next.empty() || elapsed_ < s.length) break;
@@ -55,10 +64,14 @@ void Animator::update() {
         if (plays_ != plays) return;
         current_ = next;
         elapsed_ = rest;
+        it = states.end();  // looked up again at the next hop
     }
-    apply();
+    if (it == states.end())
+        apply();
+    else
+        apply(it->second);
     // A timed state moves its object on every frame until it ends.
-    if (const auto it = states.find(current_); it != states.end() && it->second.length > elapsed_)
+    if (const auto now = states.find(current_); now != states.end() && now->second.length > elapsed_)
         engine().requestFrames();
 }
 

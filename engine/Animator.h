@@ -30,6 +30,8 @@ public:
 
 private:
     void apply();
+    void apply(const State& s);
+    float normalizedTime(const State& s) const;
     std::string current_;
     double elapsed_ = 0;
     uint64_t plays_ = 0;  // tells update that a callback played another state

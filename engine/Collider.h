@@ -4,6 +4,8 @@
 
 namespace engine {
 
+struct WorldPlacement;
+
 // A box in the object's plane, centred on the object plus `offset`, turning and scaling with it.
 // The pointer events of the object's components come through it.
 class BoxCollider : public Component {
@@ -14,6 +16,8 @@ public:
     // nearest box.
     float depth = 0;
     bool contains(Vec3 worldPoint) const;
+    // The same, with the object's placement already known.
+    bool contains(Vec3 worldPoint, const WorldPlacement& place) const;
 };
 
 }  // namespace engine

@@ -40,19 +40,19 @@ Transform* Transform::findChild(std::string_view name) const {
     return nullptr;
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 s = lossyScale();
-    const Vec2 r = rotated({local.x * s.x, local.y * s.y}, rotationZ());
-    const Vec3 p = position();
-    return {p.x + r.x, p.y + r.y, p.z + local.z * s.z};
-}
-
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    const Vec3 p = position();
-    const Vec3 s = lossyScale();
-    const Vec2 r = rotated({world.x - p.x, world.y - p.y}, -rotationZ());
+Vec3 WorldPlacement::inverseTransformPoint(Vec3 world) const {
+    const Vec3 p = position, s = scale;
+    const Vec2 r = unturned(world.xy());
     return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? (world.z - p.z) / s.z : 0};
 }
+
+WorldPlacement Transform::placement() const {
+    return parent_ ? parent_->placement().of(*this) : WorldPlacement{localPosition, localEuler.z + 0.0f, localScale};
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const { return placement().transformPoint(local); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return placement().inverseTransformPoint(world); }
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
 

@@ -16,6 +16,25 @@ class RectTransform;
 class Scene;
 
 // Position, rotation (Euler degrees; the view axis is z) and scale, relative to the parent.
+class Transform;
+
+// Where a transform stands in the world: position, roll in degrees and scale. Worked out from the
+// parent's once, rather than asking every parent up the chain for each of the three.
+struct WorldPlacement {
+    Vec3 position{};
+    float rotationZ = 0;
+    Vec3 scale{1, 1, 1};
+    Vec3 transformPoint(Vec3 local) const {
+        const Vec2 r = rotated({local.x * scale.x, local.y * scale.y}, rotationZ);
+        return {position.x + r.x, position.y + r.y, position.z + local.z * scale.z};
+    }
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    // A world point's offset from the position, turned into the placement's axes, not yet unscaled.
+    Vec2 unturned(Vec2 world) const { return rotated({world.x - position.x, world.y - position.y}, -rotationZ); }
+    // The placement of a child of the transform placed here.
+    inline WorldPlacement of(const Transform& child) const;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -37,6 +56,7 @@ public:
     Vec3 lossyScale() const;
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+    WorldPlacement placement() const;
 
 private:
     friend class GameObject;
@@ -45,6 +65,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
+
+inline WorldPlacement WorldPlacement::of(const Transform& child) const {
+    return {transformPoint(child.localPosition), child.localEuler.z + rotationZ, child.localScale.scaled(scale)};
+}
 
 // A weak reference: tells whether the object still exists.
 using ObjectHandle = std::weak_ptr<GameObject>;
@@ -77,6 +101,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // A kind that keeps an empty default is known from its type: it never enters that pass,
+        // where an object that stays inactive would keep it waiting for its first call.
+        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) raw->skipsUpdate_ = true;
+        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) raw->skipsFixedUpdate_ = true;
         attach(std::move(c));
         return raw;
     }

@@ -22,20 +22,6 @@ void Input::keyDown(Key key) {
 
 namespace {
 
-void depthFirst(GameObject& o, std::vector<GameObject*>& out) {
-    if (!o.activeInHierarchy()) return;
-    out.push_back(&o);
-    for (auto* c : o.transform().children()) depthFirst(c->gameObject(), out);
-}
-
-std::vector<GameObject*> drawOrder(Engine& engine) {
-    std::vector<GameObject*> out;
-    for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
-        for (auto& o : s->objects())
-            if (!o->transform().parent()) depthFirst(*o, out);
-    return out;
-}
-
 // Outside the viewport of a scroll view it lies in: scrolled out of sight, it takes no taps.
 bool scrolledAway(const GameObject& o, Vec2 screen) {
     for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
@@ -46,40 +32,62 @@ bool scrolledAway(const GameObject& o, Vec2 screen) {
     return false;
 }
 
-GameObject* uiHit(const std::vector<GameObject*>& order, Vec2 screen) {
-    GameObject* best = nullptr;
-    int bestCanvas = 0;
-    for (auto* o : order) {
-        auto* rt = o->rectTransform();
-        if (!rt || !rt->raycastTarget || !rt->isActiveAndEnabled() || !rt->screenRect().contains(screen) || scrolledAway(*o, screen))
-            continue;
-        const Canvas* canvas = rt->canvas();
-        const int sorting = canvas ? canvas->sortingOrder : 0;
-        if (!best || sorting >= bestCanvas) {  // later in draw order is on top
-            best = o;
-            bestCanvas = sorting;
-        }
+// One walk over the active objects in draw order (each scene's roots in order, children depth
+// first) finding for each point both the topmost UI rectangle under it and the nearest collider.
+// Each object's placement comes from its parent's on the way down, where a box or a child needs it.
+class HitSearch {
+public:
+    HitSearch(Engine& engine, std::span<const Vec2> screens) : camera_(engine.mainCamera()) {
+        for (Vec2 screen : screens) points_.push_back({screen, camera_ ? camera_->screenToWorld(screen) : Vec3{}});
+        for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
+            for (auto& o : s->objects())
+                if (!o->transform().parent() && o->activeInHierarchy()) visit(*o, nullptr);
     }
-    return best;
-}
+    GameObject* result(size_t point) const { return points_[point].ui ? points_[point].ui : points_[point].world; }
 
-GameObject* worldHit(Engine& engine, const std::vector<GameObject*>& order, Vec2 screen) {
-    Camera* camera = engine.mainCamera();
-    if (!camera) return nullptr;
-    const Vec3 point = camera->screenToWorld(screen);
-    GameObject* best = nullptr;
-    float bestZ = 0;
-    for (auto* o : order) {
-        auto* box = o->boxCollider();
-        if (!box || !box->isActiveAndEnabled() || !box->contains(point)) continue;
-        const float z = o->transform().position().z + box->depth * o->transform().lossyScale().z;
-        if (!best || z <= bestZ) {  // nearest the camera; among equals the latest made
-            best = o;
-            bestZ = z;
+private:
+    // `parent`: the placement of the object's parent, none for a root.
+    void visit(GameObject& o, const WorldPlacement* parent) {
+        if (auto* rt = o.rectTransform(); rt && rt->raycastTarget && rt->isActiveAndEnabled()) {
+            const Rect rect = rt->screenRect();
+            for (Found& p : points_) {
+                if (!rect.contains(p.screen) || scrolledAway(o, p.screen)) continue;
+                const Canvas* canvas = rt->canvas();
+                const int sorting = canvas ? canvas->sortingOrder : 0;
+                if (!p.ui || sorting >= p.uiSorting) {  // later in draw order is on top
+                    p.ui = &o;
+                    p.uiSorting = sorting;
+                }
+            }
         }
+        auto* box = o.boxCollider();
+        const auto& children = o.transform().children();
+        if (!box && children.empty()) return;  // nothing here needs the object's placement
+        const WorldPlacement place = parent ? parent->of(o.transform()) : o.transform().placement();
+        if (camera_ && box && box->isActiveAndEnabled())
+            for (Found& p : points_) {
+                if (!box->contains(p.world3, place)) continue;
+                const float z = place.position.z + box->depth * place.scale.z;
+                if (!p.world || z <= p.worldZ) {  // nearest the camera; among equals the latest made
+                    p.world = &o;
+                    p.worldZ = z;
+                }
+            }
+        for (auto* c : children)
+            if (c->gameObject().activeInHierarchy()) visit(c->gameObject(), &place);
     }
-    return best;
-}
+
+    struct Found {
+        Vec2 screen;
+        Vec3 world3;
+        GameObject* ui = nullptr;
+        int uiSorting = 0;
+        GameObject* world = nullptr;
+        float worldZ = 0;
+    };
+    Camera* camera_;
+    std::vector<Found> points_;
+};
 
 template <class F>
 void deliver(GameObject* target, F&& call) {
@@ -106,10 +114,13 @@ float dragThreshold(Engine& engine) { return 0.02f * static_cast<float>(engine.s
 
 }  // namespace
 
-GameObject* Input::hit(Engine& engine, Vec2 screen) {
-    const auto order = drawOrder(engine);
-    if (auto* ui = uiHit(order, screen)) return ui;
-    return worldHit(engine, order, screen);
+GameObject* Input::hit(Engine& engine, Vec2 screen) { return HitSearch(engine, {&screen, 1}).result(0); }
+
+std::vector<GameObject*> Input::hitEach(Engine& engine, std::span<const Vec2> screens) {
+    const HitSearch search(engine, screens);
+    std::vector<GameObject*> out;
+    for (size_t i = 0; i < screens.size(); ++i) out.push_back(search.result(i));
+    return out;
 }
 
 void Input::route(Engine& engine) {

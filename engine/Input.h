@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -33,6 +34,8 @@ public:
 
     // The object under a screen point: UI first, then colliders.
     static GameObject* hit(Engine& engine, Vec2 screen);
+    // The same for many points at once, in one pass over the objects.
+    static std::vector<GameObject*> hitEach(Engine& engine, std::span<const Vec2> screens);
 
     // Called by the engine once per frame: the keys pressed since the last frame, and any pointer
     // event not delivered yet.

@@ -11,11 +11,11 @@ void MainThreadExecutor::post(std::function<void()> task) {
 }
 
 size_t MainThreadExecutor::drain() {
+    std::unique_lock lock(mutex_);
+    if (tasks_.empty()) return 0;  // most frames: nothing to hand over, and no list to make
     std::deque<std::function<void()>> due;
-    {
-        std::lock_guard lock(mutex_);
-        due.swap(tasks_);
-    }
+    due.swap(tasks_);
+    lock.unlock();
     for (auto& task : due) task();
     return due.size();
 }

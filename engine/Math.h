@@ -30,7 +30,8 @@ inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 // Rotates (x, y) by `degrees` counter-clockwise about the view axis.
 inline Vec2 rotated(Vec2 v, float degrees) {
     const float r = degrees * 3.14159265358979f / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
+    // Unturned, as most objects are: cos ±0 is 1 and sin ±0 is ±0, without asking the library.
+    const float c = r == 0 ? 1.0f : std::cos(r), s = r == 0 ? r : std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

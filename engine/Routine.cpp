@@ -1,7 +1,9 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <new>
 
 #include "engine/Clock.h"
 
@@ -24,12 +26,77 @@ void WaitNextFixedStep::await_suspend(Routine::Handle h) const {
     s.scheduler->waitFixed(s, h);
 }
 
+namespace {
+
+thread_local bool frameStoreGone = false;  // a frame freed while the thread ends goes to the heap
+
+// Freed routine frames by size, in steps of 64 bytes up to a limit; larger ones go to the heap.
+class FrameStore {
+public:
+    static constexpr std::size_t step = 64, classes = 32;
+    ~FrameStore() {
+        frameStoreGone = true;
+        for (auto& list : free_)
+            for (void* frame : list) ::operator delete(frame);
+    }
+    static std::size_t classOf(std::size_t size) { return (size + step - 1) / step; }
+    void* take(std::size_t size) {
+        const std::size_t c = classOf(size);
+        if (c >= classes) return ::operator new(size);
+        auto& list = free_[c];
+        if (list.empty()) return ::operator new(c * step);
+        void* frame = list.back();
+        list.pop_back();
+        return frame;
+    }
+    void give(void* frame, std::size_t size) noexcept {
+        const std::size_t c = classOf(size);
+        if (c >= classes) {
+            ::operator delete(frame);
+            return;
+        }
+        try {
+            free_[c].push_back(frame);
+        } catch (...) {
+            ::operator delete(frame);
+        }
+    }
+
+private:
+    std::array<std::vector<void*>, classes> free_;
+};
+
+FrameStore& frameStore() {
+    thread_local FrameStore store;
+    return store;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (frameStoreGone) return ::operator new(FrameStore::classOf(size) * FrameStore::step);
+    return frameStore().take(size);
+}
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (frameStoreGone)
+        ::operator delete(frame);
+    else
+        frameStore().give(frame, size);
+}
+
 Scheduler::~Scheduler() {
     for (auto& [id, s] : routines_) s->root.destroy();
 }
 
 RoutineId Scheduler::start(Component* owner, std::string name, Routine routine) {
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spare_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spare_.back());
+        spare_.pop_back();
+        *state = RoutineState{};
+    }
     const RoutineId id = nextId_++;
     state->id = id;
     state->owner = owner;
@@ -39,6 +106,7 @@ RoutineId Scheduler::start(Component* owner, std::string name, Routine routine) 
     state->scheduler = this;
     state->root.promise().state = state.get();
     own(owner);
+    if (!state->name.empty()) named_[owner].push_back(id);
     routines_.emplace(id, std::move(state));
     resume(id);
     return id;
@@ -63,7 +131,16 @@ void Scheduler::finish(RoutineId id) {
     if (it == routines_.end()) return;
     it->second->root.destroy();
     disown(it->second->owner);
+    std::unique_ptr<RoutineState> state = std::move(it->second);
     routines_.erase(it);  // queue entries naming it are skipped when they fall due
+    if (!state->name.empty()) {
+        if (auto named = named_.find(state->owner); named != named_.end()) {
+            std::erase(named->second, id);
+            if (named->second.empty()) named_.erase(named);
+        }
+    }
+    state->quiet = nullptr;
+    spare_.push_back(std::move(state));
 }
 
 void Scheduler::stop(RoutineId id) {
@@ -78,8 +155,13 @@ void Scheduler::stop(RoutineId id) {
 void Scheduler::stop(const Component* owner, std::string_view name) {
     if (!owned_.count(owner)) return;
     std::vector<RoutineId> ids;
-    for (auto& [id, s] : routines_)
-        if (s->owner == owner && s->name == name) ids.push_back(id);
+    if (name.empty()) {
+        for (auto& [id, s] : routines_)
+            if (s->owner == owner && s->name.empty()) ids.push_back(id);
+    } else if (auto named = named_.find(owner); named != named_.end()) {
+        for (RoutineId id : named->second)
+            if (routines_.at(id)->name == name) ids.push_back(id);
+    }
     for (auto id : ids) stop(id);
 }
 
@@ -98,8 +180,15 @@ void Scheduler::stopAll(const Component* owner) {
 
 bool Scheduler::isRunning(const Component* owner, std::string_view name) const {
     if (!owned_.count(owner)) return false;
-    for (auto& [id, s] : routines_)
-        if (s->owner == owner && s->name == name && !s->stopped) return true;
+    if (name.empty()) {
+        for (auto& [id, s] : routines_)
+            if (s->owner == owner && s->name.empty() && !s->stopped) return true;
+        return false;
+    }
+    const auto named = named_.find(owner);
+    if (named == named_.end()) return false;
+    for (RoutineId id : named->second)
+        if (const RoutineState& s = *routines_.at(id); s.name == name && !s.stopped) return true;
     return false;
 }
 

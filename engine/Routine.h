@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -42,6 +43,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from a per-thread store of freed ones: the rules start a routine for every
+        // piece that falls, and most end within a second.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -193,6 +198,11 @@ private:
     std::vector<Waiter> frameWaiters_, fixedWaiters_;
     // How many routines and delayed calls each component has: most components that end have none.
     std::unordered_map<const Component*, size_t> owned_;
+    // The named routines of each component, in the order they began: stopping one by its name looks
+    // at these alone, not at every piece's fall.
+    std::unordered_map<const Component*, std::vector<RoutineId>> named_;
+    // States of ended routines, kept to be used again.
+    std::vector<std::unique_ptr<RoutineState>> spare_;
 };
 
 }  // namespace engine

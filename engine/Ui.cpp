@@ -21,7 +21,7 @@ struct Layout {
 
 RectTransform* parentRect(const RectTransform& rt) {
     auto* p = rt.transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    return p ? p->gameObject().rectTransform() : nullptr;
 }
 
 Layout screenLayout(const RectTransform& rt) {
@@ -59,7 +59,7 @@ Layout layoutOf(const RectTransform& rt) {
 }
 
 void makeRaycastTarget(GameObject& object) {
-    auto* rt = object.getComponent<RectTransform>();
+    auto* rt = object.rectTransform();
     if (!rt) rt = object.addComponent<RectTransform>();
     rt->raycastTarget = true;
 }
@@ -125,7 +125,7 @@ void Toggle::onPointerClick() {
 void ScrollView::awake() { makeRaycastTarget(gameObject()); }
 
 ScrollView::Axis ScrollView::axis(int which) const {
-    const auto* view = gameObject().getComponent<RectTransform>();
+    const auto* view = gameObject().rectTransform();
     if (!view || !content) return {0, 0};
     const Rect v = view->screenRect(), c = content->screenRect();
     // Screen y grows downwards, so both axes measure from the start edge (left, top) the same way.
@@ -212,22 +212,28 @@ void ScrollView::update() {
 }
 
 void GridLayout::arrange() {
+    // Runs every frame: counts its cells, then places them, without a list or a search per child.
     const int perRow = std::max(1, columns);
-    std::vector<RectTransform*> cells;
-    for (auto* child : transform().children())
-        if (auto* rt = child->gameObject().getComponent<RectTransform>(); rt && child->gameObject().activeSelf())
-            cells.push_back(rt);
-    const int count = static_cast<int>(cells.size());
+    const auto cellOf = [](const Transform* child) {
+        const GameObject& o = child->gameObject();
+        return o.activeSelf() ? o.rectTransform() : nullptr;
+    };
+    int count = 0;
+    for (const auto* child : transform().children()) count += cellOf(child) != nullptr;
     const int rows = (count + perRow - 1) / perRow;
     const int used = std::min(count, perRow);
     const Vec2 step = cellSize + spacing;
     const Vec2 origin{-(used * step.x - spacing.x) / 2 + cellSize.x / 2, (rows * step.y - spacing.y) / 2 - cellSize.y / 2};
-    for (int i = 0; i < count; ++i) {
-        RectTransform& rt = *cells[static_cast<size_t>(i)];
+    int i = 0;
+    for (const auto* child : transform().children()) {
+        RectTransform* cell = cellOf(child);
+        if (!cell) continue;
+        RectTransform& rt = *cell;
         rt.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt.pivot = {0.5f, 0.5f};
         rt.sizeDelta = cellSize;
         rt.anchoredPosition = {origin.x + static_cast<float>(i % perRow) * step.x, origin.y - static_cast<float>(i / perRow) * step.y};
+        ++i;
     }
 }
 

@@ -269,9 +269,17 @@ private:
 template <class T>
 int VynWinningConditions::countPanels() const {
     int left = 0;
+    // Neighbouring cells mostly share a panel kind: each new kind met is asked once.
+    const VynPanelDefinition* asked = nullptr;
+    bool isT = false;
     if (VynGameManager* g = gm())
-        g->forEachCell([&left](const VynBoard& cell) {
-            if (cell.panel && dynamic_cast<const T*>(cell.panel->pnd)) left += cell.panel->durability + 1;
+        g->forEachCell([&](const VynBoard& cell) {
+            if (!cell.panel) return;
+            if (cell.panel->pnd != asked) {
+                asked = cell.panel->pnd;
+                isT = dynamic_cast<const T*>(asked) != nullptr;
+            }
+            if (isT) left += cell.panel->durability + 1;
         });
     return left;
 }

@@ -27,24 +27,31 @@ int usage() {
     return 2;
 }
 
+// The options both harnesses take. `taken` when argv[i] was one of them (i then points at its value).
+enum class Option { taken, bad, other };
+template <class Options>
+Option sharedOption(int argc, char** argv, int& i, Options& options) {
+    const std::string_view arg = argv[i];
+    if (i + 1 >= argc) return Option::other;
+    bool ok = true;
+    if (arg == "--work")
+        options.workDir = argv[++i];
+    else if (arg == "--kills")
+        ok = tools::wholeNumber(argv[++i], options.kills, 1, 100'000'000);
+    else if (arg == "--seed")
+        ok = tools::wholeNumber<uint64_t>(argv[++i], options.seed, 0, UINT64_MAX / 200000);
+    else if (arg == "--max-delay-ms")
+        ok = tools::wholeNumber(argv[++i], options.maxDelayMs, 0, 60'000);
+    else
+        return Option::other;
+    return ok ? Option::taken : Option::bad;
+}
+
 int economy(int argc, char** argv) {
     tools::EconomyKillOptions options;
     options.program = "/proc/self/exe";
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--work" && hasValue) {
-            options.workDir = argv[++i];
-        } else if (arg == "--kills" && hasValue) {
-            if (!tools::wholeNumber(argv[++i], options.kills, 1, 100'000'000)) return usage();
-        } else if (arg == "--seed" && hasValue) {
-            if (!tools::wholeNumber<uint64_t>(argv[++i], options.seed, 0, UINT64_MAX / 200000)) return usage();
-        } else if (arg == "--max-delay-ms" && hasValue) {
-            if (!tools::wholeNumber(argv[++i], options.maxDelayMs, 0, 60'000)) return usage();
-        } else {
-            return usage();
-        }
-    }
+    for (int i = 2; i < argc; ++i)
+        if (sharedOption(argc, argv, i, options) != Option::taken) return usage();
     if (options.workDir.empty()) return usage();
     const tools::EconomyKillReport r = tools::runEconomyKillHarness(options, std::cerr);
     std::cout << "economykill: " << r.kills << " kills, " << r.inFlight << " in the middle of a step (";
@@ -76,18 +83,13 @@ int main(int argc, char** argv) {
     tools::KillOptions options;
     options.program = "/proc/self/exe";
     for (int i = 2; i < argc; ++i) {
+        const Option shared = sharedOption(argc, argv, i, options);
+        if (shared == Option::bad) return usage();
+        if (shared == Option::taken) continue;
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--store" && hasValue) {
             options.storeFile = argv[++i];
-        } else if (arg == "--work" && hasValue) {
-            options.workDir = argv[++i];
-        } else if (arg == "--kills" && hasValue) {
-            if (!tools::wholeNumber(argv[++i], options.kills, 1, 100'000'000)) return usage();
-        } else if (arg == "--seed" && hasValue) {
-            if (!tools::wholeNumber<uint64_t>(argv[++i], options.seed, 0, UINT64_MAX / 200000)) return usage();
-        } else if (arg == "--max-delay-ms" && hasValue) {
-            if (!tools::wholeNumber(argv[++i], options.maxDelayMs, 0, 60'000)) return usage();
         } else if (arg == "--fill-leaving" && hasValue) {
             if (!tools::wholeNumber(argv[++i], options.fillLeaving, 0LL, 1LL << 30)) return usage();
         } else if (arg == "--unwritable") {

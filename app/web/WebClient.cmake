@@ -5,7 +5,7 @@ set(CHAINFALL_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page goe
 chainfall_library(chainfall_web SOURCES engine/backend/web/*.cpp DEPENDS chainfall_engine)
 
 file(GLOB web_sources CONFIGURE_DEPENDS app/web/*.cpp)
-add_executable(chainfall ${web_sources} tools/sim/ScriptTargets.cpp)
+add_executable(chainfall ${web_sources} tools/sim/ScriptTargets.cpp tools/sim/ShownState.cpp)
 target_link_libraries(chainfall PRIVATE chainfall_game chainfall_sdl chainfall_web)
 set_target_properties(chainfall PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CHAINFALL_WEB_SITE}")
 

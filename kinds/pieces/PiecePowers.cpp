@@ -12,8 +12,10 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "kinds/effects/VynDefaultAnimations.h"
+#include "kinds/pieces/VynBombPiece.h"
 #include "kinds/pieces/VynHorizontalPiece.h"
 #include "kinds/pieces/VynNormalPiece.h"
+#include "kinds/pieces/VynSpecialFive.h"
 #include "kinds/pieces/VynVerticalPiece.h"
 #include "presentation/VynAudioPlayer.h"
 #include "rules/VynWinningConditions.h"
@@ -92,11 +94,28 @@ bool becomeSpecial(VynGamePiece& gp, VynPieceDefinition& kind, const int* newSlo
     return true;
 }
 
-bool isPlain(const VynGamePiece& gp) { return dynamic_cast<const VynNormalPiece*>(gp.pd) != nullptr; }
+namespace {
+enum KindMark : unsigned { asked = 1, plain = 2, line = 4, bomb = 8, five = 16 };
 
-bool isLineKind(const VynPieceDefinition* kind) {
-    return dynamic_cast<const VynHorizontalPiece*>(kind) || dynamic_cast<const VynVerticalPiece*>(kind);
+template <class Kind>
+unsigned markIf(const VynPieceDefinition* kind, KindMark mark) {
+    return dynamic_cast<const Kind*>(kind) ? mark : 0u;
 }
+
+bool marked(const VynPieceDefinition* kind, KindMark mark) {
+    if (!kind) return false;
+    if (!(kind->kindMarks & asked))
+        kind->kindMarks = asked | markIf<VynNormalPiece>(kind, plain) | markIf<VynHorizontalPiece>(kind, line) |
+                          markIf<VynVerticalPiece>(kind, line) | markIf<VynBombPiece>(kind, bomb) |
+                          markIf<VynSpecialFive>(kind, five);
+    return (kind->kindMarks & mark) != 0;
+}
+}  // namespace
+
+bool isPlain(const VynGamePiece& gp) { return marked(gp.pd, plain); }
+bool isLineKind(const VynPieceDefinition* kind) { return marked(kind, line); }
+bool isBombKind(const VynPieceDefinition* kind) { return marked(kind, bomb); }
+bool isFiveKind(const VynPieceDefinition* kind) { return marked(kind, five); }
 
 std::shared_ptr<VynGamePiece> recordOf(VynGamePiece& gp) {
     if (!gp.master || gp.master->piece() != &gp) return nullptr;

@@ -46,7 +46,10 @@ bool becomeSpecial(VynGamePiece& gp, VynPieceDefinition& kind, const int* newSlo
 
 // A piece of the plain coloured kind, or of a kind derived from it.
 bool isPlain(const VynGamePiece& gp);
+// Kinds of the pieces a merge pairs (false for none); each kind is asked once a play.
 bool isLineKind(const VynPieceDefinition* kind);
+bool isBombKind(const VynPieceDefinition* kind);
+bool isFiveKind(const VynPieceDefinition* kind);
 // The shared record of a piece on the board, which routines hold across their waits (gravity may
 // move the piece, a refill may replace it in its cell); null when no cell holds it.
 std::shared_ptr<VynGamePiece> recordOf(VynGamePiece& gp);

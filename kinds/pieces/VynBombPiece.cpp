@@ -25,7 +25,7 @@ bool VynBombPiece::powerMerge(const std::vector<VynBoard*>&, VynGamePiece& targe
         if (!isACheck) doPowerMergeX(arrayRef, 1, target, refPiece);
         return true;
     }
-    if (!dynamic_cast<VynBombPiece*>(target.pd)) return false;
+    if (!isBombKind(target.pd)) return false;
     if (!isACheck) {
         auto targetRecord = recordOf(target), refRecord = recordOf(refPiece);
         if (!targetRecord || !refRecord) return false;

@@ -13,6 +13,7 @@ public:
     bool performPower(ArrayRef arrayRef) override;
     bool powerMerge(const std::vector<VynBoard*>& chain, VynGamePiece& target, VynGamePiece& refPiece,
                     ArrayRef arrayRef, bool isACheck) override;
+    bool mergesPowers() const override { return true; }
 
     // Every cell at distance `radius` goes 0.1 s later; the cell itself is left.
     void doBombPower(ArrayRef arrayRef, int radius);

@@ -11,6 +11,7 @@ public:
     // With another line piece: the cross at `arrayRef`, the cell of the later piece of the pair.
     bool powerMerge(const std::vector<VynBoard*>& chain, VynGamePiece& target, VynGamePiece& refPiece,
                     ArrayRef arrayRef, bool isACheck) override;
+    bool mergesPowers() const override { return true; }
 
     void doHorizontalPower(ArrayRef arrayRef);
     // The row and the column through the cell (every line through it on a hexagon board).

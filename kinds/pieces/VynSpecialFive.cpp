@@ -56,8 +56,7 @@ bool VynSpecialFive::powerMerge(const std::vector<VynBoard*>& chain, VynGamePiec
             startRoutine(specialFiveColored(std::move(five), target.slotNum, 2, true));
         return true;
     }
-    const bool line = isLineKind(target.pd), bomb = dynamic_cast<VynBombPiece*>(target.pd) != nullptr,
-               five = dynamic_cast<VynSpecialFive*>(target.pd) != nullptr;
+    const bool line = isLineKind(target.pd), bomb = isBombKind(target.pd), five = isFiveKind(target.pd);
     if (!line && !bomb && !five) return false;
     if (!isACheck) {
         auto targetRecord = recordOf(target), refRecord = recordOf(refPiece);

@@ -17,6 +17,7 @@ public:
     bool performPower(ArrayRef arrayRef) override;
     bool powerMerge(const std::vector<VynBoard*>& chain, VynGamePiece& target, VynGamePiece& refPiece,
                     ArrayRef arrayRef, bool isACheck) override;
+    bool mergesPowers() const override { return true; }
 
     // The five is marked now and leaves after `delay`; 0.01 s after that every plain piece of colour
     // `slotNum` goes. `visuals`: its sound and effect.

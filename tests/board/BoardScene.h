@@ -59,6 +59,7 @@ public:
         if (!isACheck) ++merges;
         return true;
     }
+    bool mergesPowers() const override { return true; }
 };
 
 // Everything a test needs from one level: the scene objects, the kinds and the pointer.

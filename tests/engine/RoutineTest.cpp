@@ -116,6 +116,30 @@ TEST_F(RoutineTest, StopByNameEndsOnlyThatRoutine) {
     EXPECT_EQ(engine.routines().routineCount(), 0u);
 }
 
+// A name is looked up on its own component only, among routines that come and go.
+TEST_F(RoutineTest, ANameStopsItsRoutinesOnItsOwnComponentAfterOthersHaveEnded) {
+    auto* r = make("r");
+    auto* other = make("other");
+    int mine = 0, theirs = 0, unnamed = 0;
+    for (int i = 0; i < 20; ++i) r->startRoutine(r->waits("fall", {0.01}));  // end after one frame
+    r->startRoutine(r->forever(&unnamed));
+    r->startRoutine("x", r->waits("short", {0.01}));
+    backend.step(2);  // the short "x" has ended
+    EXPECT_FALSE(r->isRoutineRunning("x"));
+    r->startRoutine("x", r->forever(&mine));
+    r->startRoutine("x", r->forever(&mine));
+    other->startRoutine("x", other->forever(&theirs));
+    EXPECT_TRUE(r->isRoutineRunning("x"));
+    r->stopRoutine("x");
+    EXPECT_FALSE(r->isRoutineRunning("x"));
+    EXPECT_TRUE(other->isRoutineRunning("x"));
+    backend.step(3);
+    EXPECT_EQ(mine, 2);
+    EXPECT_EQ(theirs, 4);
+    EXPECT_EQ(unnamed, 6);
+    EXPECT_EQ(engine.routines().routineCount(), 2u);
+}
+
 TEST_F(RoutineTest, FixedStepsComeFiftyTimesAGameSecond) {
     auto* r = make();
     int steps = 0;

@@ -207,6 +207,51 @@ TEST_F(SceneTest, PointerIsRoutedToCollidersThroughTheRolledCamera) {
     EXPECT_FALSE(engine.input().pointerHeld());
 }
 
+// The hit test places each box from its parents' turn, scale and place: a box turned a quarter by
+// its parent covers the turned area only; the nearest of two boxes wins, its depth scaled with it;
+// a box under a hidden parent takes nothing.
+TEST_F(SceneTest, AHitFindsTheNearestBoxThroughTurnedAndScaledParents) {
+    auto* cam = scene().createObject("Camera")->addComponent<Camera>();
+    cam->orthographicSize = 5;
+    auto* turned = scene().createObject("turned");
+    turned->transform().localEuler.z = 90;
+    turned->transform().localScale = {2, 2, 1};
+    auto* tall = scene().createObject("tall", &turned->transform());
+    tall->transform().localPosition = {1, 0, 0};  // at (0, 2) in the world, 1 wide and 2 high there
+    tall->addComponent<BoxCollider>()->size = {1, 0.5f};
+    auto* deep = scene().createObject("deep");
+    deep->transform().localPosition = {3, -2, 0};
+    deep->transform().localScale = {1, 1, 4};
+    deep->addComponent<BoxCollider>()->depth = 0.5f;  // 2 behind once scaled
+    auto* front = scene().createObject("front");
+    front->transform().localPosition = {3, -2, 1};
+    front->addComponent<BoxCollider>();
+    auto* hidden = scene().createObject("hidden");
+    auto* underHidden = scene().createObject("underHidden", &hidden->transform());
+    underHidden->transform().localPosition = {-3, -3, 0};
+    underHidden->addComponent<BoxCollider>();
+    hidden->setActive(false);
+    backend.step();
+
+    const struct {
+        Vec3 at;
+        const char* hit;  // null: nothing
+    } cases[] = {{{0.4f, 2.9f, 0}, "tall"}, {{0, 1.2f, 0}, "tall"}, {{0.9f, 2, 0}, nullptr}, {{0, 3.4f, 0}, nullptr},
+                 {{3.2f, -2.3f, 0}, "front"}, {{-3, -3, 0}, nullptr}};
+    std::vector<Vec2> points;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        points.push_back(cam->worldToScreen(c.at));
+        const GameObject* got = Input::hit(engine, points.back());
+        EXPECT_EQ(got ? got->name() : "nothing", c.hit ? c.hit : "nothing");
+    }
+    // All the points in one pass find the same.
+    const std::vector<GameObject*> each = Input::hitEach(engine, points);
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(each[i], Input::hit(engine, points[i])) << i;
+    front->transform().localPosition.z = 3;  // now behind the deep box's scaled depth of 2
+    EXPECT_EQ(Input::hit(engine, cam->worldToScreen({3.2f, -2.3f, 0}))->name(), "deep");
+}
+
 TEST_F(SceneTest, SceneLoadsReplaceTheActiveSceneAndKeepMarkedObjects) {
     int built = 0;
     engine.scenes().add("Start", 0, [&](Scene& s) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Sprites.h"
 #include "engine/Ui.h"
 #include "engine/Input.h"
@@ -296,6 +298,46 @@ TEST_F(SdlRenderTest, SpritesRepaintOnlyWhenTheLibraryChanges) {
         EXPECT_EQ(paints, 2);
         EXPECT_EQ(software.pixel(100, 100), red);
     }
+}
+
+// What a scene alone showed is let go with the next scene's first picture, not kept through its
+// first draws; a picture both show stays and is not painted again.
+TEST(SdlRenderCache, ASceneThatEndsLetsGoOfThePicturesOnlyItShowed) {
+    useDummyDrivers();
+    Engine eng;
+    std::map<std::string, int> paints;
+    for (const char* name : {"shared", "first only", "second only"})
+        eng.sprites().add(name, [&paints, name](Bitmap& bm) {
+            ++paints[name];
+            std::fill(bm.pixels.begin(), bm.pixels.end(), 0xFF0000FF);
+        });
+    const auto showing = [](std::vector<const char*> sprites) {
+        return [sprites](Scene& scene) {
+            scene.createObject("Camera")->addComponent<Camera>()->orthographicSize = 5;
+            float x = -3;
+            for (const char* name : sprites) {
+                auto* o = scene.createObject(name);
+                o->transform().localPosition = {x += 2, 0, 0};
+                o->addComponent<SpriteRenderer>()->sprite = name;
+            }
+        };
+    };
+    eng.scenes().add("First", 1, showing({"shared", "first only"}));
+    eng.scenes().add("Second", 2, showing({"shared", "second only"}));
+    SoftwareTarget software(side);
+    ASSERT_NE(software.target, nullptr);
+    eng.setScreenSize(side, side);
+    Renderer renderer(software.target);
+    eng.scenes().load("First");
+    eng.frame(1.0 / 60);
+    renderer.draw(eng);
+    EXPECT_EQ(renderer.kept().pictures, 2u);
+    eng.scenes().load("Second");
+    eng.frame(1.0 / 60);
+    renderer.draw(eng);
+    EXPECT_EQ(renderer.kept().pictures, 2u) << "the first scene's own picture is gone";
+    EXPECT_EQ(paints["shared"], 1);
+    EXPECT_EQ(paints["second only"], 1);
 }
 
 // A frame that looks like the one painted last is not painted again; any change of what shows,

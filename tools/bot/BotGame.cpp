@@ -1,7 +1,10 @@
 #include "tools/bot/BotGame.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "board/VynBoard.h"
 #include "board/VynGameManager.h"
@@ -33,13 +36,19 @@ engine::Vec3 pressPoint(const VynBoard& cell) {
 }
 
 // A finger reaches a cell only where the screen shows its piece and no part of the level screen
-// lies over it: outside the view while the camera turns.
-bool reachable(engine::Engine& engine, const VynBoard& cell) {
+// lies over it: outside the view while the camera turns. The first of `cells` it does not reach, or
+// none; all are looked up in one pass over the scene.
+const VynBoard* firstOutOfReach(engine::Engine& engine, std::span<VynBoard* const> cells) {
     const engine::Camera* camera = engine.mainCamera();
-    if (!camera) return true;
-    const engine::GameObject* hit = engine::Input::hit(engine, camera->worldToScreen(pressPoint(cell)));
-    const auto* tracker = hit ? hit->getComponent<VynPieceTracker>() : nullptr;
-    return tracker && tracker->x() == cell.x() && tracker->y() == cell.y();
+    if (!camera) return nullptr;
+    std::vector<engine::Vec2> points;
+    for (const VynBoard* cell : cells) points.push_back(camera->worldToScreen(pressPoint(*cell)));
+    const std::vector<engine::GameObject*> hits = engine::Input::hitEach(engine, points);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const auto* tracker = hits[i] ? hits[i]->getComponent<VynPieceTracker>() : nullptr;
+        if (!tracker || tracker->x() != cells[i]->x() || tracker->y() != cells[i]->y()) return cells[i];
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -70,6 +79,7 @@ PlayResult playRunningLevel(engine::Engine& engine, engine::HeadlessBackend& bac
     UIManager* ui = gm ? gm->ui : nullptr;
     if (!gm || !wc || !ui) return result;
 
+    ChainFinder finder(*gm);
     const double start = engine.clock().time();
     bool endSeen = false, reachChecked = false;
     double restedSince = -1;
@@ -103,26 +113,22 @@ PlayResult playRunningLevel(engine::Engine& engine, engine::HeadlessBackend& bac
         }
         if (options.checkReach && !reachChecked) {
             reachChecked = true;
-            gm->forEachCell([&](const VynBoard& cell) {
-                if (cell.isFilled() && cell.isLegalSwipe() && !reachable(engine, cell)) ++result.unreachable;
+            gm->forEachCell([&](VynBoard& cell) {
+                VynBoard* const one[] = {&cell};
+                if (cell.isFilled() && cell.isLegalSwipe() && firstOutOfReach(engine, one)) ++result.unreachable;
             });
         }
-        std::vector<Chain> chains = ChainFinder(*gm).find();
         // The policy's choice, unless a cell of it is out of reach: then every chain through that cell
         // goes, and the policy chooses again.
-        const Chain* chosen = nullptr;
-        while (!chains.empty() && !chosen) {
-            const Chain& candidate = chains[policy.choose(*gm, chains, choices)];
-            const auto out = std::find_if(candidate.cells.begin(), candidate.cells.end(),
-                                          [&](const VynBoard* c) { return !reachable(engine, *c); });
-            if (out == candidate.cells.end()) {
-                chosen = &candidate;
+        std::vector<const VynBoard*> outOfReach;
+        std::optional<Chain> chosen;
+        while (auto candidate = policy.choose(*gm, finder, outOfReach, choices)) {
+            const VynBoard* out = firstOutOfReach(engine, candidate->cells);
+            if (!out) {
+                chosen = std::move(candidate);
                 break;
             }
-            const VynBoard* unreachable = *out;
-            std::erase_if(chains, [&](const Chain& c) {
-                return std::find(c.cells.begin(), c.cells.end(), unreachable) != c.cells.end();
-            });
+            outOfReach.push_back(out);
         }
         if (!chosen) {  // the reshuffle comes, or the board is out of reach for now
             engine.frame(options.frameSeconds);

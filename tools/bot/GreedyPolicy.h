@@ -7,7 +7,9 @@ namespace tools::bot {
 class GreedyPolicy : public Policy {
 public:
     std::string_view name() const override { return "greedy"; }
-    size_t choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) override;
+
+protected:
+    double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
 };
 
 }  // namespace tools::bot

@@ -28,13 +28,6 @@ constexpr double goalHit = 4, wantedPiece = 3, specialFired = 6, specialMadeValu
                  mergeValue = 25, underTreasure = 5;
 }  // namespace
 
-size_t PlannerPolicy::choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) {
-    read(gm);
-    hitBy_.assign(board_.hit.size(), 0);
-    chainNumber_ = 0;
-    return best(chains, rng, [&](const Chain& c) { return value(gm, c); });
-}
-
 int PlannerPolicy::Board::index(const VynBoard& cell) const { return cell.x() * height + cell.y(); }
 
 void PlannerPolicy::read(const VynGameManager& gm) {
@@ -44,17 +37,41 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     board_.hit.assign(cells, 0);
     board_.underTreasure.assign(cells, 0);
     board_.power.assign(cells, 0);
-    board_.neighbours.assign(cells, {});
     board_.want.fill(0);
     board_.anyHit = false;
+    path_ = {};
+    path_.touching.assign(cells, 0);
+    // A level has a few kinds: each is asked once a decision, not once per cell.
+    std::vector<std::pair<const VynPanelDefinition*, double>> hitByKind;
+    std::vector<std::pair<const VynPieceDefinition*, bool>> powerByKind;
     gm.forEachCell([&](const VynBoard& cell) {
         const size_t i = static_cast<size_t>(board_.index(cell));
-        board_.hit[i] = hitValue(gm, cell);
+        if (const VynPanelDefinition* panel = cell.panel ? cell.panel->pnd : nullptr) {
+            auto known = std::find_if(hitByKind.begin(), hitByKind.end(), [&](const auto& k) { return k.first == panel; });
+            if (known == hitByKind.end()) known = hitByKind.insert(known, {panel, hitValue(wc, *panel)});
+            board_.hit[i] = known->second;
+        }
         board_.anyHit = board_.anyHit || board_.hit[i] != 0;
-        board_.power[i] = cell.pd() && !dynamic_cast<const VynNormalPiece*>(cell.pd()) &&
-                          !dynamic_cast<const VynTreasurePiece*>(cell.pd());
-        for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1)) board_.neighbours[i].push_back(board_.index(*n));
+        if (const VynPieceDefinition* piece = cell.pd()) {
+            auto known = std::find_if(powerByKind.begin(), powerByKind.end(), [&](const auto& k) { return k.first == piece; });
+            if (known == powerByKind.end())
+                known = powerByKind.insert(known, {piece, !dynamic_cast<const VynNormalPiece*>(piece) &&
+                                                              !dynamic_cast<const VynTreasurePiece*>(piece)});
+            board_.power[i] = known->second;
+        }
     });
+    // Only the cells worth a hit are kept near each cell, itself first.
+    board_.hitsNear.clear();
+    board_.hitsNearRun.assign(cells, {0, 0});
+    if (board_.anyHit)
+        gm.forEachCell([&](const VynBoard& cell) {
+            const int i = board_.index(cell);
+            const size_t begin = board_.hitsNear.size();
+            if (board_.hit[static_cast<size_t>(i)] != 0) board_.hitsNear.push_back(i);
+            for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1))
+                if (board_.hit[static_cast<size_t>(board_.index(*n))] != 0) board_.hitsNear.push_back(board_.index(*n));
+            board_.hitsNearRun[static_cast<size_t>(i)] = {begin, board_.hitsNear.size()};
+        });
     if (!wc) return;
     if (wc->getTypesGame)
         for (size_t c = 0; c < board_.want.size() && c < wc->numToGet.size(); ++c)
@@ -76,21 +93,20 @@ void PlannerPolicy::read(const VynGameManager& gm) {
     }
 }
 
-int PlannerPolicy::specialMade(const VynGameManager& gm, const Chain& chain) {
-    const int m = gm.minSwipeMatch, length = static_cast<int>(chain.cells.size());
-    if (chain.merge || length < m + 2) return -1;
+int PlannerPolicy::specialMade(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) {
+    const int m = gm.minSwipeMatch, length = static_cast<int>(cells.size());
+    if (merge || length < m + 2) return -1;
     if (length >= m + 6) return 4;
     if (length >= m + 4) return 3;
     if (length == m + 3) return 2;
-    const VynBoard& last = *chain.cells.back();
-    const VynBoard& before = *chain.cells[chain.cells.size() - 2];
+    const VynBoard& last = *cells.back();
+    const VynBoard& before = *cells[cells.size() - 2];
     return last.x() == before.x() ? 1 : 0;
 }
 
-double PlannerPolicy::hitValue(const VynGameManager& gm, const VynBoard& cell) {
-    const VynWinningConditions* wc = gm.wc;
-    if (!wc || !cell.panel || !cell.panel->pnd) return 0;
-    const VynPanelDefinition* k = cell.panel->pnd;
+double PlannerPolicy::hitValue(const VynWinningConditions* wc, const VynPanelDefinition& panel) {
+    if (!wc) return 0;
+    const VynPanelDefinition* k = &panel;
     const bool wanted = (wc->clearShaded && dynamic_cast<const VynShadedPanel*>(k)) ||
                         (wc->clearRock && dynamic_cast<const VynRockPanel*>(k)) ||
                         (wc->clearIce && dynamic_cast<const VynFrostPanel*>(k)) ||
@@ -99,44 +115,48 @@ double PlannerPolicy::hitValue(const VynGameManager& gm, const VynBoard& cell) {
     return wanted ? goalHit : 0;
 }
 
-double PlannerPolicy::value(const VynGameManager& gm, const Chain& chain) {
+double PlannerPolicy::value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) {
     const VynWinningConditions* wc = gm.wc;
-    const double length = static_cast<double>(chain.cells.size());
+    const double length = static_cast<double>(cells.size());
     double v = length + 0.15 * length * length;
-    if (chain.merge) v += mergeValue;
-    const int made = specialMade(gm, chain);
+    if (merge) v += mergeValue;
+    const int made = specialMade(gm, cells, merge);
     if (made >= 0) {
         v += specialMadeValue;
         if (wc && wc->boomTarget && static_cast<size_t>(made) < wc->boomToGet.size() &&
             static_cast<size_t>(made) < wc->numBoom.size() && wc->boomToGet[made] > wc->numBoom[made])
             v += wantedSpecial;
     }
-    std::array<int, 9> want = board_.want;
-    for (const VynBoard* cell : chain.cells) {
-        const int i = board_.index(*cell);
-        if (board_.power[static_cast<size_t>(i)]) v += specialFired;
-        v += board_.underTreasure[static_cast<size_t>(i)];
-        const VynGamePiece* p = cell->piece();
-        if (p && p->slotNum >= 0 && p->slotNum < 9 && want[static_cast<size_t>(p->slotNum)] > 0) {
-            --want[static_cast<size_t>(p->slotNum)];
-            v += wantedPiece;
-        }
+    // Every other worth is a whole number, kept up to date as the path grows and shrinks.
+    return v + path_.cells + path_.hits;
+}
+
+void PlannerPolicy::chainGrown(const VynGameManager&, const VynBoard& cell) { step(cell, +1); }
+
+void PlannerPolicy::chainShrunk(const VynGameManager&, const VynBoard& cell) { step(cell, -1); }
+
+// A cell joins (+1) or leaves (−1) the path: its special fired, the treasures it lets down, its
+// piece while its colour is still wanted, and the hits on its panel and on every neighbour's (the
+// splash), each cell hit once however many chained cells touch it.
+void PlannerPolicy::step(const VynBoard& cell, int change) {
+    const size_t i = static_cast<size_t>(board_.index(cell));
+    const double sign = change;
+    if (board_.power[i]) path_.cells += sign * specialFired;
+    path_.cells += sign * board_.underTreasure[i];
+    const VynGamePiece* p = cell.piece();
+    if (p && p->slotNum >= 0 && p->slotNum < 9) {
+        const size_t colour = static_cast<size_t>(p->slotNum);
+        if (change < 0) --path_.ofColour[colour];
+        if (path_.ofColour[colour] < board_.want[colour]) path_.cells += sign * wantedPiece;
+        if (change > 0) ++path_.ofColour[colour];
     }
-    // Hits: the chained cells' own panels and every neighbour once (the splash), added in the order
-    // the chain reaches them.
-    if (!board_.anyHit) return v;
-    const uint32_t number = ++chainNumber_;
-    const auto hit = [&](int i) {
-        if (hitBy_[static_cast<size_t>(i)] == number) return;
-        hitBy_[static_cast<size_t>(i)] = number;
-        v += board_.hit[static_cast<size_t>(i)];
-    };
-    for (const VynBoard* cell : chain.cells) {
-        const int i = board_.index(*cell);
-        hit(i);
-        for (int n : board_.neighbours[static_cast<size_t>(i)]) hit(n);
+    if (!board_.anyHit) return;
+    for (size_t k = board_.hitsNearRun[i].first; k < board_.hitsNearRun[i].second; ++k) {
+        const size_t j = static_cast<size_t>(board_.hitsNear[k]);
+        const int before = path_.touching[j];
+        path_.touching[j] += change;
+        if ((before == 0) != (path_.touching[j] == 0)) path_.hits += sign * board_.hit[j];
     }
-    return v;
 }
 
 }  // namespace tools::bot

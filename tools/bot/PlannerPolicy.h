@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
-#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tools/bot/Policy.h"
 
 class VynBoard;
+class VynPanelDefinition;
+class VynWinningConditions;
 
 namespace tools::bot {
 
@@ -15,7 +17,12 @@ namespace tools::bot {
 class PlannerPolicy : public Policy {
 public:
     std::string_view name() const override { return "planner"; }
-    size_t choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) override;
+
+protected:
+    void read(const VynGameManager& gm) override;
+    void chainGrown(const VynGameManager& gm, const VynBoard& cell) override;
+    void chainShrunk(const VynGameManager& gm, const VynBoard& cell) override;
+    double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
 
 private:
     // What one decision reads of the board, per cell (index x · height + y), asked once rather than
@@ -25,21 +32,29 @@ private:
         std::vector<double> hit;         // worth of one hit on the cell's panel for a clear goal
         std::vector<double> underTreasure; // worth of emptying the cell: treasures it lets come down
         std::vector<char> power;         // the cell holds a special that a chain sets off
-        std::vector<std::vector<int>> neighbours;
+        // By cell: it and its neighbours (the splash of a chained piece) that are worth a hit, as
+        // a run [first, second) of one list.
+        std::vector<int> hitsNear;
+        std::vector<std::pair<size_t, size_t>> hitsNearRun;
         std::array<int, 9> want{};       // pieces still wanted per colour
         bool anyHit = false;
         int index(const VynBoard& cell) const;
     };
-    void read(const VynGameManager& gm);
-    double value(const VynGameManager& gm, const Chain& chain);
     // The special kind a chain of this length leaves (index as the level's special targets), or −1.
-    static int specialMade(const VynGameManager& gm, const Chain& chain);
-    static double hitValue(const VynGameManager& gm, const VynBoard& cell);
+    static int specialMade(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge);
+    // Worth of one hit on a panel of this kind for the level's clear goals.
+    static double hitValue(const VynWinningConditions* wc, const VynPanelDefinition& panel);
 
     Board board_;
-    // A cell is hit once per chain: it carries the number of the last chain that hit it.
-    std::vector<uint32_t> hitBy_;
-    uint32_t chainNumber_ = 0;
+    void step(const VynBoard& cell, int change);
+    // The path the finder lists chains from, as far as its worth goes.
+    struct Path {
+        double cells = 0;                 // specials fired, treasures let down, wanted pieces
+        double hits = 0;
+        std::array<int, 9> ofColour{};    // its pieces per colour
+        std::vector<int> touching;        // by cell: path cells that are it or next to it
+    };
+    Path path_;
 };
 
 }  // namespace tools::bot

@@ -1,13 +1,16 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/bot/ChainFinder.h"
 
+class VynBoard;
 class VynGameManager;
 
 namespace tools::bot {
@@ -18,26 +21,19 @@ class Policy {
 public:
     virtual ~Policy() = default;
     virtual std::string_view name() const = 0;
-    // Index into `chains`, which is not empty.
-    virtual size_t choose(const VynGameManager& gm, const std::vector<Chain>& chains, std::mt19937_64& rng) = 0;
+    // The chain of highest value among those `finder` lists now, leaving out every chain through a
+    // cell of `avoid`; ties drawn uniformly in listing order. None when no chain is left.
+    std::optional<Chain> choose(const VynGameManager& gm, ChainFinder& finder, std::span<const VynBoard* const> avoid,
+                                std::mt19937_64& rng);
 
 protected:
-    // The index of the highest value, ties drawn uniformly.
-    template <class Value>
-    static size_t best(const std::vector<Chain>& chains, std::mt19937_64& rng, Value value) {
-        double top = 0;
-        std::vector<size_t> tied;
-        for (size_t i = 0; i < chains.size(); ++i) {
-            const double v = value(chains[i]);
-            if (tied.empty() || v > top + 1e-9) {
-                top = v;
-                tied.assign(1, i);
-            } else if (v > top - 1e-9) {
-                tied.push_back(i);
-            }
-        }
-        return tied[std::uniform_int_distribution<size_t>(0, tied.size() - 1)(rng)];
-    }
+    // What the values of one decision read of the board, asked before its first chain.
+    virtual void read(const VynGameManager&) {}
+    // The chains are listed from one path: a cell joins its end or leaves it, as ChainSink tells.
+    virtual void chainGrown(const VynGameManager&, const VynBoard&) {}
+    virtual void chainShrunk(const VynGameManager&, const VynBoard&) {}
+    // The value of a chain of the path as it stands (`cells`), or of it and one merging cell more.
+    virtual double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) = 0;
 };
 
 // "greedy" or "planner"; null for another name.

@@ -1,97 +1,260 @@
 #!/usr/bin/env python3
-"""Plays the game client in an X display with real drags, as a player's mouse would, and prints its
-memory as it goes: the window is read from the screen (xwd), the pieces found by their colours,
-and a chain of three drawn through neighbours of one colour with xdotool; on a screen with no board
-(a menu), the buttons a player would press next are clicked in turn.
+"""Plays the game client in an X display as a player does, level after level through the menus,
+with real input (xdotool: clicks, and chains dragged through the pieces), and prints its memory as
+it goes. The game tells what it shows through CHAINFALL_SHOWN_STATE (the scene, the buttons a tap
+reaches, the board and its pieces); every press is a real pointer event on the window.
 
     DISPLAY=:77 tools/measure/drag_play.py SECONDS [SAMPLE_SECONDS] -- PROGRAM ARGS...
 
-Prints `t=… rss_mib=… hwm_mib=… drags=… clicks=…` every SAMPLE_SECONDS (10), then the lowest,
-highest and last figures after the first level. Needs xdotool and xwd (x11-apps)."""
+The player plays each level to its end by the longest chains it finds, up to eight; after a win
+it goes on to the next level, and now and then home, to the world map and into the shop and back;
+after a loss it retries, or goes home, and skips a level lost three times running. Prints
+`t=… rss_mib=… hwm_mib=… scene=… levels=… drags=… clicks=…` and the game's own account of what it
+holds (heap in use and freed but kept; textures of pictures and texts, count/MiB; fonts open; sound
+effects and music tracks; log lines) every SAMPLE_SECONDS (10), the scenes and their buttons as
+they come on stderr, and at the end the first, lowest, highest and last figures after the first
+level ended. Needs xdotool."""
+import json
+import math
 import os
 import random
 import signal
-import struct
 import subprocess
 import sys
+import tempfile
 import time
 
-# The middle colour of each plain piece (content/ArtPieces.cpp, palette()).
-PALETTE = [(232, 56, 66), (48, 118, 240), (58, 188, 80), (250, 204, 42), (150, 82, 224),
-           (250, 134, 34), (36, 200, 222), (246, 104, 182), (226, 230, 240)]
-STEP = 5
-
-
-def screen():
-    raw = subprocess.run(['xwd', '-root', '-silent'], capture_output=True, check=True).stdout
-    h = struct.unpack('>25I', raw[:100])
-    header, width, height, bpp, line, ncolors = h[0], h[4], h[5], h[11], h[12], h[19]
-    if h[3] != 24 or bpp not in (24, 32):
-        raise SystemExit('drag_play: wants a 24-bit screen (Xvfb -screen 0 WxHx24)')
-    return raw[header + ncolors * 12:], width, height, line, bpp // 8
-
-
-def pieces(pixels, width, height, line, size):
-    """Centres and colours of the pieces on screen, and the cell pitch."""
-    cls = {}
-    for y in range(0, height, STEP):
-        row = y * line
-        for x in range(0, width, STEP):
-            b, g, r = pixels[row + size * x], pixels[row + size * x + 1], pixels[row + size * x + 2]
-            for k, (pr, pg, pb) in enumerate(PALETTE):
-                if abs(r - pr) < 18 and abs(g - pg) < 18 and abs(b - pb) < 18:
-                    cls[(x, y)] = k
-                    break
-    seen, blobs = set(), []
-    for start, k in cls.items():
-        if start in seen:
-            continue
-        stack, points = [start], []
-        seen.add(start)
-        while stack:
-            p = stack.pop()
-            points.append(p)
-            for d in ((STEP, 0), (-STEP, 0), (0, STEP), (0, -STEP)):
-                q = (p[0] + d[0], p[1] + d[1])
-                if q not in seen and cls.get(q) == k:
-                    seen.add(q)
-                    stack.append(q)
-        if len(points) >= 4:
-            blobs.append((sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points), k))
-    if len(blobs) < 9:
-        return [], 0
-    near = sorted(min(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5 for b in blobs if b is not a) for a in blobs)
-    return blobs, near[len(near) // 2]
-
-
-def chain(blobs, pitch):
-    """Three pieces of one colour, each beside the one before: by a side if the board has such a
-    chain, else corner to corner (which boards of nine neighbours take)."""
-    random.shuffle(blobs)
-    for reach in (1.3, 1.6):
-        def neighbours(a):
-            return [b for b in blobs if b is not a and b[2] == a[2] and
-                    ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5 < reach * pitch]
-        for a in blobs:
-            for b in neighbours(a):
-                for c in neighbours(b):
-                    if c is not a:
-                        return [a, b, c]
-    return None
+# After a won level: what a player presses next, and how often.
+AFTER_WIN = [('Next Button', 6), ('Win Home Button', 1)]
+AFTER_LOSS = [('Retry Button', 3), ('Lose Home Button', 1)]
+# Never pressed: they spend the player's coins or leave the game.
+AVOID = ('Buy', 'Coins', 'Yes', 'Quit', 'Close Game', 'Skip', 'Policy', 'Rate', 'Link', 'Share')
 
 
 def xdo(*args):
     subprocess.run(['xdotool', *map(str, args)], check=False)
 
 
-def drag(points):
-    xdo('mousemove', int(points[0][0]), int(points[0][1]))
-    xdo('mousedown', 1)
-    for (ax, ay, _), (bx, by, _) in zip(points, points[1:]):
-        for s in range(1, 9):
-            xdo('mousemove', int(ax + (bx - ax) * s / 8), int(ay + (by - ay) * s / 8))
-            time.sleep(0.01)
-    xdo('mouseup', 1)
+class Window:
+    """Where the game's window lies on the X screen."""
+
+    def __init__(self, pid):
+        self.x = self.y = None
+        self.pid = pid
+
+    def find(self):
+        found = subprocess.run(['xdotool', 'search', '--pid', str(self.pid)], capture_output=True, text=True).stdout.split()
+        for wid in found:
+            geometry = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', wid], capture_output=True, text=True).stdout
+            fields = dict(l.split('=', 1) for l in geometry.split() if '=' in l)
+            if int(fields.get('WIDTH', 1)) > 1:
+                self.x, self.y = int(fields['X']), int(fields['Y'])
+                return True
+        return False
+
+    def click(self, x, y):
+        xdo('mousemove', int(self.x + x), int(self.y + y))
+        time.sleep(0.05)
+        xdo('click', 1)
+
+    def drag(self, points):
+        xdo('mousemove', int(self.x + points[0][0]), int(self.y + points[0][1]))
+        xdo('mousedown', 1)
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            for s in range(1, 9):
+                xdo('mousemove', int(self.x + ax + (bx - ax) * s / 8), int(self.y + ay + (by - ay) * s / 8))
+                time.sleep(0.01)
+        xdo('mouseup', 1)
+
+
+def read_state(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def settled_state(path, quiet=0.5, longest=5.0):
+    """The shown state once it has stayed the same for `quiet` seconds (or the last after `longest`)."""
+    def shown(state):
+        return {k: v for k, v in state.items() if k != 'memory'} if state else state
+    end = time.time() + longest
+    last = read_state(path)
+    since = time.time()
+    while time.time() < end:
+        time.sleep(0.1)
+        now = read_state(path)
+        if shown(now) != shown(last):
+            last, since = now, time.time()
+        elif time.time() - since >= quiet:
+            break
+    return last
+
+
+def chain(board):
+    """Three to eight pieces of one colour, each beside the one before: by a side where the board has
+    such a chain, else corner to corner (which boards of eight neighbours take)."""
+    cells = [c for c in board['cells'] if c['colour'] is not None]
+    if len(cells) < 3:
+        return None
+    pitch = sorted(min(math.dist(a['canvas'], b['canvas']) for b in cells if b is not a) for a in cells)[len(cells) // 2]
+    random.shuffle(cells)
+    want = random.randint(4, 8)
+    for reach in (1.3, 1.6):
+        def neighbours(a, taken):
+            return [b for b in cells if b['colour'] == a['colour'] and id(b) not in taken and
+                    math.dist(a['canvas'], b['canvas']) < reach * pitch]
+        best = None
+        for a in cells:
+            path, taken = [a], {id(a)}
+            while len(path) < want:
+                nxt = neighbours(path[-1], taken)
+                if not nxt:
+                    break
+                path.append(random.choice(nxt))
+                taken.add(id(path[-1]))
+            if len(path) >= 3 and (best is None or len(path) > len(best)):
+                best = path
+                if len(best) >= want:
+                    break
+        if best:
+            return [c['canvas'] for c in best]
+    return None
+
+
+def weighted(choices, shown):
+    names = {b['name'] for b in shown}
+    present = [(n, w) for n, w in choices if n in names]
+    if not present:
+        return None
+    return random.choices([n for n, _ in present], [w for _, w in present])[0]
+
+
+class Player:
+    def __init__(self, window):
+        self.window = window
+        self.drags = self.clicks = self.levels = self.losses = 0
+        self.route = []  # what closes the panel just opened: the first of them shown is pressed next
+        self.last_scene = None
+        self.shown, self.unchanged = None, 0
+
+    def press(self, shown, name):
+        for b in shown:
+            if b['name'] == name:
+                x, y, w, h = b['box']
+                self.window.click(x + w / 2, y + h / 2)
+                self.clicks += 1
+                return True
+        return False
+
+    def step(self, state):
+        scene = state['scene']['name']
+        buttons = state['buttons']
+        names = [b['name'] for b in buttons]
+        shown = (scene, names, state.get('gameState'), state.get('moves'))
+        self.unchanged = self.unchanged + 1 if shown == self.shown else 0
+        self.shown = shown
+        if self.unchanged >= 20:
+            # Nothing this player knows moves the game on: any button that spends or leaves nothing.
+            free = [n for n in names if not any(a in n for a in ('Buy', 'Yes', 'Quit', 'Close Game'))]
+            print(f'drag_play: stuck on {scene} ({", ".join(names)}); pressing at random', file=sys.stderr, flush=True)
+            self.unchanged = 0
+            if free:
+                self.press(buttons, random.choice(free))
+                return
+        if (scene, names) != self.last_scene:
+            print(f'scene {scene}: {", ".join(names)}', file=sys.stderr, flush=True)
+            self.last_scene = (scene, names)
+        if 'board' in state and state.get('gameState') == 1:
+            if state.get('settled') and state.get('canMove'):
+                points = chain(state['board'])
+                if points:
+                    self.window.drag(points)
+                    self.drags += 1
+                    time.sleep(0.4)
+                    return
+        route, self.route = self.route, []
+        for name in route:
+            if self.press(buttons, name):
+                return
+        if 'Next Button' in names or 'Retry Button' in names:
+            won = 'Next Button' in names
+            self.losses = 0 if won else self.losses + 1
+            # A level lost three times running is skipped, as a stuck player does, when the game offers it.
+            if self.losses > 2 and self.press(buttons, 'Skip Level Button'):
+                self.losses = 0
+                return
+            choice = weighted(AFTER_WIN if won else AFTER_LOSS, buttons)
+            if choice:
+                self.levels += 1
+                self.press(buttons, choice)
+                return
+        if 'Out Of Coins No Button' in names:
+            # A skip the coins do not pay for: no coins are bought.
+            self.press(buttons, 'Out Of Coins No Button')
+            return
+        if 'Accept Button' in names or 'Privacy Toggle' in names:
+            # The first launch's consent: ticked, then accepted.
+            self.press(buttons, 'Accept Button' if 'Accept Button' in names else 'Privacy Toggle')
+            return
+        if scene == 'Start':
+            worlds = [b['name'] for b in buttons if b['name'].startswith('Maps ')]
+            if worlds:
+                # The world list: the first world, where this run's levels are.
+                self.press(buttons, worlds[0])
+                return
+            # The main menu: mostly play on; now and then the shop or the daily reward first.
+            roll = random.random()
+            if roll < 0.2 and self.press(buttons, 'Shop Button'):
+                self.route = ['Shop Close Button', 'Coin Menu Close Button']
+                return
+            if roll < 0.3 and self.press(buttons, 'Daily Reward Button'):
+                self.route = ['Daily Reward Close Button']
+                return
+            if self.press(buttons, 'Play Button'):
+                return
+        if scene.startswith('Maps'):
+            levels = [b for b in buttons if b['name'].startswith('Level ')]
+            if levels and random.random() < 0.9:
+                b = max(levels, key=lambda b: int(''.join(ch for ch in b['name'] if ch.isdigit()) or 0))
+                self.press(buttons, b['name'])
+                return
+        # Anything else (a card, a panel, an offer): what closes it or plays on.
+        for part in ('Close', 'Continue', 'Play', 'Ok', 'OK', 'Back', 'No', 'Resume', 'Collect', 'Claim'):
+            if self.press_matching(buttons, part):
+                return
+        safe = [b for b in buttons if not any(a in b['name'] for a in AVOID)]
+        if safe:
+            self.press(buttons, random.choice(safe)['name'])
+        elif 'board' not in state or state.get('gameState') != 1:
+            # Nothing to press: a tap on the screen (a card waiting for a tap, the launch screen).
+            s = state['screen']
+            self.window.click(s['left'] + s['width'] / 2, s['top'] + s['height'] * 0.8)
+            self.clicks += 1
+
+    def press_matching(self, buttons, part):
+        for b in buttons:
+            if part in b['name'] and not any(a in b['name'] for a in AVOID):
+                return self.press(buttons, b['name'])
+        return False
+
+
+def held_text(held):
+    """The game's own account of its memory (CHAINFALL_SHOWN_STATE's "memory"), in MiB."""
+    def mib(b):
+        return f'{b / 1048576:.1f}'
+    parts = []
+    for key in ('heapInUse', 'heapFreeKept'):
+        if key in held:
+            parts.append(f'{key}={mib(held[key])}')
+    for key in ('pictures', 'texts', 'effects', 'music', 'log'):
+        if key in held:
+            count, size = held[key]
+            parts.append(f'{key}={count}/{mib(size)}')
+    if 'fonts' in held:
+        parts.append(f'fonts={held["fonts"]}')
+    return ' '.join(parts)
 
 
 def memory(pid):
@@ -108,39 +271,50 @@ def main():
         raise SystemExit(__doc__)
     split = sys.argv.index('--')
     seconds, sample = float(sys.argv[1]), float(sys.argv[2]) if split > 2 else 10.0
+    random.seed(os.environ.get('DRAG_PLAY_SEED', '7'))
     # Stopped from outside, it still ends the game it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    game = subprocess.Popen(sys.argv[split + 1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    folder = tempfile.mkdtemp(prefix='drag_play.')
+    state_file = os.path.join(folder, 'shown.json')
+    game = subprocess.Popen(sys.argv[split + 1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env={**os.environ, 'CHAINFALL_SHOWN_STATE': state_file})
+    window = Window(game.pid)
+    player = Player(window)
     start = time.time()
-    next_sample, drags, clicks, boards, figures = start + sample, 0, 0, 0, []
+    next_sample, figures, first_level_ended = start + sample, [], None
     try:
         while time.time() - start < seconds and game.poll() is None:
-            blobs, pitch = pieces(*screen())
-            found = chain(blobs, pitch) if blobs else None
-            if found:
-                drag(found)
-                drags += 1
-                boards += 1
-                time.sleep(0.8)
+            state = settled_state(state_file)
+            if state is None or (window.x is None and not window.find()):
+                time.sleep(0.2)
             else:
-                # A menu or a pause: a player taps through it, its buttons are in the lower middle.
-                width, height = screen()[1:3]
-                xdo('mousemove', width // 2 + random.randint(-120, 120), height // 2 + random.randint(-60, 320))
-                xdo('click', 1)
-                clicks += 1
-                time.sleep(1.0)
+                levels = player.levels
+                player.step(state)
+                if first_level_ended is None and player.levels > levels:
+                    first_level_ended = time.time() - start
+                time.sleep(0.3)
             if time.time() >= next_sample:
                 rss, hwm = memory(game.pid)
-                figures.append((time.time() - start, rss))
-                print(f't={time.time() - start:.0f} rss_mib={rss:.1f} hwm_mib={hwm:.1f} drags={drags} clicks={clicks}', flush=True)
+                t = time.time() - start
+                figures.append((t, rss))
+                held = read_state(state_file) or {}
+                scene = held['scene']['name'] if 'scene' in held else '-'
+                print(f't={t:.0f} rss_mib={rss:.1f} hwm_mib={hwm:.1f} scene={scene} levels={player.levels} '
+                      f'drags={player.drags} clicks={player.clicks} {held_text(held.get("memory", {}))}', flush=True)
                 next_sample += sample
     finally:
         game.terminate()
         game.wait()
-    if figures:
-        rss = [r for _, r in figures]
-        print(f'rss_mib first={rss[0]:.1f} lowest={min(rss):.1f} highest={max(rss):.1f} last={rss[-1]:.1f} '
-              f'drags={drags} clicks={clicks}')
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
+    after = [r for t, r in figures if first_level_ended is not None and t >= first_level_ended]
+    if after:
+        print(f'rss_mib after the first level ({first_level_ended:.0f} s): first={after[0]:.1f} lowest={min(after):.1f} '
+              f'highest={max(after):.1f} last={after[-1]:.1f} levels={player.levels} drags={player.drags} '
+              f'clicks={player.clicks}')
+    else:
+        print('drag_play: no level ended; nothing to compare', file=sys.stderr)
 
 
 if __name__ == '__main__':

@@ -1,8 +1,10 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
+#include "engine/Ui.h"
 
 class VynBoard;
 
@@ -22,5 +24,12 @@ engine::Vec3 pressPoint(const VynBoard& cell);
 // The middle of the shown button or toggle of the object named `name`, when a tap there reaches it;
 // a message saying why not otherwise.
 std::optional<std::string> buttonCentre(engine::Engine& engine, const std::string& name, engine::Vec2& centre);
+
+struct TappableButton {
+    std::string name;
+    engine::Rect box;  // on the engine's screen, pixels, y down
+};
+// Every shown, interactable button and toggle that a tap at its middle reaches, in scene order.
+std::vector<TappableButton> tappableButtons(engine::Engine& engine);
 
 }  // namespace tools

@@ -33,7 +33,7 @@ namespace {
 constexpr int maxPaint = 2048;        // larger pictures are painted at this size and stretched
 constexpr int maxFontPixels = 512;    // likewise for texts
 constexpr int minFontPixels = 4;      // a label squeezed below this is not drawn
-constexpr uint64_t keepUnused = 120;  // draws a texture or font may go unused before it is freed
+constexpr uint64_t keepUnused = 120;  // draws a texture may go unused before it is freed
 constexpr uint64_t sweepEvery = 60;
 constexpr int maxOffscreen = 16384;
 
@@ -83,15 +83,24 @@ public:
         return &it->second;
     }
     Texture& insert(Key key, Texture t) { return map_.insert_or_assign(std::move(key), t).first->second; }
-    void sweep(uint64_t now) {
+    // Frees the textures not used in the last `keep` draws before `now`.
+    void sweep(uint64_t now, uint64_t keep) {
         for (auto it = map_.begin(); it != map_.end();) {
-            if (it->second.used + keepUnused < now) {
+            if (it->second.used + keep < now) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = map_.erase(it);
             } else {
                 ++it;
             }
         }
+    }
+    // How many textures are kept and their pixels' bytes.
+    void count(size_t& textures, size_t& bytes) const {
+        for (const auto& [key, t] : map_)
+            if (t.texture) {
+                ++textures;
+                bytes += static_cast<size_t>(t.w) * t.h * 4;
+            }
     }
     void clear() {
         for (auto& [key, t] : map_)
@@ -184,11 +193,6 @@ void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
     }
 }
 
-struct Font {
-    TTF_Font* font = nullptr;
-    uint64_t used = 0;
-};
-
 std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& clip, const Rect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     SDL_Rect box{x0, y0, static_cast<int>(std::ceil(r.x + r.w)) - x0, static_cast<int>(std::ceil(r.y + r.h)) - y0};
@@ -263,7 +267,10 @@ struct Renderer::Impl {
     SDL_Texture* white = nullptr;
     TextureCache<std::tuple<std::string, int, int>> sprites;      // name, width, height
     TextureCache<std::tuple<std::string, int, bool, int, int>> texts;  // text, font pixels, bold, align, wrap width
-    std::map<std::pair<int, bool>, Font> fonts;                  // font pixels, bold
+    // One font a weight, set to the size of the text being rendered: a font open at every size
+    // shown (the combo pop-up grows through dozens) kept megabytes of faces and glyphs.
+    TTF_Font* fonts[2] = {nullptr, nullptr};                     // regular and bold
+    int fontSetTo[2] = {0, 0};                                     // the size each is set to
     void* fontData[2] = {nullptr, nullptr};                       // the font files, regular and bold
     size_t fontBytes[2] = {0, 0};
     bool fontTried[2] = {false, false};
@@ -271,6 +278,7 @@ struct Renderer::Impl {
     std::set<std::string, std::less<>> unknownSprites;
     uint64_t generation = ~uint64_t{0};  // of the sprite library the cached pictures came from
     uint64_t frame = 0;
+    const Scene* shownScene = nullptr;  // the active scene of the last draw
     std::vector<WorldItem> items;
     std::vector<Canvas*> canvases;
     std::vector<DrawCommand> commands, shown;  // this frame's, and those of the picture on screen
@@ -308,8 +316,8 @@ struct Renderer::Impl {
     ~Impl() {
         sprites.clear();
         texts.clear();
-        for (auto& [key, f] : fonts)
-            if (f.font) TTF_CloseFont(f.font);
+        for (TTF_Font* f : fonts)
+            if (f) TTF_CloseFont(f);
         for (void* data : fontData) SDL_free(data);
         if (white) SDL_DestroyTexture(white);
         if (picture) SDL_DestroyTexture(picture);
@@ -347,26 +355,27 @@ struct Renderer::Impl {
     }
 
     TTF_Font* font(int pixels, bool bold) {
-        auto it = fonts.find({pixels, bold});
-        if (it != fonts.end()) {
-            it->second.used = frame;
-            return it->second.font;
-        }
         const int weight = bold ? 1 : 0;
         if (!fontTried[weight]) {
             fontTried[weight] = true;
             const std::string file = (shippedFolder("fonts") / fontFiles[weight]).string();
             fontData[weight] = SDL_LoadFile(file.c_str(), &fontBytes[weight]);
-            if (!fontData[weight] && !fontWarned) {
+            if (fontData[weight])
+                fonts[weight] = TTF_OpenFontRW(SDL_RWFromConstMem(fontData[weight], static_cast<int>(fontBytes[weight])), 1, pixels);
+            if (fonts[weight]) {
+                fontSetTo[weight] = pixels;
+            } else if (!fontWarned) {
                 fontWarned = true;
                 engine->log().warning("render: cannot read the font " + file + " (" + SDL_GetError() +
                                       "); texts in that weight are not drawn");
             }
         }
-        TTF_Font* f = nullptr;
-        if (fontData[weight])
-            f = TTF_OpenFontRW(SDL_RWFromConstMem(fontData[weight], static_cast<int>(fontBytes[weight])), 1, pixels);
-        fonts[{pixels, bold}] = {f, frame};
+        TTF_Font* f = fonts[weight];
+        if (!f) return nullptr;
+        if (fontSetTo[weight] != pixels) {
+            if (TTF_SetFontSize(f, pixels) != 0) return nullptr;
+            fontSetTo[weight] = pixels;
+        }
         return f;
     }
 
@@ -729,6 +738,11 @@ struct Renderer::Impl {
             if (canvas->enabled()) drawUiTree(canvas->gameObject(), std::nullopt, true);
     }
 
+    void sweep(uint64_t keep) {
+        sprites.sweep(frame, keep);
+        texts.sweep(frame, keep);
+    }
+
     bool draw(Engine& e, bool force) {
         engine = &e;
         ++frame;
@@ -770,18 +784,11 @@ struct Renderer::Impl {
             shownBackground = background;
             shownLayout = layout;
         }
-        if (frame % sweepEvery == 0) {
-            sprites.sweep(frame);
-            texts.sweep(frame);
-            for (auto it = fonts.begin(); it != fonts.end();) {
-                if (it->second.used + keepUnused < frame) {
-                    if (it->second.font) TTF_CloseFont(it->second.font);
-                    it = fonts.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
+        // A new scene's first picture shows all it needs of what the last one kept; the rest goes at
+        // once rather than lingering through the new scene's first draws.
+        const bool newScene = &e.activeScene() != shownScene;
+        shownScene = &e.activeScene();
+        if (newScene || frame % sweepEvery == 0) sweep(newScene ? 0 : keepUnused);
         engine = nullptr;
         return changed;
     }
@@ -789,6 +796,14 @@ struct Renderer::Impl {
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
 Renderer::~Renderer() = default;
+
+Renderer::Kept Renderer::kept() const {
+    Kept k;
+    impl_->sprites.count(k.pictures, k.pictureBytes);
+    impl_->texts.count(k.texts, k.textBytes);
+    for (const TTF_Font* f : impl_->fonts) k.fonts += f != nullptr;
+    return k;
+}
 
 bool Renderer::draw(Engine& engine, bool force) { return impl_->draw(engine, force); }
 void Renderer::reportWidgets(std::vector<DrawnWidget>* drawn) { impl_->drawnWidgets = drawn; }

@@ -45,6 +45,13 @@ public:
     // Lists the canvases' widgets of every later frame into `drawn` (null: stops).
     void reportWidgets(std::vector<DrawnWidget>* drawn);
 
+    // What it keeps for the frames to come: painted pictures and rendered texts as textures (their
+    // pixels' bytes), and fonts open.
+    struct Kept {
+        size_t pictures = 0, pictureBytes = 0, texts = 0, textBytes = 0, fonts = 0;
+    };
+    Kept kept() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -54,6 +54,10 @@ SDL_AudioDeviceID startAudio(std::string& why) {
     return 0;
 }
 
+// How long the game must be able to sleep before the memory its busy frames freed is handed back:
+// a rest between moves, not the gap between two frames of a fall.
+constexpr double restBeforeTrim = 0.5;
+
 std::string describe(const char* what) { return what && *what ? what : "unknown"; }
 
 // A scene that ends frees its objects, pictures and sounds, but the C library keeps the freed pages
@@ -333,10 +337,6 @@ bool SdlBackend::runFrame() {
     lastCounter_ = frameStart_;
     engine_.frame(delta, std::min(idleAllowed_, longestKeptIdle));
     if (engine_.quitRequested()) return false;
-    if (const Scene* scene = &engine_.activeScene(); scene != lastScene_) {
-        lastScene_ = scene;
-        releaseFreedMemory();
-    }
     queueAudio();
     presented_ = false;
     if (renderer_ && renderer_->draw(engine_, redraw_)) {
@@ -344,7 +344,19 @@ bool SdlBackend::runFrame() {
         presented_ = true;
         redraw_ = false;
     }
+    // After the draw, which lets go of the pictures the last scene alone showed.
+    if (const Scene* scene = &engine_.activeScene(); scene != lastScene_) {
+        lastScene_ = scene;
+        releaseFreedMemory();
+    }
     idleAllowed_ = idleSeconds();
+    // Once play comes to rest, what its busy frames freed goes back to the system as well.
+    if (presented_) {
+        restTrimmed_ = false;
+    } else if (!restTrimmed_ && idleAllowed_ >= restBeforeTrim) {
+        releaseFreedMemory();
+        restTrimmed_ = true;
+    }
     return true;
 }
 

@@ -67,6 +67,7 @@ public:
 
     bool hasWindow() const { return window_ != nullptr; }
     bool hasRenderer() const { return renderer_ != nullptr; }
+    const Renderer* renderer() const { return renderer_.get(); }
     bool mixesAudio() const { return audioDevice_ != 0; }
 
 private:
@@ -100,6 +101,7 @@ private:
     uint64_t lastDrained_ = 0;  // performance counter
     double idleAllowed_ = 0;  // what idleSeconds() said after the last frame
     const Scene* lastScene_ = nullptr;  // a new one means the last has been freed
+    bool restTrimmed_ = false;  // the freed memory went back to the system since the last picture
     // The primary pointer belongs to the mouse or to one finger at a time.
     enum class Owner { None, Mouse, Finger } owner_ = Owner::None;
     int64_t finger_ = 0;
