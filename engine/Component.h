@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Recycler.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -19,6 +20,9 @@ class Component {
 public:
     virtual ~Component() = default;
     Component() = default;
+    // Pieces and their visuals come and go by the thousand in a play: components' memory is recycled.
+    static void* operator new(std::size_t size) { return recycler::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { recycler::give(p, size); }
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 

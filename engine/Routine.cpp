@@ -1,11 +1,10 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <new>
 
 #include "engine/Clock.h"
+#include "engine/Recycler.h"
 
 namespace engine {
 
@@ -26,63 +25,8 @@ void WaitNextFixedStep::await_suspend(Routine::Handle h) const {
     s.scheduler->waitFixed(s, h);
 }
 
-namespace {
-
-thread_local bool frameStoreGone = false;  // a frame freed while the thread ends goes to the heap
-
-// Freed routine frames by size, in steps of 64 bytes up to a limit; larger ones go to the heap.
-class FrameStore {
-public:
-    static constexpr std::size_t step = 64, classes = 32;
-    ~FrameStore() {
-        frameStoreGone = true;
-        for (auto& list : free_)
-            for (void* frame : list) ::operator delete(frame);
-    }
-    static std::size_t classOf(std::size_t size) { return (size + step - 1) / step; }
-    void* take(std::size_t size) {
-        const std::size_t c = classOf(size);
-        if (c >= classes) return ::operator new(size);
-        auto& list = free_[c];
-        if (list.empty()) return ::operator new(c * step);
-        void* frame = list.back();
-        list.pop_back();
-        return frame;
-    }
-    void give(void* frame, std::size_t size) noexcept {
-        const std::size_t c = classOf(size);
-        if (c >= classes) {
-            ::operator delete(frame);
-            return;
-        }
-        try {
-            free_[c].push_back(frame);
-        } catch (...) {
-            ::operator delete(frame);
-        }
-    }
-
-private:
-    std::array<std::vector<void*>, classes> free_;
-};
-
-FrameStore& frameStore() {
-    thread_local FrameStore store;
-    return store;
-}
-
-}  // namespace
-
-void* Routine::promise_type::operator new(std::size_t size) {
-    if (frameStoreGone) return ::operator new(FrameStore::classOf(size) * FrameStore::step);
-    return frameStore().take(size);
-}
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    if (frameStoreGone)
-        ::operator delete(frame);
-    else
-        frameStore().give(frame, size);
-}
+void* Routine::promise_type::operator new(std::size_t size) { return recycler::take(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { recycler::give(frame, size); }
 
 Scheduler::~Scheduler() {
     for (auto& [id, s] : routines_) s->root.destroy();

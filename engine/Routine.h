@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Coro.h"
+#include "engine/Recycler.h"
 
 namespace engine {
 
@@ -43,8 +44,8 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
-        // Frames come from a per-thread store of freed ones: the rules start a routine for every
-        // piece that falls, and most end within a second.
+        // Frames are recycled: the rules start a routine for every piece that falls, and most end
+        // within a second.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };
@@ -192,12 +193,15 @@ private:
 
     const Clock& clock_;
     uint64_t nextId_ = 1, nextSeq_ = 1;
-    std::unordered_map<RoutineId, std::unique_ptr<RoutineState>> routines_;
-    std::unordered_map<RoutineId, DelayedCall> calls_;
-    std::map<Key, Waiter> timed_;  // routines and delayed calls alike
+    template <class K, class V>
+    using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, RecyclingAllocator<std::pair<const K, V>>>;
+    Map<RoutineId, std::unique_ptr<RoutineState>> routines_;
+    Map<RoutineId, DelayedCall> calls_;
+    // Routines and delayed calls alike.
+    std::map<Key, Waiter, std::less<Key>, RecyclingAllocator<std::pair<const Key, Waiter>>> timed_;
     std::vector<Waiter> frameWaiters_, fixedWaiters_;
     // How many routines and delayed calls each component has: most components that end have none.
-    std::unordered_map<const Component*, size_t> owned_;
+    Map<const Component*, size_t> owned_;
     // The named routines of each component, in the order they began: stopping one by its name looks
     // at these alone, not at every piece's fall.
     std::unordered_map<const Component*, std::vector<RoutineId>> named_;

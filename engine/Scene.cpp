@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Pool.h"
+#include "engine/Recycler.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ void Scene::destroyAll() {
 }
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
-    auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    // Piece visuals come and go by the thousand in a play: their memory is recycled.
+    auto obj = std::allocate_shared<GameObject>(RecyclingAllocator<GameObject>(), *this, std::move(name));
     obj->sceneOrder_ = nextObjectOrder_++;
     objects_.push_back(obj);
     if (parent) obj->transform().setParent(parent, false);

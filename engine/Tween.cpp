@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Recycler.h"
+
 namespace engine {
 
 float applyEase(Ease ease, float t) {
@@ -52,6 +54,9 @@ constexpr double timeSlack = 1e-9;
 }  // namespace
 
 struct Tweener::Tween {
+    // Every fall starts one: their memory is recycled.
+    static void* operator new(std::size_t size) { return recycler::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { recycler::give(p, size); }
     enum class Kind { Move, Curve, Scale, Rotate, Value };
     TweenId id = 0;
     Kind kind = Kind::Value;
