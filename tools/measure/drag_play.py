@@ -7,8 +7,9 @@ reaches, the board and its pieces); every press is a real pointer event on the w
     DISPLAY=:77 tools/measure/drag_play.py SECONDS [SAMPLE_SECONDS] -- PROGRAM ARGS...
 
 The player plays each level to its end by the longest chains it finds, up to eight; after a win
-it goes on to the next level, and now and then home, to the world map and into the shop and back;
-after a loss it retries, or goes home, and skips a level lost three times running. Prints
+it goes on to the next level, after a loss it retries, and it skips a level lost three times
+running; every third level's end it goes home, into the shop or the daily reward (in turn) and back,
+and through the world list and the world map to the next level. Prints
 `t=… rss_mib=… hwm_mib=… scene=… levels=… drags=… clicks=…` and the game's own account of what it
 holds (heap in use and freed but kept; textures of pictures and texts, count/MiB; fonts open; sound
 effects and music tracks; log lines) every SAMPLE_SECONDS (10), the scenes and their buttons as
@@ -138,6 +139,7 @@ class Player:
         self.route = []  # what closes the panel just opened: the first of them shown is pressed next
         self.last_scene = None
         self.shown, self.unchanged = None, 0
+        self.menu_visited, self.menu_visits = False, 0
 
     def press(self, shown, name):
         for b in shown:
@@ -185,7 +187,10 @@ class Player:
             if self.losses > 2 and self.press(buttons, 'Skip Level Button'):
                 self.losses = 0
                 return
-            choice = weighted(AFTER_WIN if won else AFTER_LOSS, buttons)
+            # Every third level's end goes home, so the main menu, the shop and the world map come
+            # round as well as the levels.
+            home = 'Win Home Button' if won else 'Lose Home Button'
+            choice = home if self.levels % 3 == 2 and home in names else weighted(AFTER_WIN if won else AFTER_LOSS, buttons)
             if choice:
                 self.levels += 1
                 self.press(buttons, choice)
@@ -204,15 +209,16 @@ class Player:
                 # The world list: the first world, where this run's levels are.
                 self.press(buttons, worlds[0])
                 return
-            # The main menu: mostly play on; now and then the shop or the daily reward first.
-            roll = random.random()
-            if roll < 0.2 and self.press(buttons, 'Shop Button'):
-                self.route = ['Shop Close Button', 'Coin Menu Close Button']
-                return
-            if roll < 0.3 and self.press(buttons, 'Daily Reward Button'):
-                self.route = ['Daily Reward Close Button']
-                return
+            # The main menu: into the shop or the daily reward first, in turn, then play on.
+            if 'Play Button' in names and not self.menu_visited:
+                self.menu_visited = True
+                self.menu_visits += 1
+                shop = self.menu_visits % 2 == 1
+                if self.press(buttons, 'Shop Button' if shop else 'Daily Reward Button'):
+                    self.route = ['Shop Close Button', 'Coin Menu Close Button'] if shop else ['Daily Reward Close Button']
+                    return
             if self.press(buttons, 'Play Button'):
+                self.menu_visited = False
                 return
         if scene.startswith('Maps'):
             levels = [b for b in buttons if b['name'].startswith('Level ')]
