@@ -624,6 +624,8 @@ void readWinningConditions(Reading& rd, const json* section) {
 
     r.boolean("isScoreGame", w.isScoreGame);
     r.integer("scoreToReach", w.scoreToReach, 0, std::numeric_limits<int>::max());
+    r.integer("scoreMilestone2", w.scoreMilestone2, 0, std::numeric_limits<int>::max() - 10000);
+    r.integer("scoreMilestone3", w.scoreMilestone3, 0, std::numeric_limits<int>::max());
     r.boolean("clearShaded", w.clearShaded);
     r.boolean("clearRock", w.clearRock);
     r.boolean("clearIce", w.clearIce);

@@ -47,7 +47,7 @@ void VynWinningConditions::start() {
 }
 
 void VynWinningConditions::StartData() {
-    scoreMilestone3 = scoreMilestone2 + 10000;
+    if (scoreMilestone3 <= scoreMilestone2) scoreMilestone3 = scoreMilestone2 + 10000;
     numBoom.assign(ui() ? ui()->countDownBoomText.size() : 0, 0);
 }
 

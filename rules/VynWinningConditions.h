@@ -78,6 +78,11 @@ struct VynWinningConditionsSettings {
     // Goals.
     bool isScoreGame = true;
     int scoreToReach = 1000;
+    // Scores a win must pass for two and three stars. A score level whose goal lies near or above
+    // 20000 sets its own, spaced above its goal, so its stars still tell a bare win from a good one.
+    // Three stars at two-star score + 10000 unless the level sets a higher one.
+    int scoreMilestone2 = 20000;
+    int scoreMilestone3 = 0;
     bool clearShaded = false, clearRock = false, clearIce = false, clearLock = false, clearBlock = false;
     bool getTypesGame = false;
     std::vector<int> numToGet;  // per colour
@@ -97,8 +102,6 @@ struct VynWinningConditionsSettings {
 // and camera turns, clouds) and the fitting of the camera to the screen.
 class VynWinningConditions : public engine::Component, public VynWinningConditionsSettings {
 public:
-    int scoreMilestone2 = 20000;
-    int scoreMilestone3 = 30000;
     // Hits still needed to clear every panel of a kind; 1 until first counted.
     int shadesLeft = 1, rockLeft = 1, iceLeft = 1, lockLeft = 1, blockLeft = 1;
     bool collectedAllType = false;

@@ -3,11 +3,15 @@
 //                      [--star-plays S]
 //                      [--jobs J] [--no-tune] [--plan FILE] [--out DIR] [--report CSV]
 //   chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR] [--report CSV]
+//   chainfall-levelgen --measure [--plays K] [--greedy-plays G] [--levels A-B | --world W] [--jobs J]: the report's
+//                      rates again, from fresh plays of the level files as they stand
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,8 @@ int usage() {
     std::cerr << "usage: chainfall-levelgen [--levels A-B | --level N | --world W] [--goal GOAL] [--plays K] [--greedy-plays G]\n"
                  "                          [--search-plays P] [--star-plays S] [--jobs J (0: all cores)] [--no-tune] [--plan FILE]\n"
                  "                          [--out DIR] [--report CSV]\n"
-                 "       chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]\n";
+                 "       chainfall-levelgen --verify [--plays K] [--levels A-B | --world W] [--jobs J] [--out DIR]\n"
+                 "       chainfall-levelgen --measure [--plays K] [--greedy-plays G] [--levels A-B | --world W] [--jobs J]\n";
     return 2;
 }
 
@@ -70,7 +75,7 @@ bool writeFile(const std::filesystem::path& path, const std::string& content) {
 int main(int argc, char** argv) {
     std::filesystem::path planPath = "levels/campaign-plan.jsonc", out = "levels/campaign", report = "levels/report.csv";
     int first = 1, last = 0, jobs = 1;
-    bool verify = false, tune = true;
+    bool verify = false, tune = true, remeasure = false;
     TuneSettings settings;
     int verifyPlays = 40;
     std::string onlyGoal;  // with --goal: only the levels whose goals in the report name it
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
         const bool value = i + 1 < argc;
         int n = 0;
         if (arg == "--verify") verify = true;
+        else if (arg == "--measure") remeasure = true;
         else if (arg == "--no-tune") tune = false;
         else if (arg == "--plan" && value) planPath = argv[++i];
         else if (arg == "--out" && value) out = argv[++i];
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
         else if (arg == "--jobs" && value && whole(argv[++i], n) && n >= 0) jobs = n == 0 ? bot::coreCount() : n;
         else return usage();
     }
-    if (!tune && verify) return usage();
+    if ((!tune || remeasure) && verify) return usage();
     if (tune && !verify && settings.plays < 1) return usage();
     (void)playsGiven;
 
@@ -136,6 +142,72 @@ int main(int argc, char** argv) {
         for (const auto& f : failures) std::cout << f << '\n';
         std::cout << levels.size() << " levels checked, " << failures.size() << " problems\n";
         return failures.empty() ? 0 : 1;
+    }
+
+    if (remeasure) {
+        std::map<int, LevelReport> all = readReport(report);
+        const LevelGenerator generator(*plan.plan);
+        const LevelTuner tuner(generator, settings);
+        const bot::ParallelRunner runner(jobs);
+        bot::ProgressBar bar("measure");
+        const auto rows = runner.run<LevelReport>(
+            static_cast<int>(levels.size()),
+            [&](int i) {
+                const int level = levels[static_cast<size_t>(i)];
+                const auto row = all.find(level);
+                const auto path = out / campaignFileName(level);
+                LevelReport r = row == all.end() ? LevelReport{} : row->second;
+                r.level = -level;  // until the file is read and played
+                std::ifstream in(path);
+                std::stringstream text;
+                text << in.rdbuf();
+                GeneratedLevel g;
+                g.level = level;
+                try {
+                    g.json = nlohmann::ordered_json::parse(text.str(), nullptr, true, true);
+                } catch (const std::exception&) {
+                    return r;
+                }
+                if (row == all.end()) return r;
+                const auto& rules = g.json["VynWinningConditions"];
+                g.timed = rules.value("isTimerGame", false);
+                r.timed = g.timed;
+                r.limit = g.timed ? rules.value("TimeGiven", 0) : rules.value("allowedMoves", 0);
+                g.shape = r.shape.data();
+                g.width = r.width;
+                g.height = r.height;
+                g.colours = r.colours;
+                g.goals = r.goals.data();
+                std::stringstream mechanics(r.mechanics.data());
+                for (std::string m; std::getline(mechanics, m, '+');) g.mechanics.push_back(m);
+                const std::string before = g.json.dump();
+                // Seeds of their own: neither the tuner's, the verifier's nor the independent check's.
+                tuner.measureReport(g, r, 3'000'000'000ULL + static_cast<uint64_t>(level) * 1'000'000ULL);
+                // The star scores of a score level follow its whole plays.
+                if (g.json.dump() != before && !writeFile(path, levelFileText(g))) return r;
+                r.level = level;
+                r.tuned = std::abs(r.plannerRate - r.target) <= r.band;
+                return r;
+            },
+            [&](int done, int count) { bar.update(done, count); });
+        int failed = 0;
+        for (const LevelReport& r : rows) {
+            if (r.level < 0) {
+                std::cerr << "chainfall-levelgen: " << (out / campaignFileName(-r.level)).string()
+                          << ": not a readable level with a row in " << report.string() << '\n';
+                ++failed;
+                continue;
+            }
+            all[r.level] = r;
+        }
+        std::string csv = LevelReport::csvHeader() + '\n';
+        for (const auto& [level, r] : all) csv += r.csvRow() + '\n';
+        if (!writeFile(report, csv)) {
+            std::cerr << "chainfall-levelgen: cannot write " << report.string() << '\n';
+            return 1;
+        }
+        std::cout << rows.size() - static_cast<size_t>(failed) << " levels measured into " << report.string() << '\n';
+        return failed ? 1 : 0;
     }
 
     std::filesystem::create_directories(out);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -139,6 +140,33 @@ TEST(Bot, WilsonIntervalAndMedian) {
     EXPECT_EQ(median({}), 0);
     EXPECT_EQ(median({3, 1, 2}), 2);
     EXPECT_EQ(median({4, 1, 3, 2}), 2.5);
+}
+
+// The check interval is where an independent run lands: drawn runs of both sizes from known rates
+// (the edges, where a normal interval breaks down, included) land inside at least as often as asked.
+TEST(Bot, AnIndependentRunLandsInsideTheCheckIntervalAsOftenAsItSays) {
+    std::mt19937_64 rng(20261225);
+    const int reported = 800, next = 400;
+    for (const double p : {0.02, 0.3, 0.5, 0.85, 0.995, 1.0}) {
+        std::binomial_distribution<int> first(reported, p), second(next, p);
+        int inside = 0;
+        const int runs = 3000;
+        for (int i = 0; i < runs; ++i) {
+            const auto [low, high] = checkInterval(first(rng), reported, next, 0.99);
+            const double rate = static_cast<double>(second(rng)) / next;
+            inside += rate >= low && rate <= high;
+        }
+        EXPECT_GE(static_cast<double>(inside) / runs, 0.985) << "rate " << p;
+    }
+    // Wider than the rate's own 95 % interval, since both runs draw; never outside 0 to 1.
+    const auto check = checkInterval(400, 800, 400, 0.99);
+    const auto ci = wilsonInterval(400, 800);
+    EXPECT_LT(check[0], ci[0]);
+    EXPECT_GT(check[1], ci[1]);
+    EXPECT_NEAR(check[0] + check[1], 1.0, 0.003);
+    const auto all = checkInterval(800, 800, 400, 0.99);
+    EXPECT_EQ(all[1], 1.0);
+    EXPECT_LT(all[0], 1.0);
 }
 
 TEST(Bot, WorkerProcessesReturnResultsInTaskOrder) {

@@ -8,10 +8,13 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "content/LevelFile.h"
 #include "tools/levelgen/CampaignPlan.h"
+#include "tools/levelgen/CampaignVerifier.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelTuner.h"
 
@@ -161,4 +164,66 @@ TEST(LevelGen, TheTunerSetsALimitThePlaysBearOut) {
     ASSERT_TRUE(LevelReport::fromCsv(r.csvRow(), back));
     EXPECT_EQ(back.csvRow(), r.csvRow());
     EXPECT_FALSE(LevelReport::fromCsv("level,world", back));
+}
+
+// A score level whose goal crowds the fixed star scores, and a special-piece goal beyond a casual
+// player, are refused; the same score level with star scores spaced above its goal passes.
+TEST(CampaignCheck, RefusesCrowdedStarMarksAndSpecialsACasualPlayerCannotMake) {
+    const auto folder = std::filesystem::temp_directory_path() / ("chainfall-verify-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto level = [&](int n, const nlohmann::json& rules) {
+        const nlohmann::json file = {{"VynGameManager", {{"boardWidth", 6}, {"boardHeight", 6}, {"NumOfActiveType", 4}}},
+                                     {"VynWinningConditions", rules}};
+        std::ofstream(folder / campaignFileName(n)) << file.dump();
+    };
+    level(1, {{"scoreToReach", 150000}, {"isMaxMovesGame", true}, {"allowedMoves", 5}});
+    level(2, {{"isScoreGame", false}, {"boomTarget", true}, {"boomToGet", {0, 0, 0, 0, 9}}, {"isMaxMovesGame", true},
+              {"allowedMoves", 3}});
+    level(3, {{"scoreToReach", 150000}, {"scoreMilestone2", 187500}, {"scoreMilestone3", 281300}, {"isMaxMovesGame", true},
+              {"allowedMoves", 5}});
+    CampaignVerifier::Settings settings;
+    settings.plays = 12;
+    const auto failures = CampaignVerifier(folder, settings).verify({1, 2, 3});
+    std::filesystem::remove_all(folder);
+    const auto said = [&](const std::string& start) {
+        return std::any_of(failures.begin(), failures.end(), [&](const std::string& f) { return f.starts_with(start); });
+    };
+    EXPECT_TRUE(said("0001.json: the star scores 150000, 20000 and 30000"));
+    EXPECT_TRUE(said("0002.json: a casual player cannot make its special pieces"));
+    EXPECT_FALSE(said("0003.json: the star scores"));
+    EXPECT_FALSE(said("0001.json: a casual player"));
+}
+
+// Measuring a level as it stands: the check intervals hold the rates, and a score goal above the
+// fixed star scores gets its own, spaced above it (a smaller one keeps the fixed ones).
+TEST(LevelGen, TheReportMeasuresALevelAsItStands) {
+    const LevelGenerator generator(campaignPlan());
+    TuneSettings settings;
+    settings.plays = 6;
+    settings.greedyPlays = 6;
+    settings.starPlays = 2;
+    const LevelTuner tuner(generator, settings);
+    GeneratedLevel g = generator.generate(2);
+    ASSERT_EQ(g.goals, "score");
+    auto& rules = g.json["VynWinningConditions"];
+    for (const int goal : {150000, 12000}) {
+        SCOPED_TRACE(goal);
+        rules["scoreToReach"] = goal;
+        LevelReport r;
+        tuner.measureReport(g, r, 5000);
+        EXPECT_EQ(r.plannerPlays, 6);
+        EXPECT_LE(r.plannerCheckLow, r.plannerRate);
+        EXPECT_GE(r.plannerCheckHigh, r.plannerRate);
+        EXPECT_LE(r.greedyCheckLow, r.greedyRate);
+        EXPECT_GE(r.greedyCheckHigh, r.greedyRate);
+        EXPECT_EQ(r.checkPlays, checkRunPlays);
+        if (goal > 20000) {
+            // No play reaches such a goal at these points: two stars a quarter above it, three half again.
+            EXPECT_EQ(rules["scoreMilestone2"], 187500);
+            EXPECT_EQ(rules["scoreMilestone3"], 281300);
+        } else {
+            EXPECT_FALSE(rules.contains("scoreMilestone2"));
+            EXPECT_FALSE(rules.contains("scoreMilestone3"));
+        }
+    }
 }

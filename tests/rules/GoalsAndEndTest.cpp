@@ -119,6 +119,29 @@ TEST(ScoreGoal, StarsNeedMoreThanTheFixedMilestones) {
     }
 }
 
+// A level with a large score goal sets star scores of its own; one that sets only the two-star
+// score gets three stars 10000 above it, and a three-star score not above the two-star one is ignored.
+TEST(ScoreGoal, ALevelMaySetItsOwnStarScores) {
+    const struct {
+        json given;
+        int two, three;
+    } cases[] = {{{{"scoreMilestone2", 200000}, {"scoreMilestone3", 300000}}, 200000, 300000},
+                 {{{"scoreMilestone2", 200000}}, 200000, 210000},
+                 {{{"scoreMilestone2", 200000}, {"scoreMilestone3", 150000}}, 200000, 210000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.dump());
+        json rules = {{"scoreToReach", 150000}};
+        rules.update(c.given);
+        RulesLevel level;
+        ASSERT_TRUE(level.load(squareLevel(6, 5, rules)));
+        EXPECT_EQ(level.wc->starsFor(150000), 1);
+        EXPECT_EQ(level.wc->starsFor(c.two), 1);
+        EXPECT_EQ(level.wc->starsFor(c.two + 1), 2);
+        EXPECT_EQ(level.wc->starsFor(c.three), 2);
+        EXPECT_EQ(level.wc->starsFor(c.three + 1), 3);
+    }
+}
+
 TEST(EndOfLevel, ALevelWithoutGoalsIsWonOnceTheBoardHasSettled) {
     RulesLevel level;
     ASSERT_TRUE(level.load(squareLevel(6, 5, {{"isScoreGame", false}})));

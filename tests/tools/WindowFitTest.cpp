@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "board/VynBoard.h"
@@ -34,8 +36,18 @@ struct Window {
 };
 const Window windows[] = {{540, 960}, {1080, 2400}, {1536, 2048}, {1000, 600}, {340, 1000}, {300, 1900}, {90, 120}};
 
+// A file that goes when the statement that made it ends (a play reads its level as it starts).
+struct TempFile {
+    std::filesystem::path path;
+    ~TempFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    operator const std::filesystem::path&() const { return path; }
+};
+
 // A level file of the given board, with colour goals so that the goal row shows.
-std::filesystem::path boardFile(const std::string& type, int width, int height, const json& rules = json::object()) {
+TempFile boardFile(const std::string& type, int width, int height, const json& rules = json::object()) {
     json level = {
         {"VynGameManager",
          {{"boardType", type}, {"boardWidth", width}, {"boardHeight", height}, {"NumOfActiveType", 4}, {"newPieceMode", "FallByGravity"}}},
@@ -44,11 +56,12 @@ std::filesystem::path boardFile(const std::string& type, int width, int height, 
         {"VynWinningConditions", {{"getTypesGame", true}, {"numToGet", {9, 9, 9, 9}}}},
     };
     level["VynWinningConditions"].merge_patch(rules);
+    // Named by the process too: test runs of other checkouts share the folder.
     const auto path = std::filesystem::temp_directory_path() /
-                      ("chainfall-fit-" + type + "-" + std::to_string(width) + "x" + std::to_string(height) +
-                       (rules.empty() ? "" : "-turning") + ".json");
+                      ("chainfall-fit-" + std::to_string(::getpid()) + "-" + type + "-" + std::to_string(width) + "x" +
+                       std::to_string(height) + (rules.empty() ? "" : "-turning") + ".json");
     std::ofstream(path) << level.dump();
-    return path;
+    return {path};
 }
 
 struct Play {
@@ -225,7 +238,7 @@ std::filesystem::path stuckBoard(int width, int height) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("chainfall-stuck-" + std::to_string(width) + "x" + std::to_string(height) + ".json");
     std::ofstream(path) << level.dump();
-    return path;
+    return {path};
 }
 
 TEST(WindowFit, TheNoMoreMovesBannerKeepsInsideTheScreenOverAnyBoard) {

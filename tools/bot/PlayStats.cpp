@@ -13,6 +13,26 @@ std::array<double, 2> wilsonInterval(int wins, int plays, double z) {
     return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
+std::array<double, 2> checkInterval(int wins, int plays, int nextPlays, double level) {
+    if (nextPlays <= 0) return {0, 1};
+    const double a = std::max(0, wins) + 0.5, b = std::max(0, plays - wins) + 0.5, n = nextPlays;
+    const auto logBeta = [](double x, double y) { return std::lgamma(x) + std::lgamma(y) - std::lgamma(x + y); };
+    const double tail = (1 - level) / 2;
+    double below = 0;  // chance of fewer than k wins
+    int low = -1, high = nextPlays;
+    for (int k = 0; k <= nextPlays; ++k) {
+        const double chance = std::exp(std::lgamma(n + 1) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1) +
+                                       logBeta(k + a, n - k + b) - logBeta(a, b));
+        below += chance;
+        if (low < 0 && below > tail) low = k;
+        if (below >= 1 - tail) {
+            high = k;
+            break;
+        }
+    }
+    return {std::max(low, 0) / n, high / n};
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());

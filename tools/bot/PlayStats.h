@@ -24,6 +24,11 @@ struct PlayStats {
 
 // Wilson score interval of `wins` in `plays`: at 95 %, or at the confidence whose normal quantile is `z`.
 std::array<double, 2> wilsonInterval(int wins, int plays, double z = 1.959964);
+// The range of win rates an independent run of `nextPlays` plays lands in with probability at least
+// `level`, knowing `wins` in `plays`: both runs' chance counts (the rate is only known to within these
+// plays, and the next run draws its own). Exact: the next run's wins follow the beta-binomial
+// predictive of Jeffreys' prior, cut at (1 - level) / 2 on each side.
+std::array<double, 2> checkInterval(int wins, int plays, int nextPlays, double level);
 double median(std::vector<double> values);
 
 }  // namespace tools::bot

@@ -1,5 +1,7 @@
 #include "tools/levelgen/CampaignVerifier.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -24,10 +26,17 @@ struct Verdict {
     bool loaded = false;
     int logLines = 0;
     int plannerWins = 0, plays = 0;
-    int greedyEasyWins = 0;
+    int greedyEasyWins = 0, greedyWins = 0;
+    bool specialGoal = false;
+    std::array<int64_t, 3> starScores{};  // a score level's goal, two-star and three-star scores; 0 without
     int refused = 0;
     int unreachable = 0;
 };
+
+// The least share of the top bar between two star marks of a score level, so they read apart.
+constexpr double minStarGap = 0.125;
+// The least share of plays in which the greedy bot, the casual player, meets a special-piece goal.
+constexpr double casualFloor = 0.3;
 
 std::string text(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -65,6 +74,11 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
             content::LevelLoad load = content::loadLevelFile(folder_ / campaignFileName(v.level));
             if (!load.ok()) return v;
             v.loaded = true;
+            const auto& rules = load.level->winningConditions;
+            v.specialGoal = rules.boomTarget;
+            if (rules.isScoreGame)
+                v.starScores = {rules.scoreToReach, rules.scoreMilestone2,
+                                rules.scoreMilestone3 > rules.scoreMilestone2 ? rules.scoreMilestone3 : rules.scoreMilestone2 + 10000};
             const bool timed = load.level->winningConditions.isTimerGame;
             const double limit = timed ? load.level->winningConditions.TimeGiven : load.level->winningConditions.allowedMoves;
             const bot::BotGame game(std::make_shared<const content::LevelData>(std::move(*load.level)));
@@ -84,6 +98,7 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
                 v.refused += r.refused;
                 const bot::PlayResult g = game.play(seeds + 5000 + static_cast<uint64_t>(p), *greedy, options);
                 v.greedyEasyWins += g.won && (timed ? g.secondsLeft : g.movesLeft) > limit / 2;
+                v.greedyWins += g.won;
                 v.refused += g.refused;
                 ++v.plays;
             }
@@ -101,6 +116,19 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
         if (v.unreachable > 0)
             failures.push_back(name + ": " + std::to_string(v.unreachable) +
                                " pieces lie under the level screen or outside the view");
+        if (v.starScores[0] > 0) {
+            // The top bar spans the highest score; each star mark stands at its own.
+            const auto& [goal, two, three] = v.starScores;
+            const double top = static_cast<double>(std::max({goal, two, three}));
+            const double gap = std::min(two - goal, three - two) / top;
+            if (goal >= two || gap < minStarGap) {
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "%s: the star scores %lld, %lld and %lld stand too close on the top bar (or out of order)",
+                              name.c_str(), static_cast<long long>(goal), static_cast<long long>(two), static_cast<long long>(three));
+                failures.push_back(line);
+            }
+        }
         if (v.plays == 0) continue;
         const double rate = static_cast<double>(v.plannerWins) / v.plays;
         const double floor = v.level <= 100 ? 0.6 : 0.2;
@@ -121,6 +149,11 @@ std::vector<std::string> CampaignVerifier::verify(const std::vector<int>& levels
                               name.c_str(), 100 * rate, v.plays, ci[0], ci[1], it->second[0], it->second[1]);
                 failures.push_back(line);
             }
+        }
+        if (const auto gci = bot::wilsonInterval(v.greedyWins, v.plays); v.specialGoal && gci[1] < casualFloor) {
+            std::snprintf(line, sizeof line, "%s: a casual player cannot make its special pieces: the greedy bot wins %d of %d plays",
+                          name.c_str(), v.greedyWins, v.plays);
+            failures.push_back(line);
         }
         if (v.greedyEasyWins == v.plays) {
             std::snprintf(line, sizeof line, "%s: too easy: the greedy player wins every one of %d plays with more than half the limit left",

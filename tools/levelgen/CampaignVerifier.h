@@ -10,7 +10,10 @@ namespace tools::levelgen {
 // Checks the committed campaign: every file loads with no message and no piece under the level
 // screen, no two levels are the same, the planner wins each level in at least 20 % of plays (60 %
 // in the first world; a failure when the plays' 95 % interval lies below), and no level is won by
-// the greedy player in every play with more than half its limit left; and, for the levels the report
+// the greedy player in every play with more than half its limit left, the greedy player wins each
+// special-piece goal in at least 30 % of plays (a failure when the 95 % interval lies below), the star
+// marks of a score level's top bar stand apart (each an eighth of the bar from the next, in order of
+// the stars); and, for the levels the report
 // gives, that the planner's fresh rate agrees with the report's: its 99.9 % interval meets the
 // report's 95 % one.
 class CampaignVerifier {

@@ -1,6 +1,7 @@
 #include "tools/levelgen/LevelGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -345,12 +346,18 @@ GeneratedLevel LevelGenerator::generate(int level, int variant, double goalScale
     }
     if (has(m, "specialGoal")) {
         rules["boomTarget"] = true;
-        // A horizontal line piece comes of most long chains, a vertical one only of a chain whose last
-        // step is straight up or down: the harder kinds come with harder levels and full goals.
-        std::vector<int> want{1, 0, 0, 0, 0};
-        if (difficulty > 0.3 && goalScale >= 0.8) want[1] = 1;
-        if (difficulty > 0.55 && goalScale >= 0.8) want[2] = 1;
-        if (difficulty > 0.8 && goalScale >= 1) want[3] = 1;
+        // The specials a hasty chain-maker makes come first: it draws the longest chain it sees, and on
+        // square boards (eight neighbours) or with four colours those are long enough for a colour
+        // clear or a board clear, while a line piece asks for a chain of exactly five. On a hexagon
+        // board of five colours or more, chains stay short and the line piece comes first. A vertical
+        // line piece needs a chain whose last step is straight up or down: it comes last but one.
+        const bool longChains = g.shape == "square" || g.colours <= 4;
+        const std::array<int, 5> easiest = longChains ? std::array<int, 5>{3, 4, 2, 0, 1} : std::array<int, 5>{0, 2, 3, 1, 4};
+        std::vector<int> want(5, 0);
+        want[static_cast<size_t>(easiest[0])] = 1;
+        if (difficulty > 0.3 && goalScale >= 0.8) want[static_cast<size_t>(easiest[1])] = 1;
+        if (difficulty > 0.55 && goalScale >= 0.8) want[static_cast<size_t>(easiest[2])] = 1;
+        if (difficulty > 0.8 && goalScale >= 1) want[static_cast<size_t>(easiest[3])] = 1;
         for (int& w : want) w = w ? std::max(1, static_cast<int>(std::lround(w * goalScale * (1 + difficulty)))) : 0;
         rules["boomToGet"] = want;
         goals.push_back("specials");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -26,6 +27,9 @@ namespace {
 constexpr double never = std::numeric_limits<double>::infinity();
 constexpr int minimumMoves = 3, minimumSeconds = 15;
 constexpr double maxEasyShare = 0.75;
+// A special-piece goal is for a casual player too: the greedy bot must make it in 3 plays of 10. The
+// tuner asks a little more of its smaller batches, so the report's larger one lands above.
+constexpr double casualShareAsked = 0.38;
 // The final score a typical win is steered to: two stars from 20000, three from 30000.
 constexpr double typicalWinScore = 21000;
 
@@ -143,6 +147,50 @@ Measured measure(const GeneratedLevel& g, const char* policy, int count, uint64_
 
 bool hasGoal(const GeneratedLevel& g, const char* goal) { return g.goals.find(goal) != std::string::npos; }
 
+// Raises the limit of a special-piece goal level until the greedy bot wins `casualShareAsked` of
+// `plays` plays, or the limit is the most allowed; the last measurement.
+Measured raiseForGreedy(GeneratedLevel& g, int cap, int plays, const std::function<uint64_t()>& nextSeeds, double think) {
+    auto& rules = g.json["VynWinningConditions"];
+    int limit = g.timed ? rules.value("TimeGiven", 0) : rules.value("allowedMoves", 0);
+    Measured greedy = measure(g, "greedy", plays, nextSeeds(), think);
+    while (greedy.rate() < casualShareAsked && limit < cap) {
+        limit = std::min(cap, limit + std::max(g.timed ? 10 : 2, limit / 5));
+        setLimit(g, limit);
+        greedy = measure(g, "greedy", plays, nextSeeds(), think);
+    }
+    return greedy;
+}
+
+// The stars a win of `score` earns on the level, as the completion screen gives them.
+int starsOf(const GeneratedLevel& g, int64_t score) {
+    const auto& rules = g.json["VynWinningConditions"];
+    const int64_t two = rules.value("scoreMilestone2", 20000);
+    int64_t three = rules.value("scoreMilestone3", 0);
+    if (three <= two) three = two + 10000;
+    return score > three ? 3 : score > two ? 2 : 1;
+}
+
+// A score level whose goal lies near the fixed star scores (two stars above 20000, three above 30000)
+// or beyond them would crowd their marks on the top bar and give every win the same stars: it gets
+// star scores of its own, spaced above its goal. Two stars from a quarter above the goal, or from a
+// little below what a typical whole win scores when that is more (elsewhere a typical win ends just
+// past two stars); three at half as much again, as 30000 is to 20000. Whether it set them.
+bool spaceStarScores(GeneratedLevel& g, const std::vector<PlayResult>& whole) {
+    auto& rules = g.json["VynWinningConditions"];
+    rules.erase("scoreMilestone2");
+    rules.erase("scoreMilestone3");
+    const double goal = rules.value("scoreToReach", 0.0);
+    if (!rules.value("isScoreGame", true) || goal <= 15000) return false;
+    std::vector<double> wins;
+    for (const PlayResult& p : whole)
+        if (p.won) wins.push_back(static_cast<double>(p.score));
+    const auto hundreds = [](double v) { return static_cast<int64_t>(std::ceil(v / 100) * 100); };
+    const int64_t two = hundreds(std::max(goal * 1.25, bot::median(wins) / 1.05));
+    rules["scoreMilestone2"] = two;
+    rules["scoreMilestone3"] = hundreds(static_cast<double>(two) * 1.5);
+    return true;
+}
+
 }  // namespace
 
 LevelTuner::Tuned LevelTuner::tune(int level) const {
@@ -215,14 +263,10 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
                 continue;
             }
             setLimit(g, limit);
-            // A special-piece goal is for a casual player too: the greedy bot makes it in 3 plays of 10.
-            Measured greedy = measure(g, "greedy", settings_.searchPlays, nextSeeds(), think);
-            while (hasGoal(g, "specials") && greedy.rate() < 0.3 && limit < cap) {
-                limit = std::min(cap, limit + std::max(g.timed ? 10 : 2, limit / 5));
-                setLimit(g, limit);
-                greedy = measure(g, "greedy", settings_.searchPlays, nextSeeds(), think);
-            }
-            if (hasGoal(g, "specials") && greedy.rate() < 0.3) {  // smaller goals, or another level
+            const Measured greedy = hasGoal(g, "specials")
+                                        ? raiseForGreedy(g, cap, settings_.searchPlays, nextSeeds, think)
+                                        : measure(g, "greedy", settings_.searchPlays, nextSeeds(), think);
+            if (hasGoal(g, "specials") && greedy.rate() < casualShareAsked) {  // smaller goals, or another level
                 if (rate > bestRate) {
                     best = Tuned{g, shapeReport(g, band)};
                     best.report.variant = variant;
@@ -286,12 +330,22 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
         setLimit(g, g.timed ? settings_.secondsCap : settings_.movesCap);
         best = Tuned{g, shapeReport(g, band)};
     }
+    // Whichever attempt is kept, a casual player can make its special pieces.
+    if (hasGoal(best.level, "specials")) {
+        raiseForGreedy(best.level, best.level.timed ? settings_.secondsCap : settings_.movesCap, settings_.greedyPlays, nextSeeds, think);
+        best.report.limit = shapeReport(best.level, band).limit;
+    }
 
     // The report: fresh plays at the level's own limit.
-    GeneratedLevel& g = best.level;
-    LevelReport& r = best.report;
-    const Measured planner = measure(g, "planner", settings_.plays, seeds + 900000, think);
-    const Measured greedy = measure(g, "greedy", settings_.greedyPlays, seeds + 950000, think);
+    measureReport(best.level, best.report, seeds + 900000);
+    best.report.tuned = tunedOne && std::abs(best.report.plannerRate - best.report.target) <= best.report.band;
+    return best;
+}
+
+void LevelTuner::measureReport(GeneratedLevel& g, LevelReport& r, uint64_t firstSeed) const {
+    const double think = settings_.thinkSeconds;
+    const Measured planner = measure(g, "planner", settings_.plays, firstSeed, think);
+    const Measured greedy = measure(g, "greedy", settings_.greedyPlays, firstSeed + 50000, think);
     r.plannerPlays = planner.plays;
     r.plannerRate = planner.rate();
     const auto ci = bot::wilsonInterval(planner.wins, planner.plays);
@@ -302,38 +356,49 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
     const auto gci = bot::wilsonInterval(greedy.wins, greedy.plays);
     r.greedyLow = gci[0];
     r.greedyHigh = gci[1];
+    r.checkPlays = checkRunPlays;
+    r.checkLevel = checkRunLevel;
+    const auto pcheck = bot::checkInterval(planner.wins, planner.plays, checkRunPlays, checkRunLevel);
+    const auto gcheck = bot::checkInterval(greedy.wins, greedy.plays, checkRunPlays, checkRunLevel);
+    r.plannerCheckLow = pcheck[0];
+    r.plannerCheckHigh = pcheck[1];
+    r.greedyCheckLow = gcheck[0];
+    r.greedyCheckHigh = gcheck[1];
     r.greedyEasyShare = greedy.easyShare();
     r.medianLeft = bot::median(planner.left);
     r.refused = planner.refused + greedy.refused;
-    r.tuned = tunedOne && std::abs(r.plannerRate - r.target) <= r.band;
     if (auto final = parsed(g); final && settings_.starPlays > 0) {
         PlayOptions whole;
         whole.thinkSeconds = think;
-        const bot::PlayStats s = bot::PlayStats::of(playMany(BotGame(final), "planner", settings_.starPlays, seeds + 990000, whole));
+        std::vector<PlayResult> plays = playMany(BotGame(final), "planner", settings_.starPlays, firstSeed + 90000, whole);
+        // The star scores do not change a play, only the stars it earns.
+        if (spaceStarScores(g, plays))
+            for (PlayResult& p : plays) p.stars = !p.won ? 0 : starsOf(g, p.score);
+        const bot::PlayStats s = bot::PlayStats::of(plays);
         r.stars = s.starShares;
         r.starPlays = s.plays;
         r.refused += s.refused;
     }
-    return best;
 }
 
 std::string LevelReport::csvHeader() {
     return "level,world,n,board,width,height,colours,goals,limit_kind,limit,target_win_rate,band,"
            "planner_win_rate,planner_ci_low,planner_ci_high,planner_plays,greedy_win_rate,greedy_easy_share,"
            "greedy_plays,median_left,stars0,stars1,stars2,stars3,star_plays,score_per_piece,variant,goal_scale,"
-           "tuned,refused,greedy_ci_low,greedy_ci_high,board_clear_wins,mechanics";
+           "tuned,refused,greedy_ci_low,greedy_ci_high,board_clear_wins,planner_check_low,planner_check_high,greedy_check_low,"
+           "greedy_check_high,check_plays,check_level,mechanics";
 }
 
 std::string LevelReport::csvRow() const {
     char line[1024];
     std::snprintf(line, sizeof line,
                   "%d,%d,%d,%s,%d,%d,%d,%s,%s,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%d,%.3f,%.3f,%d,%.1f,%.3f,%.3f,%.3f,%.3f,%d,%d,%d,"
-                  "%.3f,%d,%d,%.3f,%.3f,%.3f,%s",
+                  "%.3f,%d,%d,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%d,%.3f,%s",
                   level, (level - 1) / 100 + 1, (level - 1) % 100 + 1, shape.data(), width, height, colours, goals.data(),
                   timed ? "seconds" : "moves", limit, target, band, plannerRate, plannerLow, plannerHigh, plannerPlays,
                   greedyRate, greedyEasyShare, greedyPlays, medianLeft, stars[0], stars[1], stars[2], stars[3], starPlays,
                   scorePerPiece, variant, goalScale, tuned ? 1 : 0, refused, greedyLow, greedyHigh, boardClearWins,
-                  mechanics.data());
+                  plannerCheckLow, plannerCheckHigh, greedyCheckLow, greedyCheckHigh, checkPlays, checkLevel, mechanics.data());
     return line;
 }
 
@@ -341,7 +406,7 @@ bool LevelReport::fromCsv(const std::string& line, LevelReport& r) {
     std::vector<std::string> f;
     std::stringstream in(line);
     for (std::string cell; std::getline(in, cell, ',');) f.push_back(cell);
-    if (f.size() != 34) return false;
+    if (f.size() != 40) return false;
     try {
         r.level = std::stoi(f[0]);
         copyText(r.shape, f[3]);
@@ -371,7 +436,13 @@ bool LevelReport::fromCsv(const std::string& line, LevelReport& r) {
         r.greedyLow = std::stod(f[30]);
         r.greedyHigh = std::stod(f[31]);
         r.boardClearWins = std::stod(f[32]);
-        copyText(r.mechanics, f[33]);
+        r.plannerCheckLow = std::stod(f[33]);
+        r.plannerCheckHigh = std::stod(f[34]);
+        r.greedyCheckLow = std::stod(f[35]);
+        r.greedyCheckHigh = std::stod(f[36]);
+        r.checkPlays = std::stoi(f[37]);
+        r.checkLevel = std::stod(f[38]);
+        copyText(r.mechanics, f[39]);
     } catch (const std::exception&) {
         return false;
     }

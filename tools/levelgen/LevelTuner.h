@@ -10,8 +10,8 @@ namespace tools::levelgen {
 // How hard the tuner looks: plays per measurement and the limits it may go up to. Every rate it
 // reports is measured on fresh plays at the level's own limit.
 struct TuneSettings {
-    int plays = 400;         // fresh planner plays at the chosen limit: the reported rate
-    int greedyPlays = 200;   // fresh greedy plays at the chosen limit
+    int plays = 800;         // fresh planner plays at the chosen limit: the reported rate
+    int greedyPlays = 400;   // fresh greedy plays at the chosen limit
     int searchPlays = 60;    // planner plays per limit tried on the way
     int estimatePlays = 40;  // planner plays at the most moves or seconds that suggest the first limit
     int starPlays = 8;       // whole planner plays (with the finale) that measure the stars
@@ -22,6 +22,11 @@ struct TuneSettings {
     int variants = 3;      // levels drawn for one place before giving up
     double thinkSeconds = 1.0;
 };
+
+// The independent run the report's check intervals are for: its plays a bot and level, and the
+// chance that its rate lands inside (over 40 levels, 39.6 expected inside).
+constexpr int checkRunPlays = 400;
+constexpr double checkRunLevel = 0.99;
 
 // One row of the report: plain data, so worker processes can hand it back.
 struct LevelReport {
@@ -48,6 +53,10 @@ struct LevelReport {
     int refused = 0;
     double greedyLow = 0, greedyHigh = 0;  // 95 % interval of the greedy rate
     double boardClearWins = 0;   // share of boards one board-clear tap at the start wins
+    // Where the rate of an independent run of `checkPlays` plays lands with chance `checkLevel`.
+    double plannerCheckLow = 0, plannerCheckHigh = 1, greedyCheckLow = 0, greedyCheckHigh = 1;
+    int checkPlays = checkRunPlays;
+    double checkLevel = checkRunLevel;
 
     std::string csvRow() const;
     static std::string csvHeader();
@@ -75,6 +84,10 @@ public:
     Tuned tune(int level) const;
     // The level as generated, with the report of its shape only (no plays).
     Tuned untuned(int level) const;
+    // The report's rates of a level as it stands, from fresh plays at its own limit whose seeds start
+    // at `firstSeed`: the planner's and the greedy bot's rates with their intervals, and the stars of
+    // whole plays (on a score level with a large goal, the star scores are set from them first).
+    void measureReport(GeneratedLevel& level, LevelReport& report, uint64_t firstSeed) const;
 
 private:
     const LevelGenerator& generator_;
