@@ -68,6 +68,15 @@ void releaseFreedMemory() {
 #endif
 }
 
+// A large block freed goes straight back to the system. Left to itself the C library raises its
+// threshold after the first large block is freed and keeps later ones in the heap, so the few big
+// buffers a level's end makes and frees would leave the window megabytes larger until the next rest.
+void mapLargeBlocksOnTheirOwn() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
+}
+
 // Whether a window event takes the game out of the player's sight or brings it back: the window
 // left or minimised, and back. In a browser a hidden page comes as the window hidden.
 std::optional<bool> foregroundAfter(Uint8 windowEvent) {
@@ -90,6 +99,7 @@ SdlBackend::~SdlBackend() { close(); }
 
 bool SdlBackend::open(const Options& options, std::string* error) {
     if (started_) return true;
+    mapLargeBlocksOnTheirOwn();
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key arrives as a key, not a quit
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = describe(SDL_GetError());
