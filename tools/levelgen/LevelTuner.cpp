@@ -204,11 +204,21 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
     double bestRate = -1;
     bool tunedOne = false, haveTooEasy = false;
     // An attempt too easy even at its hardest is kept, at that limit, should nothing else be found.
+    const auto attemptOf = [&](const GeneratedLevel& g, int variant, double scale) {
+        Tuned t{g, shapeReport(g, band)};
+        t.report.variant = variant;
+        t.report.goalScale = scale;
+        return t;
+    };
     const auto keepTooEasy = [&](const GeneratedLevel& g, int variant, double scale) {
-        tooEasy = Tuned{g, shapeReport(g, band)};
-        tooEasy.report.variant = variant;
-        tooEasy.report.goalScale = scale;
+        tooEasy = attemptOf(g, variant, scale);
         haveTooEasy = true;
+    };
+    // The attempt that came nearest its target, should none meet it.
+    const auto keepIfNearest = [&](const GeneratedLevel& g, int variant, double scale, double rate) {
+        if (rate <= bestRate) return;
+        best = attemptOf(g, variant, scale);
+        bestRate = rate;
     };
     uint64_t batch = 0;  // every batch of plays has seeds of its own
     const auto nextSeeds = [&] { return seeds + 10000 * ++batch; };
@@ -230,12 +240,7 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
             const std::vector<double> need = needed(playMany(game, "planner", settings_.estimatePlays, nextSeeds(), toWin), g.timed);
             const double atCap = shareWithin(need, cap);
             if (atCap < target - band) {  // too hard even with the most moves or seconds
-                if (atCap > bestRate) {
-                    best = Tuned{g, shapeReport(g, band)};
-                    best.report.variant = variant;
-                    best.report.goalScale = scale;
-                    bestRate = atCap;
-                }
+                keepIfNearest(g, variant, scale, atCap);
                 scale *= 0.65;
                 continue;
             }
@@ -267,12 +272,7 @@ LevelTuner::Tuned LevelTuner::tune(int level) const {
                                         ? raiseForGreedy(g, cap, settings_.searchPlays, nextSeeds, think)
                                         : measure(g, "greedy", settings_.searchPlays, nextSeeds(), think);
             if (hasGoal(g, "specials") && greedy.rate() < casualShareAsked) {  // smaller goals, or another level
-                if (rate > bestRate) {
-                    best = Tuned{g, shapeReport(g, band)};
-                    best.report.variant = variant;
-                    best.report.goalScale = scale;
-                    bestRate = rate;
-                }
+                keepIfNearest(g, variant, scale, rate);
                 scale *= 0.65;
                 continue;
             }
