@@ -236,9 +236,10 @@ void VynBoard::applyTweening(float dropSpeed) {
     }
     _piece->position = position;
     GameObject& visual = *_piece->thisPiece;
-    if (auto* tracker = visual.getComponent<VynPieceTracker>()) tracker->arrayRef = arrayRef;
+    if (_piece->tracker) _piece->tracker->arrayRef = arrayRef;
     engine::Tweener& tweens = gm->engine().tweens();
-    tweens.cancel(_piece->extraEffectID);
+    // A landing bounce still playing stops; ids start at 1, so 0 is a piece that never bounced.
+    if (_piece->extraEffectID) tweens.cancel(_piece->extraEffectID);
     // The tween moves the local position; the cell's is the same point in the manager's frame.
     tweens.move(visual, {localPos.x, localPos.y, visual.transform().localPosition.z}, dropSpeed);
 }
@@ -273,24 +274,4 @@ bool VynBoard::isLegalSwipe() const {
     if (justCreated()) return false;
     if (panel && !panel->isSwippable()) return false;
     return isFilled() && !_piece->markedForDestroy;
-}
-
-bool VynBoard::causesLandslideEffect() const {
-    if (isFilled() && pd()->landslideEffect && (!panel || panel->isFillable()) &&
-        (isFalling || (panel && !panel->isStealable())))
-        return true;
-    return panel && panel->isSolid();
-}
-
-bool VynBoard::allowGravity() const {
-    return (!panel || panel->isStealable()) && isFilled() && !isFalling && pd()->allowGravity;
-}
-
-bool VynBoard::replacementNeeded() const {
-    // The panel is asked first and always: a portal entry moves its resting piece on when asked.
-    return replacementNeeded(!panel || panel->allowsGravity());
-}
-
-bool VynBoard::replacementNeeded(bool panelAllowsGravity) const {
-    return panelAllowsGravity && !isBeingDelayed && !isFilled() && !isFalling;
 }
