@@ -50,8 +50,9 @@ engine::Vec2 boardFrameSize(engine::Vec2 panel);
 // a launcher keeps when it masks an icon to its shape. False when the art is not registered.
 bool paintAppIcon(const engine::Sprites& sprites, engine::Bitmap& out);
 
-// Registers every sprite and template that the engine does not have yet; `panelClasses` are the
-// panel kind classes that get skins.
+// Gives the engine every generated sprite and template it has none of its own by that id (its own,
+// added before or after, come first); `panelClasses` are the panel kind classes that get skins.
+// The art is made once a process and shared read-only by every engine that asks for it.
 void registerArt(engine::Engine& engine, const std::vector<std::string>& panelClasses);
 
 }  // namespace content::art

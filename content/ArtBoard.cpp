@@ -8,7 +8,6 @@
 #include "board/VynUtils.h"
 #include "content/Art.h"
 #include "content/ArtParts.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
@@ -255,51 +254,51 @@ Vec2 boardFrameSize(Vec2 panel) {
     return {panel.x + inset, panel.y + inset};
 }
 
-void registerBoard(engine::Engine& engine) {
-    addSprite(engine, squareTile, [](engine::Bitmap& b) {
+void registerBoard(Tables& tables) {
+    addSprite(tables, squareTile, [](engine::Bitmap& b) {
         Canvas c(b);
         c.keepRound();
         paintSquareTile(c, Color::rgba8(82, 96, 150, 235));
     });
-    addSprite(engine, altSquareTile, [](engine::Bitmap& b) {
+    addSprite(tables, altSquareTile, [](engine::Bitmap& b) {
         Canvas c(b);
         c.keepRound();
         paintSquareTile(c, Color::rgba8(64, 76, 126, 235));
     });
-    addSprite(engine, hexTile, [](engine::Bitmap& b) {
+    addSprite(tables, hexTile, [](engine::Bitmap& b) {
         Canvas c(b);
         c.keepRound();
         paintHexTile(c, Color::rgba8(78, 92, 146, 235));
     });
-    addSprite(engine, altHexTile, [](engine::Bitmap& b) {
+    addSprite(tables, altHexTile, [](engine::Bitmap& b) {
         Canvas c(b);
         c.keepRound();
         paintHexTile(c, Color::rgba8(64, 76, 126, 235));
     });
-    for (const std::string* id : {&squareTile, &altSquareTile, &hexTile, &altHexTile}) addSpriteTemplate(engine, *id, *id);
+    for (const std::string* id : {&squareTile, &altSquareTile, &hexTile, &altHexTile}) addSpriteTemplate(tables, *id, *id);
 
     // The frame is as large as the board and of a new size in nearly every level; it is soft
     // shading with a thin rim, which half the detail keeps.
     addSprite(
-        engine, boardFrameSprite,
+        tables, boardFrameSprite,
         [](engine::Bitmap& b) {
             Canvas c(b);
             paintFrame(c);
         },
         0.5f);
     for (int w = 0; w < worldCount; ++w)
-        addSprite(engine, backgroundSprite(w), [w](engine::Bitmap& b) { paintBackground(b, w); }, backgroundDetail);
+        addSprite(tables, backgroundSprite(w), [w](engine::Bitmap& b) { paintBackground(b, w); }, backgroundDetail);
 
     const std::vector<Color> chainColours(palette().begin(), palette().end());
-    addSprite(engine, swipeMarker, [](engine::Bitmap& b) {
+    addSprite(tables, swipeMarker, [](engine::Bitmap& b) {
         Canvas c(b);
         paintMarker(c);
     });
-    addSprite(engine, swipeLine, [](engine::Bitmap& b) {
+    addSprite(tables, swipeLine, [](engine::Bitmap& b) {
         Canvas c(b);
         paintLine(c);
     });
-    auto& templates = engine.templates();
+    auto& templates = tables.templates;
     if (!templates.has(swipeMarker))
         templates.add(swipeMarker, [chainColours](engine::GameObject& o) {
             o.addComponent<engine::SpriteRenderer>()->sprite = swipeMarker;

@@ -310,20 +310,20 @@ std::vector<Effect> effects() {
     return list;
 }
 
-void addEffect(engine::Engine& engine, const Effect& effect) {
+void addEffect(Tables& tables, const Effect& effect) {
     const std::string id = effectTemplate(effect.field);
-    if (engine.templates().has(id)) return;
-    engine.templates().add(id, [field = std::string(effect.field), bursts = effect.bursts](engine::GameObject& o) {
+    if (tables.templates.has(id)) return;
+    tables.templates.add(id, [field = std::string(effect.field), bursts = effect.bursts](engine::GameObject& o) {
         for (const Setup& setup : bursts) setup(*o.scene().createObject(field, &o.transform())->addComponent<ParticleBurst>());
         o.addComponent<VynLifespan>();
     });
 }
 
 // The no-more-moves banner: a ribbon with its text, growing with a bounce, with sparkles.
-void addBanner(engine::Engine& engine) {
+void addBanner(Tables& tables) {
     const std::string id = effectTemplate("noMoreMoves");
-    if (engine.templates().has(id)) return;
-    engine.templates().add(id, [](engine::GameObject& o) {
+    if (tables.templates.has(id)) return;
+    tables.templates.add(id, [](engine::GameObject& o) {
         VynGameManager* gm = VynUtils::gm;
         const float cell = gm ? gm->size : 1.0f;
         // As wide as the board, but never past the screen nor too small to read over a narrow board.
@@ -359,7 +359,7 @@ void addBanner(engine::Engine& engine) {
 
 }  // namespace
 
-void registerEffects(engine::Engine& engine) {
+void registerEffects(Tables& tables) {
     const std::pair<const char*, void (*)(Canvas&)> sprites[] = {
         {"fx.spark", paintSpark}, {"fx.dot", paintDot},         {"fx.ring", paintRing}, {"fx.star", paintStar},
         {"fx.shard", paintShard}, {"fx.chunk", paintChunk},     {"fx.splinter", paintSplinter},
@@ -367,13 +367,13 @@ void registerEffects(engine::Engine& engine) {
         {"fx.banner", paintBanner},
     };
     for (const auto& [name, paint] : sprites)
-        addSprite(engine, name, [paint = paint](engine::Bitmap& b) {
+        addSprite(tables, name, [paint = paint](engine::Bitmap& b) {
             Canvas c(b);
             if (paint != paintBeam) c.keepRound();
             paint(c);
         });
-    for (const Effect& e : effects()) addEffect(engine, e);
-    addBanner(engine);
+    for (const Effect& e : effects()) addEffect(tables, e);
+    addBanner(tables);
 }
 
 }  // namespace content::art

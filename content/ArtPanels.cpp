@@ -6,7 +6,6 @@
 
 #include "content/Art.h"
 #include "content/ArtParts.h"
-#include "engine/Engine.h"
 #include "engine/Templates.h"
 
 namespace content::art {
@@ -276,19 +275,19 @@ std::vector<std::string> panelSkins(std::string_view className, bool hexagon) {
     return ids;
 }
 
-void registerPanels(engine::Engine& engine, const std::vector<std::string>& panelClasses) {
+void registerPanels(Tables& tables, const std::vector<std::string>& panelClasses) {
     for (const auto& className : panelClasses) {
         const PanelLook* look = lookOf(className);
         const Painter paint = look ? look->paint : tinted(className);
         for (bool hex : {false, true}) {
             const auto ids = panelSkins(className, hex);
             for (size_t d = 0; d < ids.size(); ++d) {
-                addSprite(engine, ids[d], [paint, d, hex](engine::Bitmap& b) {
+                addSprite(tables, ids[d], [paint, d, hex](engine::Bitmap& b) {
                     Canvas c(b);
                     c.keepRound();
                     paint(c, static_cast<int>(d), hex);
                 });
-                addSpriteTemplate(engine, ids[d], ids[d]);
+                addSpriteTemplate(tables, ids[d], ids[d]);
             }
         }
     }

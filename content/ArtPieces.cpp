@@ -5,7 +5,6 @@
 
 #include "content/Art.h"
 #include "content/ArtParts.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Templates.h"
@@ -240,15 +239,15 @@ std::vector<std::string> pieceSkins(std::string_view className, bool special) {
     return ids;
 }
 
-void registerPieces(engine::Engine& engine) {
-    auto add = [&engine](const std::string& name, std::function<void(Canvas&)> paint, const std::string& tag = {}) {
-        addSprite(engine, name, [paint](engine::Bitmap& b) {
+void registerPieces(Tables& tables) {
+    auto add = [&tables](const std::string& name, std::function<void(Canvas&)> paint, const std::string& tag = {}) {
+        addSprite(tables, name, [paint](engine::Bitmap& b) {
             Canvas c(b);
             c.keepRound();
             paint(c);
         });
-        if (engine.templates().has(name)) return;
-        engine.templates().add(name, [name, tag](engine::GameObject& o) {
+        if (tables.templates.has(name)) return;
+        tables.templates.add(name, [name, tag](engine::GameObject& o) {
             o.addComponent<engine::SpriteRenderer>()->sprite = name;
             if (!tag.empty()) o.setTag(tag);
         });

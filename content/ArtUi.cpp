@@ -5,7 +5,6 @@
 #include <string>
 
 #include "content/ArtParts.h"
-#include "engine/Engine.h"
 
 namespace content::art {
 
@@ -268,9 +267,9 @@ void paintCoin(Canvas& c) {
 
 }  // namespace
 
-void registerUi(engine::Engine& engine) {
-    auto add = [&engine](const std::string& name, std::function<void(Canvas&)> paint) {
-        addSprite(engine, name, [paint](engine::Bitmap& b) {
+void registerUi(Tables& tables) {
+    auto add = [&tables](const std::string& name, std::function<void(Canvas&)> paint) {
+        addSprite(tables, name, [paint](engine::Bitmap& b) {
             Canvas c(b);
             c.keepRound();
             paint(c);

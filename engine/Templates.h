@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/NameHash.h"
 
 namespace engine {
 
@@ -13,17 +15,23 @@ class GameObject;
 class Scene;
 
 // Named factories that build an object with its components: a piece skin, an effect, a menu panel.
+// Beside its own, it may consult tables made once and shared read-only (the generated art, by every
+// engine of a process); its own factories come first, then the shared tables in the order given.
 class Templates {
 public:
     using Factory = std::function<void(GameObject&)>;
     void add(std::string id, Factory build) { factories_[std::move(id)] = std::move(build); }
-    bool has(std::string_view id) const { return factories_.count(std::string(id)) != 0; }
+    bool has(std::string_view id) const { return find(id) != nullptr; }
+    // Consults `shared` after everything before it; sharing the same table again changes nothing.
+    void share(std::shared_ptr<const Templates> shared);
     // Builds a copy in `scene` at the world position and z rotation; its components wake once all
     // are in place. Null (and a log line) when there is no such template.
-    GameObject* instantiate(std::string_view id, Scene& scene, Vec3 position = {}, float rotationZ = 0);
+    GameObject* instantiate(std::string_view id, Scene& scene, Vec3 position = {}, float rotationZ = 0) const;
 
 private:
-    std::unordered_map<std::string, Factory> factories_;
+    const Factory* find(std::string_view id) const;
+    std::unordered_map<std::string, Factory, NameHash, std::equal_to<>> factories_;
+    std::vector<std::shared_ptr<const Templates>> shared_;
 };
 
 }  // namespace engine

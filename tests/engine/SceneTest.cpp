@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprites.h"
 #include "engine/Templates.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
@@ -109,6 +112,53 @@ TEST_F(SceneTest, BatchWakesComponentsAfterTheirFieldsAreSet) {
     EXPECT_EQ(made->transform().position(), (Vec3{1, 2, 0}));
     EXPECT_EQ(engine.templates().instantiate("missing", scene()), nullptr);
     EXPECT_TRUE(engine.log().contains("Template not found: missing"));
+}
+
+TEST_F(SceneTest, SharedTablesComeAfterTheEnginesOwnAndStayUntouched) {
+    auto sharedTemplates = std::make_shared<Templates>();
+    sharedTemplates->add("piece", [](GameObject& o) { o.addComponent<Lifecycle>()->value = 1; });
+    sharedTemplates->add("spark", [](GameObject& o) { o.addComponent<Lifecycle>()->value = 2; });
+    auto sharedSprites = std::make_shared<Sprites>();
+    sharedSprites->add("tile", [](Bitmap& b) { b.pixels.assign(b.pixels.size(), 0xff0000ffu); }, 0.5f);
+    sharedSprites->add("frame", [](Bitmap& b) { b.pixels.assign(b.pixels.size(), 0xff00ff00u); });
+
+    // The engine's own come first, whether added before or after the sharing.
+    engine.templates().add("piece", [](GameObject& o) { o.addComponent<Lifecycle>()->value = 10; });
+    engine.templates().share(sharedTemplates);
+    engine.templates().share(sharedTemplates);
+    engine.templates().add("spark", [](GameObject& o) { o.addComponent<Lifecycle>()->value = 20; });
+    const uint64_t before = engine.sprites().generation();
+    engine.sprites().share(sharedSprites);
+    EXPECT_GT(engine.sprites().generation(), before);
+    const uint64_t shared = engine.sprites().generation();
+    engine.sprites().share(sharedSprites);
+    EXPECT_EQ(engine.sprites().generation(), shared);
+    engine.sprites().add("frame", [](Bitmap& b) { b.pixels.assign(b.pixels.size(), 0xffffffffu); });
+
+    const auto valueOf = [&](std::string_view id) {
+        GameObject* made = engine.templates().instantiate(id, scene());
+        return made ? made->getComponent<Lifecycle>()->value : -1;
+    };
+    EXPECT_EQ(valueOf("piece"), 10);
+    EXPECT_EQ(valueOf("spark"), 20);
+    EXPECT_TRUE(engine.sprites().has("tile"));
+    EXPECT_FLOAT_EQ(engine.sprites().detail("tile"), 0.5f);
+    Bitmap tile(2, 2), frame(2, 2);
+    ASSERT_TRUE(engine.sprites().paint("tile", tile));
+    ASSERT_TRUE(engine.sprites().paint("frame", frame));
+    EXPECT_EQ(tile.at(1, 1), 0xff0000ffu);
+    EXPECT_EQ(frame.at(1, 1), 0xffffffffu);
+
+    // What another engine sees of the same tables is what they hold.
+    Engine other;
+    other.templates().share(sharedTemplates);
+    other.sprites().share(sharedSprites);
+    GameObject* piece = other.templates().instantiate("piece", other.activeScene());
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getComponent<Lifecycle>()->value, 1);
+    ASSERT_TRUE(other.sprites().paint("frame", frame));
+    EXPECT_EQ(frame.at(1, 1), 0xff00ff00u);
+    EXPECT_FALSE(other.templates().has("missing"));
 }
 
 TEST_F(SceneTest, FindByNameAndTagSeesActiveObjectsOnly) {
