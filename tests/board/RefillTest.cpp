@@ -40,6 +40,16 @@ void buildFalling(BoardScene& level, int width, int height, const std::function<
     });
 }
 
+// A 4 × 4 board of the given shape and gravity in gravity mode, played until it settles.
+bool settledFalling(BoardScene& level, VynBoardType type, VynGravity gravity) {
+    buildFalling(level, 4, 4, [&](BoardScene& l) {
+        l.gm->boardType = type;
+        l.gm->currentGravity = gravity;
+    });
+    level.startPlay();
+    return level.settle();
+}
+
 TEST_F(BoardTest, AppearModeGrowsANewPieceInPlaceAfterAPauseAndSettlesAfterwards) {
     level.build();
     level.paint({"1212", "2121", "1212", "0001"});
@@ -160,12 +170,7 @@ TEST_F(BoardTest, EveryGravityPullsAgainstItselfAndSpawnsOneCellBeyondTheEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << static_cast<int>(c.gravity));
         BoardScene level;
-        buildFalling(level, 4, 4, [&](BoardScene& l) {
-            l.gm->boardType = c.type;
-            l.gm->currentGravity = c.gravity;
-        });
-        level.startPlay();
-        ASSERT_TRUE(level.settle());
+        ASSERT_TRUE(settledFalling(level, c.type, c.gravity));
         VynBoard& edge = level.cell(c.edge[0], c.edge[1]);
         const Record old = edge.pieceRecord();
         if (c.downstream[0] >= 0) {
@@ -204,12 +209,7 @@ TEST_F(BoardTest, AFallCountsTheHolesStraightBeyondItsCellOnEveryBoardAndGravity
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << static_cast<int>(c.gravity));
         BoardScene level;
-        buildFalling(level, 4, 4, [&](BoardScene& l) {
-            l.gm->boardType = c.type;
-            l.gm->currentGravity = c.gravity;
-        });
-        level.startPlay();
-        ASSERT_TRUE(level.settle());
+        ASSERT_TRUE(settledFalling(level, c.type, c.gravity));
         auto along = [&](int i) -> VynBoard& { return level.cell(c.start[0] + i * c.step[0], c.start[1] + i * c.step[1]); };
         // Holes one and three cells on, and one beside the line (a neighbour on either board).
         for (VynBoard* hole : {&along(1), &along(3), &level.cell(along(2).x() + std::abs(c.step[1]), along(2).y() + std::abs(c.step[0]))})
