@@ -13,7 +13,7 @@ void Policy::BestChains::clear() {
     merges_.clear();
 }
 
-void Policy::BestChains::offer(double value, std::span<VynBoard* const> cells, bool merge) {
+inline void Policy::BestChains::offer(double value, std::span<VynBoard* const> cells, bool merge) {
     if (ends_.empty() || value > top_ + 1e-9) {
         top_ = value;
         clear();
