@@ -236,9 +236,10 @@ void VynBoard::applyTweening(float dropSpeed) {
     }
     _piece->position = position;
     GameObject& visual = *_piece->thisPiece;
-    if (auto* tracker = visual.getComponent<VynPieceTracker>()) tracker->arrayRef = arrayRef;
+    if (_piece->tracker) _piece->tracker->arrayRef = arrayRef;
     engine::Tweener& tweens = gm->engine().tweens();
-    tweens.cancel(_piece->extraEffectID);
+    // A landing bounce still playing stops; ids start at 1, so 0 is a piece that never bounced.
+    if (_piece->extraEffectID) tweens.cancel(_piece->extraEffectID);
     // The tween moves the local position; the cell's is the same point in the manager's frame.
     tweens.move(visual, {localPos.x, localPos.y, visual.transform().localPosition.z}, dropSpeed);
 }

@@ -111,13 +111,6 @@ void VynGameManager::fixedUpdate() {
     isCheckMove = false;
 }
 
-VynBoard* VynGameManager::iBoard(int x, int y) const {
-    if (x < 0 || y < 0 || x >= static_cast<int>(board.size()) || y >= static_cast<int>(board[x].size())) return nullptr;
-    return board[x][y].get();
-}
-
-VynBoard* VynGameManager::iBoard(ArrayRef arrayRef) const { return iBoard(arrayRef[0], arrayRef[1]); }
-
 Vec3 VynGameManager::getBoardPosition(int x, int y) const {
     const VynBoard* cell = iBoard(x, y);
     return cell ? cell->position : Vec3{};
@@ -273,8 +266,7 @@ engine::Routine VynGameManager::destroyInTimeMarkedRoutine(int x, int y, float d
     const std::shared_ptr<VynGamePiece> piece = cell->pieceRecord();
     if (piece->markedForDestroy) co_return;
     piece->markedForDestroy = true;
-    if (piece->thisPiece)
-        if (auto* tracker = piece->thisPiece->getComponent<VynPieceTracker>()) tracker->setEnabled(false);
+    if (piece->tracker) piece->tracker->setEnabled(false);
     co_await engine::waitSeconds(delay);
     VynBoard* at = piece->master;
     if (at->isFilled()) increaseScore(mScore, at->arrayRef);

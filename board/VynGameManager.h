@@ -96,8 +96,11 @@ public:
     void onDestroy() override;
 
     // Grid access; null outside the board.
-    VynBoard* iBoard(ArrayRef arrayRef) const;
-    VynBoard* iBoard(int x, int y) const;
+    VynBoard* iBoard(ArrayRef arrayRef) const { return iBoard(arrayRef[0], arrayRef[1]); }
+    VynBoard* iBoard(int x, int y) const {
+        if (x < 0 || y < 0 || x >= static_cast<int>(board.size()) || y >= static_cast<int>(board[x].size())) return nullptr;
+        return board[x][y].get();
+    }
     engine::Vec3 getBoardPosition(ArrayRef boardPosition) const;
     engine::Vec3 getBoardPosition(int x, int y) const;
     bool isLegalSwipe(const VynBoard& cell) const { return cell.isLegalSwipe(); }
@@ -143,6 +146,7 @@ public:
     // its own: a piece grows in place (appear mode) or is pulled from the neighbour against gravity.
     void gravityCheck();
     void dropPieces(int x, int y);
+    void dropPieces(VynBoard& cell);
     // The landing bounce: four points ending on the cell.
     std::array<engine::Vec3, 4> getVectorEffect(int x, int y) const;
     // Cells beyond (x, y) in the gravity direction that want a piece, up to the first panel that
@@ -185,10 +189,16 @@ private:
 
     engine::Routine appearModePieces(int x, int y);
     // A cell takes the piece gravity brings it, after the level's gravity delay when it must wait.
-    engine::Routine delayedMovePieces(int x, int y);
+    // The waits of a fall are delayed calls: one falls due exactly where a routine's single wait
+    // would, in the same order, without a routine's keeping.
+    void delayedMovePieces(int x, int y);
     void movePieces(int x, int y);
-    engine::Routine animateMove(int x, int y);
-    engine::Routine spawnNew(int x, int y, engine::Vec3 spawnPoint);
+    // A piece moves into (x, y) from the cell behind it, or a new one comes in at the edge; once it
+    // is in, it lands or the next cell pulls it on.
+    void animateMove(int x, int y);
+    void spawnNew(int x, int y, engine::Vec3 spawnPoint);
+    void arriveAfter(VynBoard& cell, float seconds, int distance, bool spawned);
+    void arrive(VynBoard& cell, int distance, bool spawned);
     engine::Routine resetBoard();
     engine::Routine suggestPiece();
     // Stops a hinted piece's pulse and gives it back the look it had before the hint.

@@ -31,19 +31,22 @@ bool canGiveDiagonally(const VynBoard* n) { return n && !n->causesLandslideEffec
 }  // namespace
 
 void VynGameManager::gravityCheck() {
-    for (int x = 0; x < static_cast<int>(board.size()); ++x)
-        for (int y = 0; y < static_cast<int>(board[x].size()); ++y) dropPieces(x, y);
+    forEachCell([this](VynBoard& cell) { dropPieces(cell); });
 }
 
 void VynGameManager::dropPieces(int x, int y) {
-    VynBoard* cell = iBoard(x, y);
-    if (!cell || !cell->replacementNeeded()) return;
+    if (VynBoard* cell = iBoard(x, y)) dropPieces(*cell);
+}
+
+void VynGameManager::dropPieces(VynBoard& cell) {
+    if (!cell.replacementNeeded()) return;
+    const int x = cell.x(), y = cell.y();
     // One refill routine per cell at a time.
-    cell->isBeingDelayed = true;
+    cell.isBeingDelayed = true;
     if (newPieceMode == VynNewPieceMethod::Appear)
         startRoutine(appearModePieces(x, y));
-    else if (delayedGravity && cell->mustWait)
-        startRoutine(delayedMovePieces(x, y));
+    else if (delayedGravity && cell.mustWait)
+        delayedMovePieces(x, y);
     else
         movePieces(x, y);  // nothing to wait for: a routine would run to its end at once
 }
@@ -120,9 +123,8 @@ VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
     return source;
 }
 
-engine::Routine VynGameManager::delayedMovePieces(int x, int y) {
-    co_await engine::waitSeconds(gravityDelayTime);
-    movePieces(x, y);
+void VynGameManager::delayedMovePieces(int x, int y) {
+    invoke({}, gravityDelayTime, [this, x, y] { movePieces(x, y); });
 }
 
 void VynGameManager::movePieces(int x, int y) {
@@ -131,7 +133,7 @@ void VynGameManager::movePieces(int x, int y) {
     target->isBeingDelayed = false;
     VynBoard* source = gravityStep(*target);
     if (!source) {
-        startRoutine(spawnNew(x, y, gravityVector));
+        spawnNew(x, y, gravityVector);
         return;
     }
     if (source->causesLandslideEffect()) source = landslideSource(source, target);
@@ -145,8 +147,8 @@ void VynGameManager::movePieces(int x, int y) {
     // The record itself moves, so a mark or a routine that holds it follows it.
     target->setPiece(source->pieceRecord());
     source->setPiece(nullptr);
-    startRoutine(animateMove(target->x(), target->y()));
-    dropPieces(source->x(), source->y());
+    animateMove(target->x(), target->y());
+    dropPieces(*source);
 }
 
 float VynGameManager::dropSpeedFor(int distance) const {
@@ -159,38 +161,38 @@ void VynGameManager::landPiece(VynBoard& cell) {
     if (audioScript) audioScript->DropSoundFx.play();
 }
 
-engine::Routine VynGameManager::animateMove(int x, int y) {
+void VynGameManager::animateMove(int x, int y) {
     VynBoard& cell = *iBoard(x, y);
     cell.isFalling = true;
     const int distance = countBlockedUnfilled(x, y, false);
     const float dropSpeed = dropSpeedFor(distance);
     cell.applyTweening(dropSpeed);
     notifyBoardHasChanged();
-    co_await engine::waitSeconds(dropSpeed);
-    cell.isFalling = false;
-    if (distance <= 0) {
-        cell.mustWait = true;
-        landPiece(cell);
-    } else if (VynBoard* next = cell.boardEnumToReference(bd[2])) {
-        // The next cell pulls this piece on.
-        dropPieces(next->x(), next->y());
-    }
+    arriveAfter(cell, dropSpeed, distance, false);
 }
 
-engine::Routine VynGameManager::spawnNew(int x, int y, Vec3 spawnPoint) {
+void VynGameManager::spawnNew(int x, int y, Vec3 spawnPoint) {
     VynBoard& cell = *iBoard(x, y);
     cell.isFalling = true;
     const int distance = countBlockedUnfilled(x, y, false);
     const float dropSpeed = dropSpeedFor(distance);
     if (const auto [pd, colour] = choosePiece(x, y); pd) cell.spawnNew(pd, spawnPoint, dropSpeed, colour);
     notifyBoardHasChanged();
-    co_await engine::waitSeconds(dropSpeed);
+    arriveAfter(cell, dropSpeed, distance, true);
+}
+
+void VynGameManager::arriveAfter(VynBoard& cell, float seconds, int distance, bool spawned) {
+    invoke({}, seconds, [at = &cell, distance, spawned] { at->gm->arrive(*at, distance, spawned); });
+}
+
+void VynGameManager::arrive(VynBoard& cell, int distance, bool spawned) {
     cell.isFalling = false;
-    cell.mustWait = true;
+    if (spawned || distance <= 0) cell.mustWait = true;
     if (distance <= 0)
         landPiece(cell);
     else if (VynBoard* next = cell.boardEnumToReference(bd[2]))
-        dropPieces(next->x(), next->y());
+        // The next cell pulls this piece on.
+        dropPieces(*next);
 }
 
 std::array<Vec3, 4> VynGameManager::getVectorEffect(int x, int y) const {

@@ -23,10 +23,10 @@ void VynGamePiece::dressMe() {
     pd->onPieceCreated(*this);
     thisPiece->transform().setParent(&master->gm->transform());
     thisPiece->transform().setPosition(position);
-    if (!thisPiece->getComponent<engine::BoxCollider>()) thisPiece->addComponent<engine::BoxCollider>();
+    if (!thisPiece->boxCollider()) thisPiece->addComponent<engine::BoxCollider>();
     VynUtils::autoScalePadded(*thisPiece);
     pd->extraPiecePositioning(*thisPiece);
-    auto* tracker = thisPiece->getComponent<VynPieceTracker>();
+    tracker = thisPiece->getComponent<VynPieceTracker>();
     if (!tracker) tracker = thisPiece->addComponent<VynPieceTracker>();
     tracker->arrayRef = master->arrayRef;
 }
@@ -64,10 +64,11 @@ void VynGamePiece::destroyCall() {
     if (!thisPiece) return;
     if (VynUtils::isPooling()) {
         // A marking may have switched the tracker off; the next piece made from this copy needs it.
-        if (auto* tracker = thisPiece->getComponent<VynPieceTracker>()) tracker->setEnabled(true);
+        if (tracker) tracker->setEnabled(true);
         thisPiece->scene().engine().tweens().cancel(*thisPiece);
         thisPiece->transform().localScale = {1, 1, 1};
     }
     VynUtils::releaseVisual(piecePoolName, thisPiece);
     thisPiece = nullptr;
+    tracker = nullptr;
 }

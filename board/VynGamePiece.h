@@ -9,6 +9,7 @@ class GameObject;
 }
 class VynBoard;
 class VynPieceDefinition;
+class VynPieceTracker;
 
 // The piece record of a cell: its kind, colour and visual. A record without a kind is an empty
 // cell. The record owns its visual and releases it before making another.
@@ -22,6 +23,8 @@ public:
 
     int slotNum = 0;  // colour = skin index
     engine::GameObject* thisPiece = nullptr;
+    // The visual's input tracker, kept with it: falling pieces point it at each cell they enter.
+    VynPieceTracker* tracker = nullptr;
     VynBoard* master = nullptr;
     engine::TweenId extraEffectID = 0;
     bool markedForDestroy = false;

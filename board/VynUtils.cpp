@@ -66,7 +66,7 @@ bool boundsOf(GameObject& obj, VynUtils::Bounds& out) {
 
 // The cell-sized collider of a fitted visual, from its bounds at unit local scale.
 void fitCollider(GameObject& obj, const VynUtils::Bounds& unitBounds) {
-    auto* box = obj.getComponent<engine::BoxCollider>();
+    auto* box = obj.boxCollider();
     if (!box) return;
     const float m = std::max({unitBounds.size.x, unitBounds.size.y, unitBounds.size.z});
     // The box is measured in the object's own units; at unit local scale those are its parent's.

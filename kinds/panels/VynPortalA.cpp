@@ -55,7 +55,7 @@ bool VynPortalA::allowsGravity(VynBoardPanel& bp) {
         if (engine::GameObject* visual = piece.thisPiece) {
             gm.engine().tweens().cancel(*visual);
             visual->transform().setPosition({b.position.x, b.position.y, visual->transform().position().z});
-            if (auto* tracker = visual->getComponent<VynPieceTracker>()) tracker->arrayRef = b.arrayRef;
+            if (piece.tracker) piece.tracker->arrayRef = b.arrayRef;
         }
         b.isFalling = false;
         gm.dropPieces(exit[0], exit[1]);

@@ -125,7 +125,7 @@ std::shared_ptr<VynGamePiece> recordOf(VynGamePiece& gp) {
 void pulse(VynGamePiece& gp, engine::Vec3 s) {
     engine::GameObject* visual = gp.thisPiece;
     if (!visual) return;
-    if (auto* tracker = visual->getComponent<VynPieceTracker>()) tracker->setEnabled(false);
+    if (gp.tracker) gp.tracker->setEnabled(false);
     engine::Tweener& tweens = visual->scene().engine().tweens();
     const engine::TweenId swell = tweens.scale(*visual, {1.45f * s.x, 1.45f * s.y, s.z}, 0.5);
     tweens.setLoop(swell, engine::LoopMode::PingPong);
