@@ -256,7 +256,10 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     } else {
         vm->presentation = false;
     }
-    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
+    // Without presentation nobody watches: a menu is made only if the play ever opens it.
+    const auto menus = options.presentation ? progression::MenusMade::WithTheScreen : progression::MenusMade::WhenShown;
+    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame,
+                                                            goalPictures(level, scene.engine()), menus);
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
     engine::GameObject& audioManager = *scene.createObject("AudioManager");
     setUpAudio(audioManager, options.presentation);
