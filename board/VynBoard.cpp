@@ -275,23 +275,3 @@ bool VynBoard::isLegalSwipe() const {
     if (panel && !panel->isSwippable()) return false;
     return isFilled() && !_piece->markedForDestroy;
 }
-
-bool VynBoard::causesLandslideEffect() const {
-    if (isFilled() && pd()->landslideEffect && (!panel || panel->isFillable()) &&
-        (isFalling || (panel && !panel->isStealable())))
-        return true;
-    return panel && panel->isSolid();
-}
-
-bool VynBoard::allowGravity() const {
-    return (!panel || panel->isStealable()) && isFilled() && !isFalling && pd()->allowGravity;
-}
-
-bool VynBoard::replacementNeeded() const {
-    // The panel is asked first and always: a portal entry moves its resting piece on when asked.
-    return replacementNeeded(!panel || panel->allowsGravity());
-}
-
-bool VynBoard::replacementNeeded(bool panelAllowsGravity) const {
-    return panelAllowsGravity && !isBeingDelayed && !isFilled() && !isFalling;
-}

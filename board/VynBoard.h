@@ -6,6 +6,7 @@
 #include "board/VynBoardPanel.h"
 #include "board/VynEnums.h"
 #include "board/VynGamePiece.h"
+#include "board/VynPieceDefinition.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -14,7 +15,6 @@ class GameObject;
 class VynGameManager;
 class VynHUDPopUp;
 class VynPanelDefinition;
-class VynPieceDefinition;
 
 // One cell of the grid: its panel, its piece, its neighbours, and the flags through which the
 // falling, refilling and destroying routines stay out of each other's way.
@@ -84,11 +84,22 @@ public:
     static void appearTweeningSubFunction(float val, engine::GameObject& go);
 
     bool isLegalSwipe() const;
-    bool causesLandslideEffect() const;
-    bool allowGravity() const;
-    bool replacementNeeded() const;
+    // Asked of every cell the refill looks at, on every tick: kept here to be inlined.
+    bool causesLandslideEffect() const {
+        if (isFilled() && pd()->landslideEffect && (!panel || panel->isFillable()) &&
+            (isFalling || (panel && !panel->isStealable())))
+            return true;
+        return panel && panel->isSolid();
+    }
+    bool allowGravity() const {
+        return (!panel || panel->isStealable()) && isFilled() && !isFalling && pd()->allowGravity;
+    }
+    // The panel is asked first and always: a portal entry moves its resting piece on when asked.
+    bool replacementNeeded() const { return replacementNeeded(!panel || panel->allowsGravity()); }
     // The same with the panel's answer to `allowsGravity` already asked (asking may move pieces).
-    bool replacementNeeded(bool panelAllowsGravity) const;
+    bool replacementNeeded(bool panelAllowsGravity) const {
+        return panelAllowsGravity && !isBeingDelayed && !isFilled() && !isFalling;
+    }
 
 private:
     // Steps 5 and 6 of the normal destruction: the kind's power, or the piece goes and the panel

@@ -143,11 +143,3 @@ void VynBoardPanel::onPanelDestroy() {
 void VynBoardPanel::onPanelCreate() {
     if (pnd) pnd->onPanelCreate(*this);
 }
-
-bool VynBoardPanel::allowsGravity() { return !pnd || pnd->allowsGravity(*this); }
-bool VynBoardPanel::allowsAppearReplacement() { return !pnd || pnd->allowsAppearReplacement(*this); }
-bool VynBoardPanel::isSwippable() { return !pnd || pnd->isSwippable(*this); }
-bool VynBoardPanel::isDestructible() { return !pnd || pnd->isDestructible(*this); }
-bool VynBoardPanel::isStealable() { return !pnd || pnd->isStealable(*this); }
-bool VynBoardPanel::isFillable() { return !pnd || pnd->isFillable(*this); }
-bool VynBoardPanel::isSolid() { return pnd && pnd->isSolid(*this); }

@@ -2,11 +2,12 @@
 #include <string>
 #include <string_view>
 
+#include "board/VynPanelDefinition.h"
+
 namespace engine {
 class GameObject;
 }
 class VynBoard;
-class VynPanelDefinition;
 
 // The panel record of a cell: its kind, remaining strength and visuals. Drawn from the viewer:
 // front panel, piece, back panel, default tile.
@@ -42,13 +43,13 @@ public:
     void onPanelCreate();
 
     // The kind's answers for this panel; a panel without a kind answers like plain ground.
-    bool allowsGravity();
-    bool allowsAppearReplacement();
-    bool isSwippable();
-    bool isDestructible();
-    bool isStealable();
-    bool isFillable();
-    bool isSolid();
+    bool allowsGravity() { return !pnd || pnd->allowsGravity(*this); }
+    bool allowsAppearReplacement() { return !pnd || pnd->allowsAppearReplacement(*this); }
+    bool isSwippable() { return !pnd || pnd->isSwippable(*this); }
+    bool isDestructible() { return !pnd || pnd->isDestructible(*this); }
+    bool isStealable() { return !pnd || pnd->isStealable(*this); }
+    bool isFillable() { return !pnd || pnd->isFillable(*this); }
+    bool isSolid() { return pnd && pnd->isSolid(*this); }
 
 private:
     // The skin for the current durability, or empty (with the log line) when the list is empty.

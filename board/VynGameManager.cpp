@@ -129,16 +129,12 @@ ArrayRef VynGameManager::hexUnsquiggleArray(ArrayRef array) {
     return {array[0], array[1] - array[0] + array[0] / 2};
 }
 
-Vec3 VynGameManager::hexGetCalcVector(ArrayRef array) {
-    const ArrayRef ab = hexUnsquiggleArray(array);
-    const float a = static_cast<float>(ab[0]), b = static_cast<float>(ab[1]);
-    return {a, b, -a - b};
-}
-
 int VynGameManager::boardRadiusDistance(ArrayRef bPosA, ArrayRef bPosB) const {
     if (boardType == VynBoardType::Hexagon) {
-        const Vec3 d = hexGetCalcVector(bPosA) - hexGetCalcVector(bPosB);
-        return static_cast<int>(std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}));
+        // Cube coordinates (a, b, -a - b): the distance is the largest difference.
+        const ArrayRef a = hexUnsquiggleArray(bPosA), b = hexUnsquiggleArray(bPosB);
+        const int da = a[0] - b[0], db = a[1] - b[1];
+        return std::max({std::abs(da), std::abs(db), std::abs(da + db)});
     }
     const int dx = std::abs(bPosA[0] - bPosB[0]), dy = std::abs(bPosA[1] - bPosB[1]);
     return squareSwipeMode == VynsquareMode::CrossType ? dx + dy : std::max(dx, dy);
@@ -155,6 +151,8 @@ std::vector<VynBoard*> VynGameManager::getBoardsFromDistance(ArrayRef point, int
     // columns, nor (the staggered hexagon rows) 2 · `dist` + 1 rows.
     const int reachY = boardType == VynBoardType::Hexagon ? 2 * dist + 1 : dist;
     const int width = static_cast<int>(board.size());
+    // A ring holds at most 8 · `dist` cells (one at the centre).
+    out.reserve(std::min(dist == 0 ? size_t(1) : 8 * size_t(dist), board.size() * size_t(std::max(boardHeight, 0))));
     for (int x = std::max(point[0] - dist, 0); x <= std::min(point[0] + dist, width - 1); ++x) {
         const int height = static_cast<int>(board[x].size());
         for (int y = std::max(point[1] - reachY, 0); y <= std::min(point[1] + reachY, height - 1); ++y)
@@ -214,7 +212,11 @@ void VynGameManager::playerMadeAMove() {
 
 void VynGameManager::notifyBoardHasChanged() {
     checkedPossibleMove = false;
-    stopRoutine("suggestPiece");
+    // Called on every step of every fall: a hint is looked for by name only when one waits.
+    if (hintsWaiting > 0) {
+        stopRoutine("suggestPiece");
+        hintsWaiting = 0;
+    }
 }
 
 void VynGameManager::increaseCombo() {
@@ -238,17 +240,17 @@ void VynGameManager::increaseScore(int num, int x, int y) {
 }
 
 void VynGameManager::destroyInTime(int x, int y, float delay, int mScore) {
-    startRoutine(destroyInTimeRoutine(x, y, delay, mScore));
+    VynBoard* cell = iBoard(x, y);
+    if (!cell || (cell->isFilled() && cell->piece()->markedForDestroy)) return;
+    // A delayed call: it falls due where a routine's single wait would, in the same order.
+    invoke({}, delay, [cell, mScore] { cell->gm->destroyNow(*cell, mScore); });
 }
 
-engine::Routine VynGameManager::destroyInTimeRoutine(int x, int y, float delay, int mScore) {
-    VynBoard* cell = iBoard(x, y);
-    if (!cell || (cell->isFilled() && cell->piece()->markedForDestroy)) co_return;
-    co_await engine::waitSeconds(delay);
-    if (cell->isFilled() && !cell->piece()->markedForDestroy && cell->pd()->isDestructible) increaseScore(mScore, x, y);
-    cell->destroyBox();
+void VynGameManager::destroyNow(VynBoard& cell, int mScore) {
+    if (cell.isFilled() && !cell.piece()->markedForDestroy && cell.pd()->isDestructible) increaseScore(mScore, cell.arrayRef);
+    cell.destroyBox();
     // A piece on a panel that protects it survives, but the panel still takes the blow.
-    if (!cell->panel->isDestructible()) cell->panelHit();
+    if (!cell.panel->isDestructible()) cell.panelHit();
 }
 
 void VynGameManager::destroyInTimeMarked(int x, int y, float delay, int mScore) {

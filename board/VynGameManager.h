@@ -88,6 +88,8 @@ public:
     VynDefaultAnimations* animScript = nullptr;
     VynGameState gameState = VynGameState::GameActive;
     bool isCheckMove = false;
+    // Hint routines still in their wait: only those can be stopped by a change of the board.
+    int hintsWaiting = 0;
 
     void awake() override;
     void start() override;
@@ -115,7 +117,6 @@ public:
     std::vector<VynBoard*> getBoardsFromDistance(const VynBoard& point, int distMin, int distMax) const;
     std::vector<VynBoard*> getBoardsFromDistance(ArrayRef point, int distMin, int distMax) const;
     static ArrayRef hexUnsquiggleArray(ArrayRef array);
-    static engine::Vec3 hexGetCalcVector(ArrayRef array);
 
     void StartGame();
     void playerMadeAMove();
@@ -183,7 +184,7 @@ private:
     void initializeGame();
     void preGameSetup();
     engine::Routine updater();
-    engine::Routine destroyInTimeRoutine(int x, int y, float delay, int mScore);
+    void destroyNow(VynBoard& cell, int mScore);
     engine::Routine destroyInTimeMarkedRoutine(int x, int y, float delay, int mScore);
     engine::Routine lockJustCreatedRoutine(std::shared_ptr<VynGamePiece> piece, float time);
 

@@ -46,6 +46,7 @@ void VynGameManager::detectPossibleMoves() {
     for (VynBoard* cell : chain)
         if (engine::GameObject* visual = cell->piece()->thisPiece) suggestedPieces.push_back(visual->handle());
     if (!suggestedPieces.empty()) pieceOriginalSize = suggestedPieces.front().lock()->transform().localScale;
+    ++hintsWaiting;
     startRoutine("suggestPiece", suggestPiece());
     isCheckingPossibleMoves = false;
 }
@@ -154,6 +155,8 @@ std::vector<VynBoard*> VynGameManager::recursiveFindSuggestion(std::vector<VynBo
 
 engine::Routine VynGameManager::suggestPiece() {
     co_await engine::waitSeconds(suggestionTimer);
+    // Past its only wait: it ends within this pass.
+    --hintsWaiting;
     if (gameState != VynGameState::GameActive) co_return;
     engine::Tweener& tweens = engine().tweens();
     for (const engine::ObjectHandle& handle : suggestedPieces) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <deque>
 #include <span>
+#include <utility>
 #include <vector>
 
 class VynBoard;
@@ -20,61 +21,98 @@ struct Chain {
 
 // Told of each chain as it is listed; the cells are the finder's own, valid during the call only.
 // Chains are listed from one path that grows and shrinks at its end, and the sink is told of each
-// step, so that what a chain is worth can be kept up to date cell by cell.
+// step (by the cell's index x · height + y), so that what a chain is worth can be kept up to date
+// cell by cell.
 class ChainSink {
 public:
     virtual void take(std::span<VynBoard* const> cells, bool merge) = 0;
-    virtual void grown(const VynBoard&) {}
-    virtual void shrunk(const VynBoard&) {}
+    virtual void grown(int) {}
+    virtual void shrunk(int) {}
 
 protected:
     ~ChainSink() = default;
 };
 
-// Lists the chains a finger could draw on a settled board, asking the level's own kinds in check
-// mode (start, join, merge) exactly as the swipe does, so that every chain listed is one the game
-// accepts. Long same-colour groups have very many paths, so the walk stops after a budget. One
-// finder serves a whole play: the board's shape is read once, its pieces at every listing.
+// Lists the chains a finger could draw on a settled board, exactly as the swipe's own rules (the
+// kinds in check mode: start, join, merge, and the relays) accept them. Long same-colour groups
+// have very many paths, so the walk stops after a budget. One finder serves a whole play: the
+// board's shape is read once, its pieces at every listing.
 class ChainFinder {
 public:
-    explicit ChainFinder(VynGameManager& gm, size_t maxChains = 2500, size_t maxPerStart = 200);
+    // `Shortcut` answers a plain piece joining a plain chain of its colour from what the listing
+    // read, and asks the kinds wherever the path holds or meets anything else; `AskEveryStep` asks
+    // them at every step, the reference the shortcut must list exactly as.
+    enum class Walk { Shortcut, AskEveryStep };
+    explicit ChainFinder(VynGameManager& gm, size_t maxChains = 2500, size_t maxPerStart = 200,
+                         Walk walk = Walk::Shortcut);
 
     // Every chain, in listing order, to `sink`.
     void find(ChainSink& sink);
     std::vector<Chain> find();
 
-private:
     struct Near {
-        int cell;
+        int cell;      // index x · height + y
         int distance;  // from the cell it is near
     };
-    // The cells 1 … reach from the cell of `index`, nearest first, as the game manager lists them.
-    const std::vector<Near>& around(int index, int reach);
+    // The cells next to `cell`, as the game manager lists them; read once a play.
+    const std::vector<Near>& neighbours(const VynBoard& cell) { return around(cell, 1); }
+
+private:
+    struct Cell;
+    // The cells 1 … reach from `from`, nearest first, as the game manager lists them.
+    const std::vector<Near>& around(const VynBoard& from, int reach);
     int indexOf(const VynBoard& cell) const;
-    void extend(ChainSink& sink, size_t& fromThisStart);
+    // Whether the kind's swipe rules are the plain ones: it starts a chain of its colour and joins
+    // one of the same colour, with no power, reach or swipe reaction of its own.
+    static bool chainsByColourOnly(const VynPieceDefinition& kind);
+    void read();
+    void extend(ChainSink& sink);
+    // From the end of a chain of plain pieces of its colour with no special in it.
+    void extendPlain(ChainSink& sink, const Cell& end);
+    // The cells near the chain's end from position `from` of its list, each asked of the kinds.
+    void extendAsking(ChainSink& sink, const std::vector<Near>& near, size_t from);
+    // The swipe's join rule for one usable cell within its reach of the chain's end: a merge with
+    // any chained special, else the kind's join answer (or any plain colour right after a wildcard).
+    void tryNext(ChainSink& sink, int index);
+    void joinPath(int index);
+    void leavePath();
+    void list(ChainSink& sink, bool merge);
 
     VynGameManager& gm_;
     size_t maxChains_, maxPerStart_;
+    Walk walk_;
     // By cell (index x · height + y): what a listing reads of it. `usable`: filled and free to swipe.
     struct Cell {
         VynBoard* board = nullptr;
         VynGamePiece* piece = nullptr;
         VynPieceDefinition* kind = nullptr;
         int minDistance = 1, maxDistance = 1;
+        int colour = -1;
         bool usable = false, inPath = false;
         bool merges = false;  // its kind can merge powers with another
+        bool plain = false;   // its kind chains by colour only, and no relay listens to the swipe
         const std::vector<Near>* around = nullptr;  // the cells within its piece's reach
+        // Of a plain cell: the cells a plain chain of its colour ending on it may go on to, as a run
+        // of `sameColourOrAsked_`: usable, within their reach, and plain of its colour or asked.
+        size_t nextBegin = 0, nextEnd = 0;
+    };
+    struct Next {
+        int cell;
+        size_t position;  // in the `around` list of the cell it is next to
     };
     std::vector<Cell> cells_;
+    std::vector<Next> sameColourOrAsked_;
     struct Reach {
         int reach;
         std::vector<Near> cells;
     };
     std::vector<std::deque<Reach>> around_;  // a deque keeps the lists in place while they are walked
+    std::vector<std::pair<const VynPieceDefinition*, bool>> plainKinds_;  // this listing's answers of chainsByColourOnly
     std::vector<VynBoard*> path_;  // as the kinds read a chain
     std::vector<int> pathCells_;
     int mergersInPath_ = 0;
     size_t listed_ = 0;
+    size_t chainsLeft_ = 0;  // before the walk from this start stops: its own budget or the whole one
 };
 
 }  // namespace tools::bot

@@ -30,13 +30,13 @@ constexpr double goalHit = 4, wantedPiece = 3, specialFired = 6, specialMadeValu
 
 int PlannerPolicy::Board::index(const VynBoard& cell) const { return cell.x() * height + cell.y(); }
 
-void PlannerPolicy::read(const VynGameManager& gm) {
+void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
     const VynWinningConditions* wc = gm.wc;
     const size_t cells = static_cast<size_t>(gm.boardWidth * gm.boardHeight);
     board_.height = gm.boardHeight;
     board_.hit.assign(cells, 0);
-    board_.underTreasure.assign(cells, 0);
-    board_.power.assign(cells, 0);
+    board_.ownWorth.assign(cells, 0);
+    board_.colour.assign(cells, -1);
     board_.want.fill(0);
     board_.anyHit = false;
     path_ = {};
@@ -57,8 +57,9 @@ void PlannerPolicy::read(const VynGameManager& gm) {
             if (known == powerByKind.end())
                 known = powerByKind.insert(known, {piece, !dynamic_cast<const VynNormalPiece*>(piece) &&
                                                               !dynamic_cast<const VynTreasurePiece*>(piece)});
-            board_.power[i] = known->second;
+            if (known->second) board_.ownWorth[i] = specialFired;
         }
+        if (const VynGamePiece* p = cell.piece(); p && p->slotNum >= 0 && p->slotNum < 9) board_.colour[i] = p->slotNum;
     });
     // Only the cells worth a hit are kept near each cell, itself first.
     board_.hitsNear.clear();
@@ -68,8 +69,8 @@ void PlannerPolicy::read(const VynGameManager& gm) {
             const int i = board_.index(cell);
             const size_t begin = board_.hitsNear.size();
             if (board_.hit[static_cast<size_t>(i)] != 0) board_.hitsNear.push_back(i);
-            for (const VynBoard* n : gm.getBoardsFromDistance(cell, 1))
-                if (board_.hit[static_cast<size_t>(board_.index(*n))] != 0) board_.hitsNear.push_back(board_.index(*n));
+            for (const ChainFinder::Near& n : finder.neighbours(cell))
+                if (board_.hit[static_cast<size_t>(n.cell)] != 0) board_.hitsNear.push_back(n.cell);
             board_.hitsNearRun[static_cast<size_t>(i)] = {begin, board_.hitsNear.size()};
         });
     if (!wc) return;
@@ -87,7 +88,7 @@ void PlannerPolicy::read(const VynGameManager& gm) {
                                    : gm.currentGravity == VynGravity::UP   ? cell.y() > t.y()
                                    : gm.currentGravity == VynGravity::LEFT ? cell.x() < t.x()
                                                                            : cell.x() > t.x();
-                if (sameLine && ahead) board_.underTreasure[static_cast<size_t>(board_.index(cell))] += underTreasure;
+                if (sameLine && ahead) board_.ownWorth[static_cast<size_t>(board_.index(cell))] += underTreasure;
             });
         });
     }
@@ -131,21 +132,15 @@ double PlannerPolicy::value(const VynGameManager& gm, std::span<VynBoard* const>
     return v + path_.cells + path_.hits;
 }
 
-void PlannerPolicy::chainGrown(const VynGameManager&, const VynBoard& cell) { step(cell, +1); }
-
-void PlannerPolicy::chainShrunk(const VynGameManager&, const VynBoard& cell) { step(cell, -1); }
-
 // A cell joins (+1) or leaves (−1) the path: its special fired, the treasures it lets down, its
 // piece while its colour is still wanted, and the hits on its panel and on every neighbour's (the
 // splash), each cell hit once however many chained cells touch it.
-void PlannerPolicy::step(const VynBoard& cell, int change) {
-    const size_t i = static_cast<size_t>(board_.index(cell));
+void PlannerPolicy::step(int cell, int change) {
+    const size_t i = static_cast<size_t>(cell);
     const double sign = change;
-    if (board_.power[i]) path_.cells += sign * specialFired;
-    path_.cells += sign * board_.underTreasure[i];
-    const VynGamePiece* p = cell.piece();
-    if (p && p->slotNum >= 0 && p->slotNum < 9) {
-        const size_t colour = static_cast<size_t>(p->slotNum);
+    path_.cells += sign * board_.ownWorth[i];
+    if (board_.colour[i] >= 0) {
+        const size_t colour = static_cast<size_t>(board_.colour[i]);
         if (change < 0) --path_.ofColour[colour];
         if (path_.ofColour[colour] < board_.want[colour]) path_.cells += sign * wantedPiece;
         if (change > 0) ++path_.ofColour[colour];

@@ -19,19 +19,22 @@ public:
     std::string_view name() const override { return "planner"; }
 
 protected:
-    void read(const VynGameManager& gm) override;
-    void chainGrown(const VynGameManager& gm, const VynBoard& cell) override;
-    void chainShrunk(const VynGameManager& gm, const VynBoard& cell) override;
+    void read(const VynGameManager& gm, ChainFinder& finder) override;
     double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
 
 private:
+    void grown(int cell) override { step(cell, +1); }
+    void shrunk(int cell) override { step(cell, -1); }
+
     // What one decision reads of the board, per cell (index x · height + y), asked once rather than
     // once per chain.
     struct Board {
         int height = 0;
         std::vector<double> hit;         // worth of one hit on the cell's panel for a clear goal
-        std::vector<double> underTreasure; // worth of emptying the cell: treasures it lets come down
-        std::vector<char> power;         // the cell holds a special that a chain sets off
+        // Worth of chaining the cell whatever else the chain holds: the special it sets off and the
+        // treasures emptying it lets come down.
+        std::vector<double> ownWorth;
+        std::vector<int> colour;         // its piece's colour (0 … 8), or −1
         // By cell: it and its neighbours (the splash of a chained piece) that are worth a hit, as
         // a run [first, second) of one list.
         std::vector<int> hitsNear;
@@ -46,7 +49,7 @@ private:
     static double hitValue(const VynWinningConditions* wc, const VynPanelDefinition& panel);
 
     Board board_;
-    void step(const VynBoard& cell, int change);
+    void step(int cell, int change);
     // The path the finder lists chains from, as far as its worth goes.
     struct Path {
         double cells = 0;                 // specials fired, treasures let down, wanted pieces

@@ -16,8 +16,9 @@ class VynGameManager;
 namespace tools::bot {
 
 // How the bot picks one of the chains it could draw. Ties are broken by the play's own generator,
-// never by the game's, so a policy's choices do not change what the level draws.
-class Policy {
+// never by the game's, so a policy's choices do not change what the level draws. A policy is told
+// of the chains as the finder lists them (as its ChainSink), one decision at a time.
+class Policy : private ChainSink {
 public:
     virtual ~Policy() = default;
     virtual std::string_view name() const = 0;
@@ -28,12 +29,32 @@ public:
 
 protected:
     // What the values of one decision read of the board, asked before its first chain.
-    virtual void read(const VynGameManager&) {}
-    // The chains are listed from one path: a cell joins its end or leaves it, as ChainSink tells.
-    virtual void chainGrown(const VynGameManager&, const VynBoard&) {}
-    virtual void chainShrunk(const VynGameManager&, const VynBoard&) {}
+    virtual void read(const VynGameManager&, ChainFinder&) {}
     // The value of a chain of the path as it stands (`cells`), or of it and one merging cell more.
+    // The path's steps come as ChainSink::grown and ChainSink::shrunk, which a policy may override.
     virtual double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) = 0;
+
+private:
+    void take(std::span<VynBoard* const> cells, bool merge) final;
+
+    // The chains of the highest value offered so far, in the order they came, in one buffer.
+    class BestChains {
+    public:
+        void clear();
+        void offer(double value, std::span<VynBoard* const> cells, bool merge);
+        // One of them, drawn uniformly.
+        std::optional<Chain> draw(std::mt19937_64& rng) const;
+
+    private:
+        double top_ = 0;
+        std::vector<VynBoard*> cells_;
+        std::vector<size_t> ends_;
+        std::vector<char> merges_;
+    };
+    // Of the decision being made.
+    const VynGameManager* gm_ = nullptr;
+    std::span<const VynBoard* const> avoid_;
+    BestChains best_;
 };
 
 // "greedy" or "planner"; null for another name.
