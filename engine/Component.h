@@ -1,7 +1,11 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/Recycler.h"
 #include "engine/Routine.h"
@@ -71,5 +75,68 @@ private:
     bool enableNotified_ = false;  // onEnable delivered and onDisable not yet
     bool skipsUpdate_ = false, skipsFixedUpdate_ = false;  // found to keep the empty defaults
 };
+
+// The component as a T, or null when it is not one: what dynamic_cast<T*> answers. Where a T sits in
+// an object depends only on the object's exact type, so the answer for each exact type is kept (per
+// thread) and found again by a look at its type: the rules ask every falling piece for its parts.
+template <class T>
+T* componentAs(Component* c);
+
+namespace detail {
+// What casts of each exact component type to one T give: the T's offset in it, or none.
+class CastMemo {
+public:
+    static constexpr std::ptrdiff_t notOne = PTRDIFF_MIN;
+    static constexpr std::ptrdiff_t unknown = PTRDIFF_MAX;
+    // The offset kept for `type`, or `unknown`.
+    std::ptrdiff_t find(const std::type_info* type) const {
+        for (std::size_t i = slotOf(type), n = 0; n < slots; i = (i + 1) % slots, ++n) {
+            if (entries_[i].type == type) return entries_[i].offset;
+            if (!entries_[i].type) break;
+        }
+        return unknown;
+    }
+    // A full memo keeps no more: the types past it are cast each time.
+    void keep(const std::type_info* type, std::ptrdiff_t offset) {
+        if (used_ == slots - 1) return;
+        std::size_t i = slotOf(type);
+        while (entries_[i].type) i = (i + 1) % slots;
+        entries_[i] = {type, offset};
+        ++used_;
+    }
+
+private:
+    static constexpr std::size_t slots = 64;
+    static std::size_t slotOf(const std::type_info* type) {
+        return (reinterpret_cast<std::uintptr_t>(type) >> 4) % slots;
+    }
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    Entry entries_[slots];
+    std::size_t used_;
+};
+}  // namespace detail
+
+template <class T>
+T* componentAs(Component* c) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        thread_local detail::CastMemo memo;  // zero-initialised: no guard on each use
+        const std::type_info* type = &typeid(*c);
+        char* base = reinterpret_cast<char*>(c);
+        std::ptrdiff_t offset = memo.find(type);
+        if (offset == detail::CastMemo::unknown) {
+            T* t = dynamic_cast<T*>(c);
+            memo.keep(type, t ? reinterpret_cast<char*>(t) - base : detail::CastMemo::notOne);
+            return t;
+        }
+        return offset == detail::CastMemo::notOne ? nullptr : reinterpret_cast<T*>(base + offset);
+    }
+}
 
 }  // namespace engine

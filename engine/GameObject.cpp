@@ -115,8 +115,8 @@ void GameObject::notifyActivation(bool nowActive) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
-    if (!rectTransform_) rectTransform_ = dynamic_cast<RectTransform*>(c.get());
-    if (!boxCollider_) boxCollider_ = dynamic_cast<BoxCollider*>(c.get());
+    if (!rectTransform_) rectTransform_ = componentAs<RectTransform>(c.get());
+    if (!boxCollider_) boxCollider_ = componentAs<BoxCollider>(c.get());
     components_.push_back(std::move(c));
     scene_->componentAdded(components_.back().get());
 }

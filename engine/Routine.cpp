@@ -39,7 +39,10 @@ RoutineId Scheduler::start(Component* owner, std::string name, Routine routine) 
     } else {
         state = std::move(spare_.back());
         spare_.pop_back();
-        *state = RoutineState{};
+        // An ended record keeps only its name's buffer: the rest is set below.
+        state->running = state->stopped = false;
+        state->wait = RoutineState::Wait::None;
+        state->quietWake = 0;
     }
     const RoutineId id = nextId_++;
     state->id = id;
@@ -51,32 +54,32 @@ RoutineId Scheduler::start(Component* owner, std::string name, Routine routine) 
     state->root.promise().state = state.get();
     own(owner);
     if (!state->name.empty()) named_[owner].push_back(id);
+    RoutineState& s = *state;
     routines_.emplace(id, std::move(state));
-    resume(id);
+    resume(s);
     return id;
 }
 
-void Scheduler::resume(RoutineId id) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) return;
-    RoutineState& s = *it->second;
+void Scheduler::resume(RoutineState& s) {
     s.wait = RoutineState::Wait::None;
     s.quiet = nullptr;
     s.running = true;
     s.current.resume();
     s.running = false;
     auto error = s.root.promise().error;
-    if (s.root.done() || s.stopped) finish(id);
+    if (s.root.done() || s.stopped) finish(s);
     if (error) std::rethrow_exception(error);
 }
 
-void Scheduler::finish(RoutineId id) {
+void Scheduler::finish(RoutineState& s) {
+    const RoutineId id = s.id;
     auto it = routines_.find(id);
     if (it == routines_.end()) return;
-    it->second->root.destroy();
-    disown(it->second->owner);
+    s.root.destroy();
+    disown(s.owner);
     std::unique_ptr<RoutineState> state = std::move(it->second);
-    routines_.erase(it);  // queue entries naming it are skipped when they fall due
+    routines_.erase(it);
+    state->id = 0;  // queue entries naming it are skipped when they fall due
     if (!state->name.empty()) {
         if (auto named = named_.find(state->owner); named != named_.end()) {
             std::erase(named->second, id);
@@ -93,7 +96,7 @@ void Scheduler::stop(RoutineId id) {
     if (it->second->running)
         it->second->stopped = true;  // a routine stopping itself ends at its next wait
     else
-        finish(id);
+        finish(*it->second);
 }
 
 void Scheduler::stop(const Component* owner, std::string_view name) {
@@ -140,7 +143,7 @@ RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, st
     const RoutineId id = nextId_++;
     own(owner);
     calls_.emplace(id, DelayedCall{owner, std::move(name), std::move(fn)});
-    timed_.emplace(Key{clock_.time() + std::max(0.0, delay), nextSeq_++}, Waiter{id, clock_.frameCount()});
+    queueTimed(delay, Waiter{id, clock_.frameCount(), nullptr});
     return id;
 }
 
@@ -166,40 +169,50 @@ bool Scheduler::isInvoking(const Component* owner, std::string_view name) const 
                        [&](const auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
 }
 
-void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds, std::function<bool()> quiet,
-                          double wakeWithin) {
+void Scheduler::queueTimed(double seconds, const Waiter& waiter) {
+    timed_.push_back({Key{clock_.time() + std::max(0.0, seconds), nextSeq_++}, waiter});
+    std::push_heap(timed_.begin(), timed_.end(), later);
+}
+
+void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds) {
     s.current = h;
     s.wait = RoutineState::Wait::Time;
+    s.quietWake = clock_.time();
+    queueTimed(seconds, Waiter{s.id, clock_.frameCount(), &s});
+}
+
+void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds, std::function<bool()> quiet,
+                          double wakeWithin) {
+    waitUntil(s, h, seconds);
     s.quiet = std::move(quiet);
     s.quietWake = clock_.time() + std::max(0.0, wakeWithin);
-    timed_.emplace(Key{clock_.time() + std::max(0.0, seconds), nextSeq_++}, Waiter{s.id, clock_.frameCount()});
 }
 
 void Scheduler::waitFrame(RoutineState& s, coro::coroutine_handle<> h) {
     s.current = h;
     s.wait = RoutineState::Wait::Frame;
-    frameWaiters_.push_back({s.id, clock_.frameCount()});
+    frameWaiters_.push_back({s.id, clock_.frameCount(), &s});
 }
 
 void Scheduler::waitFixed(RoutineState& s, coro::coroutine_handle<> h) {
     s.current = h;
     s.wait = RoutineState::Wait::Fixed;
-    fixedWaiters_.push_back({s.id, clock_.frameCount()});
+    fixedWaiters_.push_back({s.id, clock_.frameCount(), &s});
 }
 
 void Scheduler::runFixedStep() {
     auto due = std::move(fixedWaiters_);
     fixedWaiters_.clear();
-    for (const auto& w : due) resume(w.id);
+    for (const auto& w : due)
+        if (current(w)) resume(*w.state);
 }
 
 std::optional<double> Scheduler::nextTimedWake() const {
     std::optional<double> wake;
     for (const auto& [key, waiter] : timed_) {
-        if (wake && key.time >= *wake) break;  // in time order: nothing later comes sooner
-        const auto it = routines_.find(waiter.id);
-        const RoutineState* s = it != routines_.end() ? it->second.get() : nullptr;
-        if (!s && !calls_.count(waiter.id)) continue;  // stopped or cancelled: it wakes nothing
+        if (wake && key.time >= *wake) continue;  // nothing due later comes sooner
+        const RoutineState* s = current(waiter) ? waiter.state : nullptr;
+        if (!s && (waiter.state || !calls_.count(waiter.id))) continue;  // stopped or cancelled: it wakes nothing
         const double due = s && s->quiet && s->quiet() ? std::max(key.time, s->quietWake) : key.time;
         if (std::isfinite(due) && (!wake || due < *wake)) wake = due;
     }
@@ -209,32 +222,47 @@ std::optional<double> Scheduler::nextTimedWake() const {
 void Scheduler::runFrame() {
     const uint64_t frame = clock_.frameCount();
     // Timed waits and delayed calls, earliest first. Something that begins to wait during this pass
-    // is keyed later or marked with this frame, so the pass always ends.
-    for (auto it = timed_.begin(); it != timed_.end() && it->first.time <= clock_.time();) {
-        if (it->second.frame == frame) {
-            ++it;
-            continue;
+    // is marked with this frame and waits for the next, so the pass always ends.
+    std::vector<Timed> heldBack;
+    const auto putBack = [&] {
+        for (const auto& t : heldBack) {
+            timed_.push_back(t);
+            std::push_heap(timed_.begin(), timed_.end(), later);
         }
-        const Key key = it->first;
-        const RoutineId id = it->second.id;
-        timed_.erase(it);
-        if (auto call = calls_.find(id); call != calls_.end()) {
-            auto fn = std::move(call->second.fn);
-            disown(call->second.owner);
-            calls_.erase(call);
-            fn();
-        } else if (auto r = routines_.find(id); r != routines_.end() && r->second->wait == RoutineState::Wait::Time) {
-            resume(id);
+    };
+    try {
+        while (!timed_.empty() && timed_.front().key.time <= clock_.time()) {
+            std::pop_heap(timed_.begin(), timed_.end(), later);
+            const Waiter w = timed_.back().waiter;
+            if (w.frame == frame) {
+                heldBack.push_back(timed_.back());
+                timed_.pop_back();
+                continue;
+            }
+            timed_.pop_back();
+            if (!w.state) {
+                if (auto call = calls_.find(w.id); call != calls_.end()) {
+                    auto fn = std::move(call->second.fn);
+                    disown(call->second.owner);
+                    calls_.erase(call);
+                    fn();
+                }
+            } else if (current(w) && w.state->wait == RoutineState::Wait::Time) {
+                resume(*w.state);
+            }
         }
-        it = timed_.upper_bound(key);
+    } catch (...) {
+        putBack();  // a routine's error leaves the waits begun this frame queued
+        throw;
     }
+    putBack();
     auto due = std::move(frameWaiters_);
     frameWaiters_.clear();
     for (const auto& w : due) {
         if (w.frame == frame)
             frameWaiters_.push_back(w);
-        else
-            resume(w.id);
+        else if (current(w))
+            resume(*w.state);
     }
 }
 

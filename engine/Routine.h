@@ -4,7 +4,6 @@
 #include <exception>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,7 +119,7 @@ inline WaitNextFixedStep nextFixedStep() { return {}; }
 
 struct RoutineState {
     enum class Wait { None, Time, Frame, Fixed };
-    RoutineId id = 0;
+    RoutineId id = 0;  // 0 once ended
     Component* owner = nullptr;
     std::string name;
     Routine::Handle root;
@@ -165,8 +164,9 @@ public:
     void runFrame();
 
     // Called by the waits.
-    void waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds,
-                   std::function<bool()> quiet = nullptr, double wakeWithin = 0);
+    void waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds);
+    void waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds, std::function<bool()> quiet,
+                   double wakeWithin);
     void waitFrame(RoutineState& s, coro::coroutine_handle<> h);
     void waitFixed(RoutineState& s, coro::coroutine_handle<> h);
 
@@ -183,11 +183,21 @@ private:
     };
     struct Waiter {
         RoutineId id;
-        uint64_t frame;  // frame in which the wait began: never woken in the same frame
+        uint64_t frame;       // frame in which the wait began: never woken in the same frame
+        RoutineState* state;  // the routine's record, still its own while it holds `id`; null for a call
     };
+    struct Timed {
+        Key key;
+        Waiter waiter;
+    };
+    // The timed queue is a heap with the earliest key on top.
+    static bool later(const Timed& a, const Timed& b) { return b.key < a.key; }
+    void queueTimed(double seconds, const Waiter& waiter);
+    // Whether the waiter's routine is still the one that began to wait.
+    static bool current(const Waiter& w) { return w.state && w.state->id == w.id; }
 
-    void resume(RoutineId id);
-    void finish(RoutineId id);
+    void resume(RoutineState& s);
+    void finish(RoutineState& s);
     void own(const Component* owner) { ++owned_[owner]; }
     void disown(const Component* owner);
 
@@ -197,8 +207,8 @@ private:
     using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, RecyclingAllocator<std::pair<const K, V>>>;
     Map<RoutineId, std::unique_ptr<RoutineState>> routines_;
     Map<RoutineId, DelayedCall> calls_;
-    // Routines and delayed calls alike.
-    std::map<Key, Waiter, std::less<Key>, RecyclingAllocator<std::pair<const Key, Waiter>>> timed_;
+    // Routines and delayed calls alike; entries of those that ended are passed over when due.
+    std::vector<Timed> timed_;
     std::vector<Waiter> frameWaiters_, fixedWaiters_;
     // How many routines and delayed calls each component has: most components that end have none.
     Map<const Component*, size_t> owned_;

@@ -84,6 +84,43 @@ TEST_F(RoutineTest, InterleaveOnlyAtWaitsAndWakeInTimeOrder) {
     EXPECT_EQ(log.size(), 7u);
 }
 
+// Equal due times wake in the order their waits began, routines and delayed calls alike; a wait
+// begun while the queue is read, even one already due, waits for a later frame.
+TEST_F(RoutineTest, TiesWakeInTheOrderTheyBeganAndWaitsBegunInThePassWaitForTheNextFrame) {
+    auto* r = make();
+    r->startRoutine(r->waits("a", {0.25, 0}));
+    r->invoke("c1", 0.25, [&] {
+        log.push_back("call 1");
+        r->invoke("c3", 0, [&] { log.push_back("call 3"); });
+    });
+    r->startRoutine(r->waits("b", {0.25}));
+    r->invoke("c2", 0.1, [&] { log.push_back("call 2"); });
+    engine.frame(0.3);
+    const std::vector<std::string> firstFrame{"a begins", "b begins", "call 2", "a after 250ms", "call 1", "b after 250ms"};
+    EXPECT_EQ(log, firstFrame);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.end()), (std::vector<std::string>{"a after 0ms", "call 3"}));
+}
+
+// An ended routine's record is used again by the next one started: the waits the first left in the
+// queue must not wake the second.
+TEST_F(RoutineTest, AStoppedRoutinesWaitsWakeNothingThatComesAfterIt) {
+    auto* r = make();
+    int ticks = 0;
+    r->startRoutine("timed", r->waits("timed", {0.1}));
+    r->stopRoutine("timed");
+    r->startRoutine("late", r->waits("late", {1}));
+    r->startRoutine("frames", r->forever(&ticks));
+    r->stopRoutine("frames");
+    r->startRoutine("later", r->waits("later", {2}));
+    backend.advance(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"timed begins", "late begins", "later begins"}));
+    EXPECT_EQ(ticks, 1);
+    backend.advance(1);
+    EXPECT_EQ(log.back(), "late after 1000ms");
+    EXPECT_EQ(engine.routines().routineCount(), 1u);
+}
+
 TEST_F(RoutineTest, ZeroWaitResumesOnALaterFrame) {
     auto* r = make();
     r->startRoutine(r->waits("z", {0, 0}));
