@@ -1,5 +1,6 @@
 #include "engine/HitIndex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -99,7 +100,8 @@ void HitIndex::list(Engine& engine) {
     listed_ = true;
 }
 
-void HitIndex::placeMoved() {
+bool HitIndex::placeMoved() {
+    bool boxMoved = false;
     for (Node& node : nodes_) {
         const Transform& t = *node.transform;
         const bool moved = (node.parent >= 0 && nodes_[static_cast<size_t>(node.parent)].moved) ||
@@ -107,38 +109,105 @@ void HitIndex::placeMoved() {
                            !sameBits(node.scale, t.localScale);
         if (moved) {
             keep(node);
+            boxMoved |= node.box >= 0;
             continue;
         }
         node.moved = false;
         if (node.box < 0) continue;
         const Box& box = boxes_[static_cast<size_t>(node.box)];
-        if (!sameBits(box.size, box.collider->size) || !sameBits(box.offset, box.collider->offset)) keepBox(node);
+        if (!sameBits(box.size, box.collider->size) || !sameBits(box.offset, box.collider->offset)) {
+            keepBox(node);
+            boxMoved = true;
+        }
+    }
+    return boxMoved;
+}
+
+// The grid covers the area of the boxes' reaches with about one cell for every two boxes. A box
+// goes into every cell its reach, widened a little for rounding, touches, so a point within a box's
+// reach finds it in the point's cell; each cell lists its boxes in draw order.
+void HitIndex::makeGrid() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    gridMade_ = true;
+    everywhere_.clear();
+    spans_.clear();
+    Vec2 low{inf, inf}, high{-inf, -inf};
+    for (size_t i = 0; i < reaches_.size(); ++i) {
+        const Reach& r = reaches_[i];
+        const Vec2 widen{r.reach.x * 1.01f + std::abs(r.at.x) * 1e-6f, r.reach.y * 1.01f + std::abs(r.at.y) * 1e-6f};
+        const Span s{static_cast<int>(i), {r.at.x - widen.x, r.at.y - widen.y}, {r.at.x + widen.x, r.at.y + widen.y}};
+        if (!(std::isfinite(s.low.x) && std::isfinite(s.low.y) && std::isfinite(s.high.x) && std::isfinite(s.high.y))) {
+            everywhere_.push_back(s.box);
+            continue;
+        }
+        spans_.push_back(s);
+        low = {std::min(low.x, s.low.x), std::min(low.y, s.low.y)};
+        high = {std::max(high.x, s.high.x), std::max(high.y, s.high.y)};
+    }
+    if (!std::isfinite(high.x - low.x) || !std::isfinite(high.y - low.y)) {  // too wide to divide
+        for (const Span& s : spans_) everywhere_.push_back(s.box);
+        std::sort(everywhere_.begin(), everywhere_.end());
+        spans_.clear();
+    }
+    side_ = spans_.empty() ? 0 : std::clamp(static_cast<int>(std::sqrt(static_cast<float>(spans_.size()) / 2)), 1, 64);
+    gridOrigin_ = low;
+    const float cells = static_cast<float>(std::max(side_, 1));
+    cellSize_ = {std::max((high.x - low.x) / cells, 1e-30f), std::max((high.y - low.y) / cells, 1e-30f)};
+    for (Span& s : spans_)
+        s.cells = {cellAt(s.low.x, 0), cellAt(s.high.x, 0), cellAt(s.low.y, 1), cellAt(s.high.y, 1)};
+    // Counted, then placed in box order.
+    cellStart_.assign(static_cast<size_t>(side_ * side_) + 1, 0);
+    for (const Span& s : spans_)
+        for (int y = s.cells[2]; y <= s.cells[3]; ++y)
+            for (int x = s.cells[0]; x <= s.cells[1]; ++x) ++cellStart_[static_cast<size_t>(y * side_ + x) + 1];
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellBoxes_.resize(static_cast<size_t>(cellStart_.back()));
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (const Span& s : spans_)
+        for (int y = s.cells[2]; y <= s.cells[3]; ++y)
+            for (int x = s.cells[0]; x <= s.cells[1]; ++x)
+                cellBoxes_[static_cast<size_t>(cellFill_[static_cast<size_t>(y * side_ + x)]++)] = s.box;
+}
+
+void HitIndex::tryBox(int index, Found& p) const {
+    const Reach& r = reaches_[static_cast<size_t>(index)];
+    if (std::abs(p.world.x - r.at.x) > r.reach.x || std::abs(p.world.y - r.at.y) > r.reach.y) return;
+    const Box& box = boxes_[static_cast<size_t>(index)];
+    const WorldPlacement& place = nodes_[static_cast<size_t>(box.node)].place;
+    if (!box.collider->contains(p.world, place)) return;
+    const float z = place.position.z + box.collider->depth * place.scale.z;
+    if (!p.box || z <= p.boxZ) {  // nearest the camera; among equals the latest in draw order
+        p.box = &box;
+        p.boxZ = z;
     }
 }
 
-// Nearest the camera; among equals the latest in draw order.
+// The boxes of the point's cell and those that may reach anywhere, together in draw order. A point
+// off the grid looks in the nearest cell along each axis: the boxes there are tried and refused.
 void HitIndex::tryBoxes(Found& p) const {
-    const Vec2 point = p.world.xy();
-    for (size_t i = 0; i < reaches_.size(); ++i) {
-        const Reach& r = reaches_[i];
-        if (std::abs(point.x - r.at.x) > r.reach.x || std::abs(point.y - r.at.y) > r.reach.y) continue;
-        const Box& box = boxes_[i];
-        const WorldPlacement& place = nodes_[static_cast<size_t>(box.node)].place;
-        if (!box.collider->contains(p.world, place)) continue;
-        const float z = place.position.z + box.collider->depth * place.scale.z;
-        if (!p.box || z <= p.boxZ) {
-            p.box = &box;
-            p.boxZ = z;
-        }
+    const int* from = cellBoxes_.data();
+    const int* to = from;
+    if (side_ > 0 && !std::isnan(p.world.x) && !std::isnan(p.world.y)) {
+        const auto cell = static_cast<size_t>(cellAt(p.world.y, 1) * side_ + cellAt(p.world.x, 0));
+        to = from + cellStart_[cell + 1];
+        from += cellStart_[cell];
+    }
+    auto wide = everywhere_.begin();
+    while (from != to || wide != everywhere_.end()) {
+        const bool takeWide = wide != everywhere_.end() && (from == to || *wide < *from);
+        tryBox(takeWide ? *wide++ : *from++, p);
     }
 }
 
 void HitIndex::hitEach(Engine& engine, std::span<const Vec2> screens, std::span<GameObject*> out) {
     Camera* camera = engine.mainCamera();
-    if (!listed_ || scenes_[0] != &engine.persistentScene() || scenes_[1] != &engine.activeScene())
+    if (!listed_ || scenes_[0] != &engine.persistentScene() || scenes_[1] != &engine.activeScene()) {
         list(engine);
-    else if (camera)  // placements are kept by the values they came from: with no camera they may wait
-        placeMoved();
+        gridMade_ = false;
+    } else if (camera && placeMoved()) {  // kept by the values they came from: with no camera they may wait
+        gridMade_ = false;
+    }
+    if (camera && !gridMade_) makeGrid();
 
     found_.clear();
     for (Vec2 screen : screens) found_.push_back({screen, camera ? camera->screenToWorld(screen) : Vec3{}});

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <span>
 #include <vector>
 
@@ -16,7 +17,9 @@ class Scene;
 // objects above it. The objects are listed again only after the scenes' shape changed (an object
 // reparented, shown, hidden or destroyed, a box or rectangle added, a box switched on or off); a
 // placement is worked out again only where a transform's values differ from those it was worked
-// out from, which every hit compares. A hit finds what a walk over every object would.
+// out from, which every hit compares. The boxes are sorted into a grid of the area they cover, made
+// again when one moved, so that a point tries only those near it. A hit finds what a walk over
+// every object would.
 class HitIndex {
 public:
     void shapeChanged() { listed_ = false; }
@@ -61,8 +64,16 @@ private:
     void keep(Node& node);
     void keepBox(const Node& node);
     // Works out again the placements whose transform, or a parent's, changed, and the reaches of
-    // the boxes whose size or offset did.
-    void placeMoved();
+    // the boxes whose size or offset did; true if any box's did.
+    bool placeMoved();
+    void makeGrid();
+    // The column (axis 0) or row of a world coordinate, the nearest one off the grid; never rising
+    // as the coordinate falls.
+    int cellAt(float v, int axis) const {
+        const float cell = axis == 0 ? (v - gridOrigin_.x) / cellSize_.x : (v - gridOrigin_.y) / cellSize_.y;
+        return !(cell >= 0) ? 0 : cell >= static_cast<float>(side_) ? side_ - 1 : static_cast<int>(cell);
+    }
+    void tryBox(int index, Found& p) const;
     void tryBoxes(Found& p) const;
 
     std::vector<Node> nodes_;
@@ -72,6 +83,20 @@ private:
     std::vector<Found> found_;  // one per point of the current hit
     const Scene* scenes_[2] = {nullptr, nullptr};
     bool listed_ = false;
+
+    // Each box's reach as a span of world coordinates and of cells (first and last column, row).
+    struct Span {
+        int box;
+        Vec2 low, high;
+        std::array<int, 4> cells{};
+    };
+    bool gridMade_ = false;
+    Vec2 gridOrigin_{}, cellSize_{1, 1};
+    int side_ = 0;  // cells along each axis
+    // The boxes of each cell, cell after cell from `cellStart_`, and those that may hold a point
+    // anywhere; both in draw order.
+    std::vector<int> cellStart_, cellBoxes_, cellFill_, everywhere_;
+    std::vector<Span> spans_;
 };
 
 }  // namespace engine
