@@ -3,8 +3,12 @@
 // until the level ends and, on a win, runs the finale; `plays/s` is per core. The second argument
 // stops at the win (what the tuner does) instead of playing the finale; the third sets a goal out of
 // reach, so that every play makes all 25 moves. BM_CampaignPlay plays campaign levels as the tuner
-// does (to the win): level 50, of the first world's median cost, and level 1460, the slowest of the
-// campaign (a 9 × 9 board of rocks and blocks that grow while it is played, some forty moves).
+// does (to the win): level 50, of the first world's median cost; level 1222, the dearest of the
+// campaign (a 9 × 10 board locked three deep at its edges, two treasures to bring down, 39 moves:
+// ~128 M instructions a play in 2026-12, the mean of both policies, as `scripts/slowest-level` counts
+// it; 1212,
+// 1235, 0350 and 1292 follow within 5 %); and level 1460, measured since before the campaign was
+// retuned (~78 M).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -84,6 +88,8 @@ BENCHMARK(BM_CampaignPlay)
     ->ArgNames({"planner", "level"})
     ->Args({0, 50})
     ->Args({1, 50})
+    ->Args({0, 1222})
+    ->Args({1, 1222})
     ->Args({0, 1460})
     ->Args({1, 1460})
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "presentation/VynAudioPlayer.h"
 #include "board/VynBoardLayout.h"
@@ -33,7 +34,7 @@ namespace content {
 namespace {
 
 // Until the board is fitted to the screen by the level rules: the whole board in view with a margin.
-float cameraSize(const VynGameManagerSettings& s, const engine::Engine& engine) {
+float cameraSize(const VynGameManagerSettings& s, engine::Engine& engine) {
     const bool hex = s.boardType == VynBoardType::Hexagon;
     const float width = (hex ? s.boardWidth * 0.865f + 0.135f : static_cast<float>(s.boardWidth)) * s.size;
     const float height = (hex ? s.boardHeight + 0.5f : static_cast<float>(s.boardHeight)) * s.size;
@@ -181,7 +182,7 @@ std::string kindPicture(const std::vector<Kind>& kinds, std::string_view classNa
         if (kind.className != className) continue;
         const auto& f = kind.fields;
         const bool hexList = f.skinListToUse == SkinList::HexList || (f.skinListToUse == SkinList::Auto && hex);
-        const std::string skin = chosen(hexList ? f.skinHex : f.skinSquare);
+        std::string skin = chosen(hexList ? f.skinHex : f.skinSquare);
         if (engine.sprites().has(skin)) return skin;
         break;
     }
@@ -193,15 +194,17 @@ std::string kindPicture(const std::vector<Kind>& kinds, std::string_view classNa
 progression::GoalPictures goalPictures(const LevelData& level, engine::Engine& engine) {
     const bool hex = level.gameManager.boardType == VynBoardType::Hexagon;
     progression::GoalPictures p;
-    const auto piece = [&](std::string_view className, size_t index) {
-        return kindPicture(level.pieceTypes, className, hex, art::pieceSkins(className, false), engine,
-                           [index](size_t) { return index; });
+    // Each kind's generated skins are listed once for all of its counters.
+    const auto pieces = [&](std::string_view className, std::span<std::string> out) {
+        const std::vector<std::string> generated = art::pieceSkins(className, false);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = kindPicture(level.pieceTypes, className, hex, generated, engine, [i](size_t) { return i; });
     };
-    for (size_t i = 0; i < p.colours.size(); ++i) p.colours[i] = piece("VynNormalPiece", i);
-    for (size_t i = 0; i < p.treasures.size(); ++i) p.treasures[i] = piece("VynTreasurePiece", i);
+    pieces("VynNormalPiece", p.colours);
+    pieces("VynTreasurePiece", p.treasures);
     const std::array<std::string_view, 5> specials{"VynHorizontalPiece", "VynVerticalPiece", "VynBombPiece",
                                                    "VynSpecialFive", "VynSpecialSix"};
-    for (size_t i = 0; i < specials.size(); ++i) p.specials[i] = piece(specials[i], 0);
+    for (size_t i = 0; i < specials.size(); ++i) pieces(specials[i], std::span(p.specials).subspan(i, 1));
     const std::array<std::string_view, 5> panels{"VynShadedPanel", "VynRockPanel", "VynLockedPanel", "VynFrostPanel",
                                                  "VynBlockPanel"};
     for (size_t i = 0; i < panels.size(); ++i)
@@ -253,7 +256,10 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     } else {
         vm->presentation = false;
     }
-    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame, goalPictures(level, scene.engine()));
+    // Without presentation nobody watches: a menu is made only if the play ever opens it.
+    const auto menus = options.presentation ? progression::MenusMade::WithTheScreen : progression::MenusMade::WhenShown;
+    engine::GameObject* gui = progression::buildLevelScreen(scene, level.winningConditions.isTimerGame,
+                                                            goalPictures(level, scene.engine()), menus);
     if (options.loadingOverlay) progression::buildLoadingOverlay(scene, *gui);
     engine::GameObject& audioManager = *scene.createObject("AudioManager");
     setUpAudio(audioManager, options.presentation);

@@ -112,11 +112,10 @@ void buildBoosterBar(UiBuilder& b, UIManager& ui) {
     }
 }
 
-void buildBoosterMenu(UiBuilder& b, UIManager& ui, GameObject* gui) {
-    // Dims and holds the board while it is open.
-    GameObject& root = b.stretched("Menu Buy Booster", gui)->gameObject();
-    b.image(root, Color{0, 0, 0, 0.6f});
-    ui.menuItem = &root;
+namespace {
+
+// The shop's panel, and what it sells, in `root`.
+void buildBoosterMenuContents(const UiBuilder& b, GameObject& root) {
     GameObject& panel = b.centred("Booster Menu Panel", &root, {0, 40}, {620, 980})->gameObject();
     b.image(panel, look::panelColour, look::panelSprite);
     b.labelObject("Title", &panel, {0.5f, 1}, {0, -30}, {560, 80}, "Boosters", 52);
@@ -166,6 +165,16 @@ void buildBoosterMenu(UiBuilder& b, UIManager& ui, GameObject* gui) {
     question.setActive(false);
 
     b.iconButton("Close Btn", &panel, {0.5f, 0}, {0, 30}, {220, 96}, "ui.icon.close")->addListener([&menu] { menu.Close(); });
+}
+
+}  // namespace
+
+void buildBoosterMenu(UiBuilder& b, UIManager& ui, GameObject* gui, MenusMade contents) {
+    // Dims and holds the board while it is open.
+    GameObject& root = b.stretched("Menu Buy Booster", gui)->gameObject();
+    b.image(root, Color{0, 0, 0, 0.6f});
+    ui.menuItem = &root;
+    b.fill(root, contents, [b, &root] { buildBoosterMenuContents(b, root); });
     root.setActive(false);
 }
 

@@ -325,7 +325,7 @@ void registerCloudTemplates(engine::Engine& engine, UIManager& ui) {
 
 }  // namespace
 
-GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPictures& pictures) {
+GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPictures& pictures, MenusMade menus) {
     engine::Scene::Batch batch(scene);
     Builder b{{scene}};
     GameObject* gui = scene.createObject("GUI");
@@ -377,12 +377,12 @@ GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPi
 
     u.shadowMenu = shadow;
     u.pauseMenu = b.menu(gui, "Pause Menu", "Paused");
-    b.pauseContents(u.pauseMenu);
+    b.fill(*u.pauseMenu, menus, [b, menu = u.pauseMenu] { Builder(b).pauseContents(menu); });
     u.gameOverMenu = b.menu(gui, "Game Over Menu", "Level failed", 760);
-    b.loseContents(u.gameOverMenu, timedLevel);
+    b.fill(*u.gameOverMenu, menus, [b, menu = u.gameOverMenu, timedLevel] { Builder(b).loseContents(menu, timedLevel); });
     u.completeMenu = b.menu(gui, "Complete Menu", "Level complete");
-    b.winContents(u.completeMenu);
-    buildBoosterMenu(b, u, gui);
+    b.fill(*u.completeMenu, menus, [b, menu = u.completeMenu] { Builder(b).winContents(menu); });
+    buildBoosterMenu(b, u, gui, menus);
     return gui;
 }
 

@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "progression/UiBuilder.h"
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -27,7 +29,8 @@ struct GoalPictures {
 // `hBoosters` and `vBoosters`), "Banner UP", and the cloud cover's objects and templates.
 // Positions are in the canvas's reference units (1280 high, at least 720 wide), measured from the
 // screen's centre. A timed level's game-over menu says the time ran out, any other's that the
-// moves did.
-engine::GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPictures& pictures);
+// moves did. The pause, end and booster menus are made with the screen or when first shown.
+engine::GameObject* buildLevelScreen(engine::Scene& scene, bool timedLevel, const GoalPictures& pictures,
+                                     MenusMade menus = MenusMade::WithTheScreen);
 
 }  // namespace progression

@@ -1,6 +1,7 @@
 #include "progression/SceneComponents.h"
 
 #include <cmath>
+#include <utility>
 
 #include "board/VynGameManager.h"
 #include "board/VynUtils.h"
@@ -33,6 +34,12 @@ void ShadedAnim::start() {
                        wc->rotateCameraRandom90_45;
     if (nonGravity) nonGravity->setActive(turns);
     if (yesGravity) yesGravity->setActive(!turns);
+}
+
+void BuildWhenShown::awake() {
+    if (!build) return;
+    engine::Scene::Batch batch(scene());
+    std::exchange(build, nullptr)();
 }
 
 void DestroyByTime::start() { scene().destroy(&gameObject(), destroyTime); }

@@ -1,5 +1,7 @@
 #pragma once
 // Small components that each do one thing in a scene.
+#include <functional>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -30,6 +32,14 @@ public:
     engine::GameObject* yesGravity = nullptr;
     VynWinningConditions* wc = nullptr;
     void start() override;
+};
+
+// Builds what its hidden object holds the first time the object is shown, all of it before any of
+// it wakes.
+class BuildWhenShown : public engine::Component {
+public:
+    std::function<void()> build;
+    void awake() override;
 };
 
 // Removes its object some seconds after it starts.

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "progression/SceneComponents.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -78,6 +79,13 @@ engine::Button* UiBuilder::iconButton(const std::string& name, GameObject* paren
     image(face, look::buttonColour, look::buttonSprite);
     icon(face, "Icon", {0, 4}, size.y * 0.58f, sprite);
     return face.addComponent<engine::Button>();
+}
+
+void UiBuilder::fill(GameObject& menu, MenusMade made, std::function<void()> contents) const {
+    if (made == MenusMade::WithTheScreen)
+        contents();
+    else
+        menu.addComponent<BuildWhenShown>()->build = std::move(contents);
 }
 
 }  // namespace progression

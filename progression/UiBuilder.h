@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Math.h"
@@ -26,6 +27,10 @@ inline constexpr const char* panelSprite = "ui.panel";
 inline constexpr const char* buttonSprite = "ui.button";
 inline constexpr const char* tileSprite = "ui.tile";
 }  // namespace look
+
+// When a screen's hidden menus are made: with the screen, or the first time each is shown (a play
+// that nobody watches seldom opens one, and the bot never does).
+enum class MenusMade { WithTheScreen, WhenShown };
 
 // Makes the anchored widgets of a screen, in the canvas's reference units.
 struct UiBuilder {
@@ -59,6 +64,8 @@ struct UiBuilder {
     // A pill button with an icon, anchored at `anchor` of its parent.
     engine::Button* iconButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
                                engine::Vec2 position, engine::Vec2 size, const std::string& sprite) const;
+    // Fills the hidden `menu` with what `contents` builds, when `made` says.
+    void fill(engine::GameObject& menu, MenusMade made, std::function<void()> contents) const;
 };
 
 }  // namespace progression

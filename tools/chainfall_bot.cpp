@@ -1,5 +1,6 @@
-// chainfall-bot [--plays N] [--seed S] [--policy NAME] [--jobs J] [--think S] [--quiet] LEVEL…
+// chainfall-bot [--plays N] [--seed S] [--policy NAME] [--jobs J] [--think S] [--to-win] [--quiet] LEVEL…
 // Play i of a level uses seed S + i; `--plays 1 --seed X` replays the play printed with seed X.
+// `--to-win` ends a play when its goals are met, as the tuner and BotBench play (no finale, no stars).
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -18,7 +19,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: chainfall-bot [--plays N] [--seed S] [--policy greedy|planner] [--jobs J (0: all cores)]\n"
-                 "                     [--think SECONDS] [--quiet] LEVEL_FILE...\n";
+                 "                     [--think SECONDS] [--to-win] [--quiet] LEVEL_FILE...\n";
     return 2;
 }
 
@@ -39,7 +40,7 @@ bool number(const char* text, long long& out, long long low, long long high) {
 int main(int argc, char** argv) {
     long long plays = 100, seed = 1, jobs = 1;
     double think = PlayOptions{}.thinkSeconds;
-    bool quiet = false;
+    bool quiet = false, toWin = false;
     std::string policyName = "planner";
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
             if (!(think >= 0 && think <= 60)) return usage();
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--to-win") {
+            toWin = true;
         } else if (arg.starts_with("--")) {
             return usage();
         } else {
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
     const ParallelRunner runner(jobs == 0 ? coreCount() : static_cast<int>(jobs));
     PlayOptions options;
     options.thinkSeconds = think;
+    options.stopAtWin = toWin;
 
     int status = 0;
     for (const std::string& file : files) {

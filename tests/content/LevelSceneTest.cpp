@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,7 +25,11 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Input.h"
+#include "engine/Ui.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "progression/SceneComponents.h"
+#include "progression/UIManager.h"
 
 namespace {
 
@@ -191,6 +196,74 @@ TEST(LevelScene, OnlyItsWorldsBackgroundShowsFromTheFirstFrame) {
             if (o->name().rfind("Background ", 0) == 0 && o->activeInHierarchy()) shown.push_back(o->name());
         EXPECT_EQ(shown, std::vector<std::string>{own});
     }
+}
+
+// A menu as a player would find it: each object's name, whether it shows, its number of
+// components (but the one that made it) and its text, depth first.
+std::string describe(const engine::GameObject& o) {
+    const size_t components = o.components().size() - (o.getComponent<BuildWhenShown>() ? 1 : 0);
+    std::string out = o.name() + (o.activeSelf() ? "" : " (hidden)") + " " + std::to_string(components);
+    if (const auto* label = o.getComponent<engine::Label>()) out += " '" + label->text + "'";
+    out += " [";
+    for (const engine::Transform* child : o.transform().children()) out += describe(child->gameObject()) + "; ";
+    return out + "]";
+}
+
+size_t objectsUnder(const engine::GameObject& o) {
+    size_t n = 1;
+    for (const engine::Transform* child : o.transform().children()) n += objectsUnder(child->gameObject());
+    return n;
+}
+
+// Nobody watches a bot's play, and it never opens a menu: those of a play without presentation are
+// made the first time they are shown, and then hold and do all that they do when made at once.
+TEST(LevelScene, APlayNobodyWatchesMakesEachMenuWhenItIsFirstShown) {
+    const content::LevelLoad load = content::loadLevelFile(levelPath("campaign/0001.json"));
+    ASSERT_TRUE(load.ok());
+    struct Menus {
+        std::vector<size_t> before;  // objects under each menu before it first shows
+        std::vector<std::string> shown;
+        bool resumed = false;
+    };
+    const auto open = [&](content::LevelSceneOptions options) {
+        engine::Engine engine;
+        engine::HeadlessBackend backend(engine);
+        content::registerLevelScene(engine.scenes(), "level", 1, std::make_shared<const content::LevelData>(*load.level),
+                                    options);
+        engine.scenes().load(1);
+        backend.step(2);
+        Menus out;
+        auto* ui = engine.activeScene().find("GUI")->getComponent<UIManager>();
+        const std::array menus{ui->pauseMenu, ui->gameOverMenu, ui->completeMenu, ui->menuItem};
+        for (const engine::GameObject* menu : menus) out.before.push_back(objectsUnder(*menu));
+        // Paused, the pause menu's own button resumes play.
+        ui->PauseButton();
+        backend.step();
+        if (const engine::GameObject* resume = engine.activeScene().find("Resume Button")) {
+            const engine::Rect r = resume->getComponent<engine::RectTransform>()->screenRect();
+            const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+            engine.input().pointerDown(centre);
+            backend.step();
+            engine.input().pointerUp(centre);
+            backend.step(3);
+            out.resumed = !ui->pauseMenu->activeSelf() && !ui->isPause;
+        }
+        // Then each menu as it shows (the end menus hold play for good).
+        for (engine::GameObject* menu : menus) {
+            menu->setActive(true);
+            backend.step();
+            out.shown.push_back(describe(*menu));
+            menu->setActive(false);
+            backend.step();
+        }
+        return out;
+    };
+    const Menus withTheScreen = open(content::playAtOnce);
+    const Menus whenShown = open(content::playUnseen);
+    EXPECT_EQ(whenShown.shown, withTheScreen.shown);
+    for (size_t i = 0; i < whenShown.before.size(); ++i) EXPECT_LT(whenShown.before[i], withTheScreen.before[i]) << i;
+    EXPECT_TRUE(withTheScreen.resumed);
+    EXPECT_TRUE(whenShown.resumed);
 }
 
 TEST(LevelScene, ABadLevelFileRegistersNothing) {
