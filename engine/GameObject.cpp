@@ -4,6 +4,7 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 
@@ -21,6 +22,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.scene().engine().input().shapeChanged();
     owner_.refreshActiveInHierarchy();
     if (keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
@@ -82,7 +84,9 @@ void GameObject::setActive(bool active) {
     const bool before = activeInHierarchy();
     active_ = active;
     refreshActiveInHierarchy();
-    if (activeInHierarchy() != before) notifyActivation(!before);
+    if (activeInHierarchy() == before) return;
+    scene_->engine().input().shapeChanged();
+    notifyActivation(!before);
 }
 
 // Delivers onEnable/onDisable (and a first awake) to this object and its children after the
@@ -117,6 +121,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     if (!rectTransform_) rectTransform_ = componentAs<RectTransform>(c.get());
     if (!boxCollider_) boxCollider_ = componentAs<BoxCollider>(c.get());
+    if (rectTransform_ == c.get() || boxCollider_ == c.get()) scene_->engine().input().shapeChanged();
     components_.push_back(std::move(c));
     scene_->componentAdded(components_.back().get());
 }

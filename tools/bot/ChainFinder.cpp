@@ -111,7 +111,7 @@ void ChainFinder::read() {
             const Cell& next = cells_[static_cast<size_t>(near.cell)];
             if (!next.usable || near.distance < next.minDistance || near.distance > next.maxDistance) continue;
             if (next.plain && next.colour != cell.colour) continue;
-            sameColourOrAsked_.push_back({near.cell, position});
+            sameColourOrAsked_.push_back({near.cell, static_cast<int>(position)});
         }
         cell.nextEnd = sameColourOrAsked_.size();
     }
@@ -146,7 +146,7 @@ void ChainFinder::find(ChainSink& sink) {
     saved.restore();
 }
 
-void ChainFinder::joinPath(int index) {
+[[gnu::always_inline]] inline void ChainFinder::joinPath(int index) {
     Cell& cell = cells_[static_cast<size_t>(index)];
     path_.push_back(cell.board);
     pathCells_.push_back(index);
@@ -154,7 +154,7 @@ void ChainFinder::joinPath(int index) {
     mergersInPath_ += cell.merges;
 }
 
-void ChainFinder::leavePath() {
+[[gnu::always_inline]] inline void ChainFinder::leavePath() {
     Cell& cell = cells_[static_cast<size_t>(pathCells_.back())];
     cell.inPath = false;
     mergersInPath_ -= cell.merges;
@@ -162,7 +162,7 @@ void ChainFinder::leavePath() {
     path_.pop_back();
 }
 
-void ChainFinder::list(ChainSink& sink, bool merge) {
+[[gnu::always_inline]] inline void ChainFinder::list(ChainSink& sink, bool merge) {
     sink.take(path_, merge);
     ++listed_;
     --chainsLeft_;
@@ -177,26 +177,31 @@ void ChainFinder::extend(ChainSink& sink) {
         extendAsking(sink, *end.around, 0);
 }
 
-// A plain piece of the chain's colour joins without asking and leaves the chain as it was; one of
-// another colour never joins; any other kind is asked.
+// A plain piece of the chain's colour joins without asking and leaves the chain's state as it was;
+// one of another colour never joins; any other kind is asked.
 void ChainFinder::extendPlain(ChainSink& sink, const Cell& end) {
     for (size_t k = end.nextBegin; k < end.nextEnd; ++k) {
         if (chainsLeft_ == 0) return;
         const Next next = sameColourOrAsked_[k];
         const Cell& cell = cells_[static_cast<size_t>(next.cell)];
         if (cell.inPath) continue;
-        if (!cell.plain) {
-            tryNext(sink, next.cell);
-            // A kind that changed the chain's state in refusing: the rest is asked as the swipe would.
-            if (!plainChainOf(end.colour)) return extendAsking(sink, *end.around, next.position + 1);
+        if (cell.plain) {
+            joinPath(next.cell);
+            sink.grown(next.cell);
+            if (static_cast<int>(path_.size()) >= gm_.minSwipeMatch) list(sink, false);
+            extendPlain(sink, cell);
+            sink.shrunk(next.cell);
+            leavePath();
             continue;
         }
-        joinPath(next.cell);
-        sink.grown(next.cell);
-        if (static_cast<int>(path_.size()) >= gm_.minSwipeMatch) list(sink, false);
-        extendPlain(sink, cell);
-        sink.shrunk(next.cell);
-        leavePath();
+        tryNext(sink, next.cell);
+        if (plainChainOf(end.colour)) continue;
+        // A kind changed the chain's state in refusing: the rest is asked in that state, which is
+        // then undone as the swipe's walk undoes the join of `end`.
+        extendAsking(sink, *end.around, static_cast<size_t>(next.position) + 1);
+        VynSwipeManager::rainbowSwipe = VynSwipeManager::limitedSwipe = false;
+        VynSwipeManager::swipeColor = end.colour;
+        return;
     }
 }
 

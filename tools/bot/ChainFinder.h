@@ -98,7 +98,7 @@ private:
     };
     struct Next {
         int cell;
-        size_t position;  // in the `around` list of the cell it is next to
+        int position;  // in the `around` list of the cell it is next to
     };
     std::vector<Cell> cells_;
     std::vector<Next> sameColourOrAsked_;

@@ -135,7 +135,7 @@ double PlannerPolicy::value(const VynGameManager& gm, std::span<VynBoard* const>
 // A cell joins (+1) or leaves (−1) the path: its special fired, the treasures it lets down, its
 // piece while its colour is still wanted, and the hits on its panel and on every neighbour's (the
 // splash), each cell hit once however many chained cells touch it.
-void PlannerPolicy::step(int cell, int change) {
+[[gnu::always_inline]] inline void PlannerPolicy::step(int cell, int change) {
     const size_t i = static_cast<size_t>(cell);
     const double sign = change;
     path_.cells += sign * board_.ownWorth[i];
@@ -153,5 +153,9 @@ void PlannerPolicy::step(int cell, int change) {
         if ((before == 0) != (path_.touching[j] == 0)) path_.hits += sign * board_.hit[j];
     }
 }
+
+void PlannerPolicy::grown(int cell) { step(cell, +1); }
+
+void PlannerPolicy::shrunk(int cell) { step(cell, -1); }
 
 }  // namespace tools::bot

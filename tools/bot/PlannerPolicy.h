@@ -23,8 +23,8 @@ protected:
     double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
 
 private:
-    void grown(int cell) override { step(cell, +1); }
-    void shrunk(int cell) override { step(cell, -1); }
+    void grown(int cell) override;
+    void shrunk(int cell) override;
 
     // What one decision reads of the board, per cell (index x · height + y), asked once rather than
     // once per chain.

@@ -13,12 +13,10 @@ void Policy::BestChains::clear() {
     merges_.clear();
 }
 
-void Policy::BestChains::offer(double value, std::span<VynBoard* const> cells, bool merge) {
+void Policy::BestChains::keep(double value, std::span<VynBoard* const> cells, bool merge) {
     if (ends_.empty() || value > top_ + 1e-9) {
         top_ = value;
         clear();
-    } else if (!(value > top_ - 1e-9)) {
-        return;
     }
     cells_.insert(cells_.end(), cells.begin(), cells.end());
     ends_.push_back(cells_.size());

@@ -41,11 +41,16 @@ private:
     class BestChains {
     public:
         void clear();
-        void offer(double value, std::span<VynBoard* const> cells, bool merge);
+        // Kept when of the top value so far; most chains are not, and are turned away at once.
+        void offer(double value, std::span<VynBoard* const> cells, bool merge) {
+            if (!ends_.empty() && !(value > top_ - 1e-9)) return;
+            keep(value, cells, merge);
+        }
         // One of them, drawn uniformly.
         std::optional<Chain> draw(std::mt19937_64& rng) const;
 
     private:
+        void keep(double value, std::span<VynBoard* const> cells, bool merge);
         double top_ = 0;
         std::vector<VynBoard*> cells_;
         std::vector<size_t> ends_;
