@@ -212,6 +212,8 @@ private:
     VynBoard* landslideSource(VynBoard* source, VynBoard*& target);
     // The kind and colour of a new piece for the cell: a kind that claims it, else a random plain one.
     std::pair<VynPieceDefinition*, int> choosePiece(int x, int y);
+    // The cell one whole step (a gravity step) from `cell`, or none at the edge.
+    VynBoard* stepFrom(const VynBoard& cell, ArrayRef step) const;
     // Time of one step into the cell, from the cells beyond it that still want a piece.
     float dropSpeedFor(int distance) const;
     void landPiece(VynBoard& cell);

@@ -223,12 +223,19 @@ int VynGameManager::countUnfilled(int x, int y, bool ignoreTotalCount) {
     return count;
 }
 
+VynBoard* VynGameManager::stepFrom(const VynBoard& cell, ArrayRef step) const {
+    // The cell's own links where it has them: a hexagon board links no left and right cells.
+    if (step[0] == 0) return step[1] > 0 ? cell.top : cell.bottom;
+    if (boardType == VynBoardType::Square) return step[0] > 0 ? cell.right : cell.left;
+    return iBoard(cell.x() + step[0], cell.y() + step[1]);
+}
+
 int VynGameManager::countBlockedUnfilled(int x, int y, bool ignoreTotalCount) {
     const VynBoard* self = iBoard(x, y);
     if (!self || !self->panel->isStealable()) return 0;
     const ArrayRef step = gravityStepOf(currentGravity);
     int count = 0;
-    for (VynBoard* c = iBoard(x + step[0], y + step[1]); c; c = iBoard(c->x() + step[0], c->y() + step[1])) {
+    for (VynBoard* c = stepFrom(*self, step); c; c = stepFrom(*c, step)) {
         // Asked once per cell: a hole asks the cells beyond it in turn, so a second question would
         // double the work for every hole in a row.
         const bool gravity = c->panel->allowsGravity();

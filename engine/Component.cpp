@@ -1,7 +1,9 @@
 #include "engine/Component.h"
 
+#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -15,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_ && owner_->boxCollider() == this) engine().input().shapeChanged();
     if (enabled && owner_) owner_->scene().startsMayBePending();
     if (!awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {

@@ -4,6 +4,7 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 
@@ -15,12 +16,17 @@ uint64_t nextObjectId = 1;
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
-    const Vec3 worldPos = position();
-    const float worldRot = rotationZ();
-    const Vec3 worldScale = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    const WorldPlacement world = keepWorld ? placement() : WorldPlacement{};
+    const Vec3 worldPos = world.position;
+    const float worldRot = world.rotationZ;
+    const Vec3 worldScale = world.scale;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
+    }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.scene().engine().input().shapeChanged();
     owner_.refreshActiveInHierarchy();
     if (keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
@@ -82,7 +88,9 @@ void GameObject::setActive(bool active) {
     const bool before = activeInHierarchy();
     active_ = active;
     refreshActiveInHierarchy();
-    if (activeInHierarchy() != before) notifyActivation(!before);
+    if (activeInHierarchy() == before) return;
+    scene_->engine().input().shapeChanged();
+    notifyActivation(!before);
 }
 
 // Delivers onEnable/onDisable (and a first awake) to this object and its children after the
@@ -115,8 +123,10 @@ void GameObject::notifyActivation(bool nowActive) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    if (components_.empty()) components_.reserve(4);  // a piece's visual has three or four
     if (!rectTransform_) rectTransform_ = componentAs<RectTransform>(c.get());
     if (!boxCollider_) boxCollider_ = componentAs<BoxCollider>(c.get());
+    if (rectTransform_ == c.get() || boxCollider_ == c.get()) scene_->engine().input().shapeChanged();
     components_.push_back(std::move(c));
     scene_->componentAdded(components_.back().get());
 }

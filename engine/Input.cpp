@@ -4,8 +4,6 @@
 #include <utility>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
@@ -21,73 +19,6 @@ void Input::keyDown(Key key) {
 }
 
 namespace {
-
-// Outside the viewport of a scroll view it lies in: scrolled out of sight, it takes no taps.
-bool scrolledAway(const GameObject& o, Vec2 screen) {
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
-        const auto* view = t->gameObject().getComponent<ScrollView>();
-        const auto* frame = t->gameObject().rectTransform();
-        if (view && view->enabled() && frame && !frame->screenRect().contains(screen)) return true;
-    }
-    return false;
-}
-
-// One walk over the active objects in draw order (each scene's roots in order, children depth
-// first) finding for each point both the topmost UI rectangle under it and the nearest collider.
-// Each object's placement comes from its parent's on the way down, where a box or a child needs it.
-class HitSearch {
-public:
-    HitSearch(Engine& engine, std::span<const Vec2> screens) : camera_(engine.mainCamera()) {
-        for (Vec2 screen : screens) points_.push_back({screen, camera_ ? camera_->screenToWorld(screen) : Vec3{}});
-        for (Scene* s : {&engine.persistentScene(), &engine.activeScene()})
-            for (auto& o : s->objects())
-                if (!o->transform().parent() && o->activeInHierarchy()) visit(*o, nullptr);
-    }
-    GameObject* result(size_t point) const { return points_[point].ui ? points_[point].ui : points_[point].world; }
-
-private:
-    // `parent`: the placement of the object's parent, none for a root.
-    void visit(GameObject& o, const WorldPlacement* parent) {
-        if (auto* rt = o.rectTransform(); rt && rt->raycastTarget && rt->isActiveAndEnabled()) {
-            const Rect rect = rt->screenRect();
-            for (Found& p : points_) {
-                if (!rect.contains(p.screen) || scrolledAway(o, p.screen)) continue;
-                const Canvas* canvas = rt->canvas();
-                const int sorting = canvas ? canvas->sortingOrder : 0;
-                if (!p.ui || sorting >= p.uiSorting) {  // later in draw order is on top
-                    p.ui = &o;
-                    p.uiSorting = sorting;
-                }
-            }
-        }
-        auto* box = o.boxCollider();
-        const auto& children = o.transform().children();
-        if (!box && children.empty()) return;  // nothing here needs the object's placement
-        const WorldPlacement place = parent ? parent->of(o.transform()) : o.transform().placement();
-        if (camera_ && box && box->isActiveAndEnabled())
-            for (Found& p : points_) {
-                if (!box->contains(p.world3, place)) continue;
-                const float z = place.position.z + box->depth * place.scale.z;
-                if (!p.world || z <= p.worldZ) {  // nearest the camera; among equals the latest made
-                    p.world = &o;
-                    p.worldZ = z;
-                }
-            }
-        for (auto* c : children)
-            if (c->gameObject().activeInHierarchy()) visit(c->gameObject(), &place);
-    }
-
-    struct Found {
-        Vec2 screen;
-        Vec3 world3;
-        GameObject* ui = nullptr;
-        int uiSorting = 0;
-        GameObject* world = nullptr;
-        float worldZ = 0;
-    };
-    Camera* camera_;
-    std::vector<Found> points_;
-};
 
 template <class F>
 void deliver(GameObject* target, F&& call) {
@@ -114,12 +45,15 @@ float dragThreshold(Engine& engine) { return 0.02f * static_cast<float>(engine.s
 
 }  // namespace
 
-GameObject* Input::hit(Engine& engine, Vec2 screen) { return HitSearch(engine, {&screen, 1}).result(0); }
+GameObject* Input::hit(Engine& engine, Vec2 screen) {
+    GameObject* out = nullptr;
+    engine.input().hits_.hitEach(engine, {&screen, 1}, {&out, 1});
+    return out;
+}
 
 std::vector<GameObject*> Input::hitEach(Engine& engine, std::span<const Vec2> screens) {
-    const HitSearch search(engine, screens);
-    std::vector<GameObject*> out;
-    for (size_t i = 0; i < screens.size(); ++i) out.push_back(search.result(i));
+    std::vector<GameObject*> out(screens.size());
+    engine.input().hits_.hitEach(engine, screens, out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/HitIndex.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
     static GameObject* hit(Engine& engine, Vec2 screen);
     // The same for many points at once, in one pass over the objects.
     static std::vector<GameObject*> hitEach(Engine& engine, std::span<const Vec2> screens);
+    // Told by the scenes when an object is reparented, shown, hidden or destroyed, gains a box or
+    // rectangle, or its box is switched: what the pointer can reach is listed again at the next hit.
+    void shapeChanged() { hits_.shapeChanged(); }
 
     // Called by the engine once per frame: the keys pressed since the last frame, and any pointer
     // event not delivered yet.
@@ -63,6 +67,7 @@ private:
     bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false;
     bool pressedSinceFrame_ = false, releasedSinceFrame_ = false;
     ObjectHandle pressed_, over_;
+    HitIndex hits_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/Recycler.h"
 
 #include <array>
-#include <vector>
 
 namespace engine::recycler {
 
@@ -9,34 +8,37 @@ namespace {
 
 thread_local bool storeGone = false;  // a block given back while the thread ends goes to the heap
 
-// Freed blocks by size, in steps of 16 bytes.
+// Freed blocks by size, in steps of 16 bytes, each class a list threaded through the blocks
+// themselves: taking or giving one touches only its list's head.
 class Store {
 public:
     static constexpr std::size_t step = 16, classes = 256;
     ~Store() {
         storeGone = true;
-        for (auto& list : free_)
-            for (void* block : list) ::operator delete(block);
+        for (void* block : heads_)
+            while (block) {
+                void* next = *static_cast<void**>(block);
+                ::operator delete(block);
+                block = next;
+            }
     }
-    static std::size_t classOf(std::size_t size) { return (size + step - 1) / step; }
+    // Even an empty request takes a block that can hold the list's link.
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 1 : (size + step - 1) / step; }
     void* take(std::size_t size) {
         const std::size_t c = classOf(size);
-        auto& list = free_[c];
-        if (list.empty()) return ::operator new(c * step);
-        void* block = list.back();
-        list.pop_back();
+        void* block = heads_[c];
+        if (!block) return ::operator new(c * step);
+        heads_[c] = *static_cast<void**>(block);
         return block;
     }
     void give(void* block, std::size_t size) noexcept {
-        try {
-            free_[classOf(size)].push_back(block);
-        } catch (...) {
-            ::operator delete(block);
-        }
+        const std::size_t c = classOf(size);
+        *static_cast<void**>(block) = heads_[c];
+        heads_[c] = block;
     }
 
 private:
-    std::array<std::vector<void*>, classes> free_;
+    std::array<void*, classes> heads_{};
 };
 
 Store& store() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Clock.h"
 #include "engine/Recycler.h"
@@ -142,36 +143,50 @@ bool Scheduler::isRunning(const Component* owner, std::string_view name) const {
 RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, std::function<void()> fn) {
     const RoutineId id = nextId_++;
     own(owner);
-    calls_.emplace(id, DelayedCall{owner, std::move(name), std::move(fn)});
-    queueTimed(delay, Waiter{id, clock_.frameCount(), nullptr});
+    uint32_t slot;
+    if (freeCalls_.empty()) {
+        slot = static_cast<uint32_t>(calls_.size());
+        calls_.emplace_back();
+    } else {
+        slot = freeCalls_.back();
+        freeCalls_.pop_back();
+    }
+    DelayedCall& call = calls_[slot];
+    call.id = id;
+    call.owner = owner;
+    call.name = std::move(name);
+    call.fn = std::move(fn);
+    queueTimed(delay, Waiter{id, clock_.frameCount(), nullptr, slot});
     return id;
 }
 
+std::function<void()> Scheduler::release(DelayedCall& call) {
+    disown(call.owner);
+    call.id = 0;  // its queue entry is passed over when it falls due
+    call.owner = nullptr;
+    freeCalls_.push_back(static_cast<uint32_t>(&call - calls_.data()));
+    return std::exchange(call.fn, nullptr);
+}
+
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
-    std::erase_if(calls_, [&](const auto& kv) {
-        const bool cancelled = kv.second.owner == owner && kv.second.name == name;
-        if (cancelled) disown(owner);
-        return cancelled;
-    });
+    for (auto& call : calls_)
+        if (call.id && call.owner == owner && call.name == name) release(call);
 }
 
 void Scheduler::cancelAllInvokes(const Component* owner) {
     if (!owned_.count(owner)) return;
-    std::erase_if(calls_, [&](const auto& kv) {
-        const bool cancelled = kv.second.owner == owner;
-        if (cancelled) disown(owner);
-        return cancelled;
-    });
+    for (auto& call : calls_)
+        if (call.id && call.owner == owner) release(call);
 }
 
 bool Scheduler::isInvoking(const Component* owner, std::string_view name) const {
     return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
+                       [&](const DelayedCall& c) { return c.id && c.owner == owner && c.name == name; });
 }
 
 void Scheduler::queueTimed(double seconds, const Waiter& waiter) {
     timed_.push_back({Key{clock_.time() + std::max(0.0, seconds), nextSeq_++}, waiter});
-    std::push_heap(timed_.begin(), timed_.end(), later);
+    std::push_heap(timed_.begin(), timed_.end(), Later{});
 }
 
 void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds) {
@@ -211,8 +226,8 @@ std::optional<double> Scheduler::nextTimedWake() const {
     std::optional<double> wake;
     for (const auto& [key, waiter] : timed_) {
         if (wake && key.time >= *wake) continue;  // nothing due later comes sooner
-        const RoutineState* s = current(waiter) ? waiter.state : nullptr;
-        if (!s && (waiter.state || !calls_.count(waiter.id))) continue;  // stopped or cancelled: it wakes nothing
+        if (!current(waiter)) continue;  // stopped or cancelled: it wakes nothing
+        const RoutineState* s = waiter.state;
         const double due = s && s->quiet && s->quiet() ? std::max(key.time, s->quietWake) : key.time;
         if (std::isfinite(due) && (!wake || due < *wake)) wake = due;
     }
@@ -227,12 +242,12 @@ void Scheduler::runFrame() {
     const auto putBack = [&] {
         for (const auto& t : heldBack) {
             timed_.push_back(t);
-            std::push_heap(timed_.begin(), timed_.end(), later);
+            std::push_heap(timed_.begin(), timed_.end(), Later{});
         }
     };
     try {
         while (!timed_.empty() && timed_.front().key.time <= clock_.time()) {
-            std::pop_heap(timed_.begin(), timed_.end(), later);
+            std::pop_heap(timed_.begin(), timed_.end(), Later{});
             const Waiter w = timed_.back().waiter;
             if (w.frame == frame) {
                 heldBack.push_back(timed_.back());
@@ -240,16 +255,11 @@ void Scheduler::runFrame() {
                 continue;
             }
             timed_.pop_back();
-            if (!w.state) {
-                if (auto call = calls_.find(w.id); call != calls_.end()) {
-                    auto fn = std::move(call->second.fn);
-                    disown(call->second.owner);
-                    calls_.erase(call);
-                    fn();
-                }
-            } else if (current(w) && w.state->wait == RoutineState::Wait::Time) {
+            if (!current(w)) continue;  // stopped or cancelled
+            if (!w.state)
+                release(calls_[w.call])();
+            else if (w.state->wait == RoutineState::Wait::Time)
                 resume(*w.state);
-            }
         }
     } catch (...) {
         putBack();  // a routine's error leaves the waits begun this frame queued

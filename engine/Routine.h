@@ -172,7 +172,8 @@ public:
 
 private:
     struct DelayedCall {
-        Component* owner;
+        RoutineId id = 0;  // 0: the slot is free
+        Component* owner = nullptr;
         std::string name;
         std::function<void()> fn;
     };
@@ -185,16 +186,23 @@ private:
         RoutineId id;
         uint64_t frame;       // frame in which the wait began: never woken in the same frame
         RoutineState* state;  // the routine's record, still its own while it holds `id`; null for a call
+        uint32_t call = 0;    // a delayed call's slot, its own while it holds `id`
     };
     struct Timed {
         Key key;
         Waiter waiter;
     };
     // The timed queue is a heap with the earliest key on top.
-    static bool later(const Timed& a, const Timed& b) { return b.key < a.key; }
+    struct Later {
+        bool operator()(const Timed& a, const Timed& b) const { return b.key < a.key; }
+    };
     void queueTimed(double seconds, const Waiter& waiter);
-    // Whether the waiter's routine is still the one that began to wait.
-    static bool current(const Waiter& w) { return w.state && w.state->id == w.id; }
+    // Whether the waiter's routine or call is still the one that began to wait.
+    bool current(const Waiter& w) const {
+        return w.state ? w.state->id == w.id : calls_[w.call].id == w.id;
+    }
+    // Frees a call's slot, handing back what it would have run.
+    std::function<void()> release(DelayedCall& call);
 
     void resume(RoutineState& s);
     void finish(RoutineState& s);
@@ -206,7 +214,9 @@ private:
     template <class K, class V>
     using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, RecyclingAllocator<std::pair<const K, V>>>;
     Map<RoutineId, std::unique_ptr<RoutineState>> routines_;
-    Map<RoutineId, DelayedCall> calls_;
+    // Delayed calls in slots that are used again, so that one costs no table entry.
+    std::vector<DelayedCall> calls_;
+    std::vector<uint32_t> freeCalls_;
     // Routines and delayed calls alike; entries of those that ended are passed over when due.
     std::vector<Timed> timed_;
     std::vector<Waiter> frameWaiters_, fixedWaiters_;

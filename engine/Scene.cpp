@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Pool.h"
 #include "engine/Recycler.h"
 #include "engine/Tween.h"
@@ -89,6 +90,7 @@ void Scene::destroyNow(GameObject* object) {
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
+    engine_.input().shapeChanged();
     std::vector<GameObject*> doomed;
     collect(object, doomed);
     for (auto* o : doomed) {
@@ -229,6 +231,7 @@ void Scene::runEndOfFrame() {
 
 std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {
     root->transform().setParent(nullptr);
+    engine_.input().shapeChanged();
     std::vector<GameObject*> tree;
     collect(root, tree);
     std::vector<std::shared_ptr<GameObject>> out;
@@ -243,6 +246,7 @@ std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {
 
 void Scene::adopt(std::vector<std::shared_ptr<GameObject>> tree) {
     startsPending_ = true;
+    engine_.input().shapeChanged();
     for (auto& o : tree) {
         o->scene_ = this;
         o->sceneOrder_ = nextObjectOrder_++;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Recycler.h"
 
@@ -50,6 +51,13 @@ Vec3 bezier(const std::array<Vec3, 4>& p, float u) {
 
 // A game-time sum of frames lands a hair short of a round duration; it still counts as reached.
 constexpr double timeSlack = 1e-9;
+
+// std::floor without the library call on every tween of every frame: a positive double below 2^52
+// rounds down exactly by dropping its fraction; anything else goes to std::floor.
+double floorOf(double x) {
+    if (!(x > 0 && x < 4503599627370496.0)) return std::floor(x);
+    return static_cast<double>(static_cast<int64_t>(x));
+}
 
 }  // namespace
 
@@ -124,10 +132,11 @@ TweenId Tweener::value(GameObject* object, float from, float to, double seconds,
     return t.id;
 }
 
+// Tweens are kept in the order they were made, so by id.
 Tweener::Tween* Tweener::find(TweenId id) const {
-    for (auto& t : tweens_)
-        if (t->id == id && !t->dead) return t.get();
-    return nullptr;
+    const auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                                     [](const std::unique_ptr<Tween>& t, TweenId wanted) { return t->id < wanted; });
+    return it != tweens_.end() && (*it)->id == id && !(*it)->dead ? it->get() : nullptr;
 }
 
 Tweener& Tweener::setEase(TweenId id, Ease ease) {
@@ -149,14 +158,17 @@ Tweener& Tweener::onComplete(TweenId id, std::function<void()> fn) {
 }
 
 void Tweener::cancel(GameObject& object) {
+    bool any = false;
     for (auto& t : tweens_)
-        if (t->target == &object) t->dead = true;
-    sweep();
+        if (t->target == &object) any = t->dead = true;
+    if (any) sweep();
 }
 
 void Tweener::cancel(TweenId id) {
-    if (auto* t = find(id)) t->dead = true;
-    sweep();
+    if (auto* t = find(id)) {
+        t->dead = true;
+        sweep();
+    }
 }
 
 bool Tweener::isTweening(const GameObject& object) const {
@@ -188,14 +200,11 @@ void Tweener::update(double deltaTime) {
 }
 
 void Tweener::advance(Tween& t, double dt) {
-    GameObject* obj = nullptr;
-    if (t.target) {
-        auto alive = t.handle.lock();
-        if (!alive || alive->isDestroyed()) {
-            t.dead = true;
-            return;
-        }
-        obj = alive.get();
+    // The object is written before this step runs any callback, so one that frees it is harmless.
+    GameObject* obj = t.target;
+    if (obj && (t.handle.expired() || obj->isDestroyed())) {
+        t.dead = true;
+        return;
     }
     auto show = [&](float e) {
         switch (t.kind) {
@@ -226,7 +235,7 @@ void Tweener::advance(Tween& t, double dt) {
     double legs = 1;
     t.elapsed += dt;
     if (t.duration > 0) {
-        legs = std::floor((t.elapsed + timeSlack) / t.duration);
+        legs = floorOf((t.elapsed + timeSlack) / t.duration);
         t.elapsed = std::max(0.0, t.elapsed - legs * t.duration);
     } else {
         t.elapsed = 0;

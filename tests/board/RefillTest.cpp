@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -37,6 +38,16 @@ void buildFalling(BoardScene& level, int width, int height, const std::function<
         l.gm->boardHeight = height;
         if (more) more(l);
     });
+}
+
+// A 4 × 4 board of the given shape and gravity in gravity mode, played until it settles.
+bool settledFalling(BoardScene& level, VynBoardType type, VynGravity gravity) {
+    buildFalling(level, 4, 4, [&](BoardScene& l) {
+        l.gm->boardType = type;
+        l.gm->currentGravity = gravity;
+    });
+    level.startPlay();
+    return level.settle();
 }
 
 TEST_F(BoardTest, AppearModeGrowsANewPieceInPlaceAfterAPauseAndSettlesAfterwards) {
@@ -159,12 +170,7 @@ TEST_F(BoardTest, EveryGravityPullsAgainstItselfAndSpawnsOneCellBeyondTheEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << static_cast<int>(c.gravity));
         BoardScene level;
-        buildFalling(level, 4, 4, [&](BoardScene& l) {
-            l.gm->boardType = c.type;
-            l.gm->currentGravity = c.gravity;
-        });
-        level.startPlay();
-        ASSERT_TRUE(level.settle());
+        ASSERT_TRUE(settledFalling(level, c.type, c.gravity));
         VynBoard& edge = level.cell(c.edge[0], c.edge[1]);
         const Record old = edge.pieceRecord();
         if (c.downstream[0] >= 0) {
@@ -185,6 +191,32 @@ TEST_F(BoardTest, EveryGravityPullsAgainstItselfAndSpawnsOneCellBeyondTheEdge) {
         level.backend.advance(0.3);  // the bounce
         EXPECT_NEAR(edge.piece()->thisPiece->transform().position().x, edge.position.x, 1e-4);
         EXPECT_NEAR(edge.piece()->thisPiece->transform().position().y, edge.position.y, 1e-4);
+    }
+}
+
+TEST_F(BoardTest, AFallCountsTheHolesStraightBeyondItsCellOnEveryBoardAndGravity) {
+    struct Case {
+        VynBoardType type;
+        VynGravity gravity;
+        ArrayRef start, step;
+    };
+    const Case cases[] = {
+        {VynBoardType::Square, VynGravity::DOWN, {1, 3}, {0, -1}},  {VynBoardType::Square, VynGravity::UP, {1, 0}, {0, 1}},
+        {VynBoardType::Square, VynGravity::LEFT, {3, 1}, {-1, 0}},  {VynBoardType::Square, VynGravity::RIGHT, {0, 1}, {1, 0}},
+        {VynBoardType::Hexagon, VynGravity::DOWN, {1, 3}, {0, -1}}, {VynBoardType::Hexagon, VynGravity::UP, {1, 0}, {0, 1}},
+        {VynBoardType::Hexagon, VynGravity::LEFT, {3, 1}, {-1, 0}}, {VynBoardType::Hexagon, VynGravity::RIGHT, {0, 1}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << static_cast<int>(c.gravity));
+        BoardScene level;
+        ASSERT_TRUE(settledFalling(level, c.type, c.gravity));
+        auto along = [&](int i) -> VynBoard& { return level.cell(c.start[0] + i * c.step[0], c.start[1] + i * c.step[1]); };
+        // Holes one and three cells on, and one beside the line (a neighbour on either board).
+        for (VynBoard* hole : {&along(1), &along(3), &level.cell(along(2).x() + std::abs(c.step[1]), along(2).y() + std::abs(c.step[0]))})
+            hole->piece()->removePiece();
+        EXPECT_EQ(level.gm->countBlockedUnfilled(c.start[0], c.start[1], false), 2);
+        EXPECT_EQ(level.gm->countBlockedUnfilled(c.start[0], c.start[1], true), 1);
+        EXPECT_EQ(level.gm->countBlockedUnfilled(along(3).x(), along(3).y(), false), 0);  // at the edge
     }
 }
 

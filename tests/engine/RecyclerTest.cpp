@@ -20,6 +20,14 @@ TEST(Recycler, ABlockComesBackOnlyForARequestItHolds) {
     recycler::give(small, 24);
     recycler::give(larger, 40);
 
+    // An empty request still gets a block the free list can thread through.
+    void* empty = recycler::take(0);
+    recycler::give(empty, 0);
+    void* again = recycler::take(1);
+    EXPECT_EQ(again, empty);
+    std::memset(again, 0xcd, 1);
+    recycler::give(again, 1);
+
     void* huge = recycler::take(1 << 20);
     std::memset(huge, 0, 1 << 20);
     recycler::give(huge, 1 << 20);

@@ -102,9 +102,9 @@ TEST_F(RoutineTest, TiesWakeInTheOrderTheyBeganAndWaitsBegunInThePassWaitForTheN
     EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.end()), (std::vector<std::string>{"a after 0ms", "call 3"}));
 }
 
-// An ended routine's record is used again by the next one started: the waits the first left in the
-// queue must not wake the second.
-TEST_F(RoutineTest, AStoppedRoutinesWaitsWakeNothingThatComesAfterIt) {
+// An ended routine's record, and a cancelled call's place, are used again by the next one: the waits
+// the first left in the queue must not wake the second.
+TEST_F(RoutineTest, AStoppedRoutineOrCancelledCallWakesNothingThatComesAfterIt) {
     auto* r = make();
     int ticks = 0;
     r->startRoutine("timed", r->waits("timed", {0.1}));
@@ -113,11 +113,16 @@ TEST_F(RoutineTest, AStoppedRoutinesWaitsWakeNothingThatComesAfterIt) {
     r->startRoutine("frames", r->forever(&ticks));
     r->stopRoutine("frames");
     r->startRoutine("later", r->waits("later", {2}));
+    r->invoke("soon", 0.1, [&] { log.push_back("soon"); });
+    r->cancelInvoke("soon");
+    r->invoke("then", 1, [&] { log.push_back("then"); });
     backend.advance(0.5);
     EXPECT_EQ(log, (std::vector<std::string>{"timed begins", "late begins", "later begins"}));
     EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(r->isInvoking("then"));
     backend.advance(1);
-    EXPECT_EQ(log.back(), "late after 1000ms");
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 3, log.end()), (std::vector<std::string>{"late after 1000ms", "then"}));
+    EXPECT_FALSE(r->isInvoking("then"));
     EXPECT_EQ(engine.routines().routineCount(), 1u);
 }
 

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+
+using namespace engine;
+
+namespace {
+
+// A box under a parent at (1, 0) in front of a wide box behind it, a bare object and a hidden box
+// in front of both, seen by a camera five units high.
+struct HitWorld {
+    Engine engine;
+    HeadlessBackend backend{engine};
+    Camera* camera;
+    GameObject *board, *near, *back, *bare, *hidden;
+    HitWorld() {
+        Scene& s = engine.activeScene();
+        camera = s.createObject("Camera")->addComponent<Camera>();
+        board = s.createObject("board");
+        near = s.createObject("near", &board->transform());
+        near->transform().localPosition = {1, 0, 0};
+        near->addComponent<BoxCollider>();
+        back = s.createObject("back");
+        back->transform().localPosition = {1, 0, 5};
+        back->addComponent<BoxCollider>()->size = {3, 3};
+        bare = s.createObject("bare");
+        bare->transform().localPosition = {1, 0, -2};
+        hidden = s.createObject("hidden");
+        hidden->transform().localPosition = {1, 0, -3};
+        hidden->addComponent<BoxCollider>();
+        hidden->setActive(false);
+        backend.step();
+    }
+    std::string hitAt(Vec2 screen) {
+        const GameObject* o = Input::hit(engine, screen);
+        return o ? o->name() : "nothing";
+    }
+};
+
+}  // namespace
+
+// What the hit test keeps from one hit to the next never hides a change made in between: each change
+// to a fresh world after a first hit shows in the next hit at the same screen point (the world's
+// (1, 0) unless said), and over the whole view every hit matches one worked out from scratch.
+TEST(HitIndex, AHitSeesWhatChangedSinceTheLastHit) {
+    const struct {
+        const char* change;
+        std::function<void(HitWorld&)> apply;
+        const char* hit;
+        Vec3 at = {1, 0, 0};
+    } cases[] = {
+        {"nothing", [](HitWorld&) {}, "near"},
+        {"the box moved", [](HitWorld& w) { w.near->transform().localPosition.x = 3; }, "back"},
+        {"its parent moved", [](HitWorld& w) { w.board->transform().localPosition.x = 2; }, "back"},
+        {"its parent turned", [](HitWorld& w) { w.board->transform().localEuler.z = 90; }, "back"},
+        {"its parent shrank", [](HitWorld& w) { w.board->transform().localScale = {0.5f, 0.5f, 1}; }, "back"},
+        {"its parent flattened", [](HitWorld& w) { w.board->transform().localScale.x = 0; }, "near"},
+        {"the box switched off", [](HitWorld& w) { w.near->boxCollider()->setEnabled(false); }, "back"},
+        {"the box hidden", [](HitWorld& w) { w.near->setActive(false); }, "back"},
+        {"its parent hidden", [](HitWorld& w) { w.board->setActive(false); }, "back"},
+        {"the box's offset", [](HitWorld& w) { w.near->boxCollider()->offset = {1, 0}; }, "back"},
+        {"the box's size", [](HitWorld& w) { w.near->boxCollider()->size = {0.2f, 0.2f}; }, "back", {1.3f, 0, 0}},
+        {"the box's depth", [](HitWorld& w) { w.near->boxCollider()->depth = 6; }, "back"},
+        {"a box added", [](HitWorld& w) { w.bare->addComponent<BoxCollider>(); }, "bare"},
+        {"an object made", [](HitWorld& w) {
+             auto* made = w.engine.activeScene().createObject("made");
+             made->transform().localPosition = {1, 0, -4};
+             made->addComponent<BoxCollider>();
+         }, "made"},
+        {"a hidden box shown", [](HitWorld& w) { w.hidden->setActive(true); }, "hidden"},
+        {"the box reparented", [](HitWorld& w) { w.near->transform().setParent(&w.bare->transform(), false); }, "back"},
+        {"the box destroyed", [](HitWorld& w) {
+             w.engine.activeScene().destroy(w.near);
+             w.backend.step();
+         }, "back"},
+        {"the camera moved", [](HitWorld& w) { w.camera->transform().localPosition.x = -1; }, "back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        HitWorld w;
+        const Vec2 at = w.camera->worldToScreen(c.at);
+        std::vector<Vec2> view;
+        for (float x = -4; x <= 4; x += 0.25f)
+            for (float y = -4; y <= 4; y += 0.25f) view.push_back(w.camera->worldToScreen({x, y, 0}));
+        ASSERT_EQ(w.hitAt(at), "near");
+        c.apply(w);
+        EXPECT_EQ(w.hitAt(at), c.hit);
+        std::vector<std::string> kept, fresh;
+        for (Vec2 p : view) kept.push_back(w.hitAt(p));
+        w.engine.input().shapeChanged();
+        for (Vec2 p : view) fresh.push_back(w.hitAt(p));
+        EXPECT_EQ(kept, fresh);
+    }
+}
+
+// A press whose receiver moves its own box away before the slide that follows in the same delivery:
+// the slide reaches the box that lies there now.
+TEST(HitIndex, ASlideAfterAPressThatMovedTheBoxReachesWhatLiesThereNow) {
+    struct Mover : Component {
+        std::vector<std::string>* seen = nullptr;
+        void onPointerDown() override {
+            seen->push_back(gameObject().name() + ":down");
+            transform().localPosition.y = 3;
+        }
+        void onPointerEnter() override { seen->push_back(gameObject().name() + ":enter"); }
+    };
+    std::vector<std::string> seen;
+    HitWorld w;
+    w.near->addComponent<Mover>()->seen = &seen;
+    w.back->addComponent<Mover>()->seen = &seen;
+    const Vec2 at = w.camera->worldToScreen({1, 0, 0});
+    w.engine.input().pointerDown(at);
+    w.engine.input().pointerMove(at);
+    w.engine.input().pointerUp(at);
+    w.engine.input().deliverPointerEvents(w.engine);
+    EXPECT_EQ(seen, (std::vector<std::string>{"near:down", "back:enter"}));
+}
