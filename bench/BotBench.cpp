@@ -3,12 +3,11 @@
 // until the level ends and, on a win, runs the finale; `plays/s` is per core. The second argument
 // stops at the win (what the tuner does) instead of playing the finale; the third sets a goal out of
 // reach, so that every play makes all 25 moves. BM_CampaignPlay plays campaign levels as the tuner
-// does (to the win): level 50, of the first world's median cost; level 1222, the dearest of the
-// campaign (a 9 × 10 board locked three deep at its edges, two treasures to bring down, 39 moves:
-// ~128 M instructions a play in 2026-12, the mean of both policies, as `scripts/slowest-level` counts
-// it; 1212,
-// 1235, 0350 and 1292 follow within 5 %); and level 1460, measured since before the campaign was
-// retuned (~78 M).
+// does (to the win): level 50, of the first world's median cost; level 1222, of the campaign's
+// dearest plays (a 9 × 10 board locked three deep at its edges, two treasures to bring down, 39
+// moves); and level 1460, measured since before the campaign was retuned. `scripts/slowest-level`
+// counts them: the dearest five, 1212, 1222, 1235, 1292 and 0350, lie within 5 % of one another
+// (their order changes with the rules' costs), 1460 some 40 % below them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
