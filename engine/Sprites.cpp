@@ -5,7 +5,7 @@
 namespace engine {
 
 void Sprites::share(std::shared_ptr<const Sprites> shared) {
-    if (!shared || shared.get() == this || std::ranges::find(shared_, shared) != shared_.end()) return;
+    if (!shared || shared.get() == this || std::find(shared_.begin(), shared_.end(), shared) != shared_.end()) return;
     shared_.push_back(std::move(shared));
     ++generation_;
 }

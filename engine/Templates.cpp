@@ -9,7 +9,7 @@
 namespace engine {
 
 void Templates::share(std::shared_ptr<const Templates> shared) {
-    if (!shared || shared.get() == this || std::ranges::find(shared_, shared) != shared_.end()) return;
+    if (!shared || shared.get() == this || std::find(shared_.begin(), shared_.end(), shared) != shared_.end()) return;
     shared_.push_back(std::move(shared));
 }
 
