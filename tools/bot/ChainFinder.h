@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <utility>
@@ -49,6 +50,11 @@ public:
     // Every chain, in listing order, to `sink`.
     void find(ChainSink& sink);
     std::vector<Chain> find();
+    // The same listing to a sink of a known class, with ChainSink's three members but not
+    // virtual, so that the walk inlines them: a policy's steps are most of a listing. The walk's
+    // code is in ChainFinderWalk.h, included where such a class lists.
+    template <class Sink>
+    void findFor(Sink& sink);
 
     struct Near {
         int cell;      // index x · height + y
@@ -66,21 +72,27 @@ private:
     // one of the same colour, with no power, reach or swipe reaction of its own.
     static bool chainsByColourOnly(const VynPieceDefinition& kind);
     void read();
-    void extend(ChainSink& sink);
+    template <class Sink>
+    void extend(Sink& sink);
     // From the end of a chain of plain pieces of its colour with no special in it.
-    void extendPlain(ChainSink& sink, const Cell& end);
+    template <class Sink>
+    void extendPlain(Sink& sink, const Cell& end);
     // The cells near the chain's end from position `from` of its list, each asked of the kinds.
-    void extendAsking(ChainSink& sink, const std::vector<Near>& near, size_t from);
+    template <class Sink>
+    void extendAsking(Sink& sink, const std::vector<Near>& near, size_t from);
     // The swipe's join rule for one usable cell within its reach of the chain's end: a merge with
     // any chained special, else the kind's join answer (or any plain colour right after a wildcard).
-    void tryNext(ChainSink& sink, int index);
+    template <class Sink>
+    void tryNext(Sink& sink, int index);
     void joinPath(int index);
     void leavePath();
-    void list(ChainSink& sink, bool merge);
+    template <class Sink>
+    void list(Sink& sink, bool merge);
 
     VynGameManager& gm_;
     size_t maxChains_, maxPerStart_;
     Walk walk_;
+    size_t minSwipeMatch_ = 0;  // of this listing
     // By cell (index x · height + y): what a listing reads of it. `usable`: filled and free to swipe.
     struct Cell {
         VynBoard* board = nullptr;
@@ -94,7 +106,7 @@ private:
         const std::vector<Near>* around = nullptr;  // the cells within its piece's reach
         // Of a plain cell: the cells a plain chain of its colour ending on it may go on to, as a run
         // of `sameColourOrAsked_`: usable, within their reach, and plain of its colour or asked.
-        size_t nextBegin = 0, nextEnd = 0;
+        uint32_t nextBegin = 0, nextEnd = 0;
     };
     struct Next {
         int cell;
