@@ -38,10 +38,10 @@ const std::vector<ChainFinder::Near>& ChainFinder::around(const VynBoard& from, 
     return known.back().cells;
 }
 
-bool ChainFinder::chainsByColourOnly(const VynPieceDefinition& kind) {
+bool ChainFinder::keepsTheBaseSwipeRules(const VynPieceDefinition& kind) {
     // Exactly these classes keep every swipe rule of the base kind; one derived from them may not.
     const std::type_info& type = typeid(kind);
-    return !kind.isSpecial && (type == typeid(VynNormalPiece) || type == typeid(VynTreasurePiece));
+    return type == typeid(VynNormalPiece) || type == typeid(VynTreasurePiece);
 }
 
 std::vector<Chain> ChainFinder::find() {
@@ -59,7 +59,7 @@ void ChainFinder::read() {
     minSwipeMatch_ = static_cast<size_t>(std::max(0, gm_.minSwipeMatch));
     // A relay listening to the swipe hears every step, so then every step is asked.
     const bool shortcut = walk_ == Walk::Shortcut && VynRelay::dlgOnSwipeAdded.empty() && VynRelay::dlgOnSwipeRemoved.empty();
-    plainKinds_.clear();
+    baseKinds_.clear();
     gm_.forEachCell([&](VynBoard& board) {
         Cell& cell = cells_[static_cast<size_t>(indexOf(board))];
         cell.board = &board;
@@ -67,18 +67,25 @@ void ChainFinder::read() {
         cell.inPath = false;
         cell.piece = cell.usable ? board.piece() : nullptr;
         cell.kind = cell.usable ? board.pd() : nullptr;
-        cell.plain = false;
+        cell.baseRules = cell.plain = false;
         cell.nextBegin = cell.nextEnd = 0;
         if (!cell.usable) return;
-        cell.minDistance = cell.kind->minSwipeDistance(*cell.piece);
-        cell.maxDistance = cell.kind->maxSwipeDistance(*cell.piece);
-        cell.merges = cell.kind->mergesPowers();
         cell.colour = cell.piece->slotNum;
+        if (shortcut) {
+            auto known = std::find_if(baseKinds_.begin(), baseKinds_.end(), [&](const auto& k) { return k.first == cell.kind; });
+            if (known == baseKinds_.end()) known = baseKinds_.insert(known, {cell.kind, keepsTheBaseSwipeRules(*cell.kind)});
+            cell.baseRules = known->second;
+            cell.plain = cell.baseRules && !cell.kind->isSpecial;
+        }
+        if (cell.baseRules) {
+            cell.minDistance = cell.maxDistance = 1;
+            cell.merges = false;
+        } else {
+            cell.minDistance = cell.kind->minSwipeDistance(*cell.piece);
+            cell.maxDistance = cell.kind->maxSwipeDistance(*cell.piece);
+            cell.merges = cell.kind->mergesPowers();
+        }
         cell.around = &around(board, std::max(cell.maxDistance, 1));
-        if (!shortcut) return;
-        auto known = std::find_if(plainKinds_.begin(), plainKinds_.end(), [&](const auto& k) { return k.first == cell.kind; });
-        if (known == plainKinds_.end()) known = plainKinds_.insert(known, {cell.kind, chainsByColourOnly(*cell.kind)});
-        cell.plain = known->second;
     });
     sameColourOrAsked_.clear();
     if (!shortcut) return;
@@ -89,7 +96,8 @@ void ChainFinder::read() {
             const Near& near = (*cell.around)[position];
             const Cell& next = cells_[static_cast<size_t>(near.cell)];
             if (!next.usable || near.distance < next.minDistance || near.distance > next.maxDistance) continue;
-            if (next.plain && next.colour != cell.colour) continue;
+            // Of the base rules, a plain piece of another colour and a special never join a plain chain.
+            if (next.baseRules && (next.kind->isSpecial || next.colour != cell.colour)) continue;
             sameColourOrAsked_.push_back({near.cell, static_cast<int>(position)});
         }
         cell.nextEnd = static_cast<uint32_t>(sameColourOrAsked_.size());

@@ -68,9 +68,9 @@ private:
     // The cells 1 … reach from `from`, nearest first, as the game manager lists them.
     const std::vector<Near>& around(const VynBoard& from, int reach);
     int indexOf(const VynBoard& cell) const;
-    // Whether the kind's swipe rules are the plain ones: it starts a chain of its colour and joins
-    // one of the same colour, with no power, reach or swipe reaction of its own.
-    static bool chainsByColourOnly(const VynPieceDefinition& kind);
+    // Whether the kind keeps every swipe rule of the base kind: unless special, it starts a chain of
+    // its colour and joins one of the same colour; with no power, reach or swipe reaction of its own.
+    static bool keepsTheBaseSwipeRules(const VynPieceDefinition& kind);
     void read();
     template <class Sink>
     void extend(Sink& sink);
@@ -102,10 +102,12 @@ private:
         int colour = -1;
         bool usable = false, inPath = false;
         bool merges = false;  // its kind can merge powers with another
-        bool plain = false;   // its kind chains by colour only, and no relay listens to the swipe
+        // Its kind keeps the base swipe rules, and no relay listens to the swipe: its answers are
+        // known without asking. `plain`: such a kind, not special, which chains by colour only.
+        bool baseRules = false, plain = false;
         const std::vector<Near>* around = nullptr;  // the cells within its piece's reach
         // Of a plain cell: the cells a plain chain of its colour ending on it may go on to, as a run
-        // of `sameColourOrAsked_`: usable, within their reach, and plain of its colour or asked.
+        // of `sameColourOrAsked_`: usable, within their reach, and plain of its colour or to be asked.
         uint32_t nextBegin = 0, nextEnd = 0;
     };
     struct Next {
@@ -119,7 +121,7 @@ private:
         std::vector<Near> cells;
     };
     std::vector<std::deque<Reach>> around_;  // a deque keeps the lists in place while they are walked
-    std::vector<std::pair<const VynPieceDefinition*, bool>> plainKinds_;  // this listing's answers of chainsByColourOnly
+    std::vector<std::pair<const VynPieceDefinition*, bool>> baseKinds_;  // this listing's answers of keepsTheBaseSwipeRules
     std::vector<VynBoard*> path_;  // as the kinds read a chain
     std::vector<int> pathCells_;
     int mergersInPath_ = 0;

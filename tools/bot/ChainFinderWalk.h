@@ -46,18 +46,22 @@ void ChainFinder::findFor(Sink& sink) {
         VynSwipeManager::swipeColor = saved.colour;
         VynSwipeManager::rainbowSwipe = false;
         VynSwipeManager::limitedSwipe = false;
-        if (!start.kind->useAsFirstSwipe(*start.piece, true)) continue;
+        // A plain piece starts a chain of its colour, and no relay hears it.
+        if (start.plain)
+            VynSwipeManager::swipeColor = start.colour;
+        else if (!start.kind->useAsFirstSwipe(*start.piece, true))
+            continue;
         path_.clear();
         pathCells_.clear();
         mergersInPath_ = 0;
         chainsLeft_ = std::min(maxPerStart_, maxChains_ - listed_);
         const int at = static_cast<int>(index);
         joinPath(at);
-        VynRelay::onSwipeAdded(*start.piece, true);
+        if (!start.plain) VynRelay::onSwipeAdded(*start.piece, true);
         sink.grown(at);
         extend(sink);
         sink.shrunk(at);
-        VynRelay::onSwipeRemoved(*start.piece, true);
+        if (!start.plain) VynRelay::onSwipeRemoved(*start.piece, true);
         leavePath();
     }
     saved.restore();
@@ -152,8 +156,9 @@ void ChainFinder::tryNext(Sink& sink, int index) {
         const walk::SwipeFlags before;
         for (int c : pathCells_) {
             const Cell& chained = cells_[static_cast<size_t>(c)];
-            if (chained.kind->powerMerge(path_, piece, *chained.piece, next.board->arrayRef, true) ||
-                kind.powerMerge(path_, *chained.piece, piece, next.board->arrayRef, true)) {
+            // The base rules merge nothing.
+            if ((!chained.baseRules && chained.kind->powerMerge(path_, piece, *chained.piece, next.board->arrayRef, true)) ||
+                (!next.baseRules && kind.powerMerge(path_, *chained.piece, piece, next.board->arrayRef, true))) {
                 merges = true;
                 break;
             }
@@ -169,16 +174,17 @@ void ChainFinder::tryNext(Sink& sink, int index) {
         return;
     }
     const walk::SwipeFlags before;
-    const bool joins = kind.addToSwipeChain(piece, VynSwipeManager::swipeColor, true);
+    const bool joins = next.baseRules ? !kind.isSpecial && VynSwipeManager::swipeColor == next.colour
+                                      : kind.addToSwipeChain(piece, VynSwipeManager::swipeColor, true);
     if (!joins && (!VynSwipeManager::rainbowSwipe || kind.isSpecial)) return;
     VynSwipeManager::takeColourOf(kind, piece);
     joinPath(index);
-    VynRelay::onSwipeAdded(piece, true);
+    if (!next.baseRules) VynRelay::onSwipeAdded(piece, true);
     sink.grown(index);
     if (path_.size() >= minSwipeMatch_) list(sink, false);
     extend(sink);
     sink.shrunk(index);
-    VynRelay::onSwipeRemoved(piece, true);
+    if (!next.baseRules) VynRelay::onSwipeRemoved(piece, true);
     leavePath();
     before.restore();
 }
