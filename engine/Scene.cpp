@@ -90,7 +90,7 @@ void Scene::destroyNow(GameObject* object) {
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
-    engine_.input().shapeChanged();
+    engine_.input().objectLeaving(*object);
     std::vector<GameObject*> doomed;
     collect(object, doomed);
     for (auto* o : doomed) {
