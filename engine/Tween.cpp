@@ -214,10 +214,10 @@ inline float eased(Ease ease, float t) {
 
 inline void Tweener::show(Tween& t, float e) {
     switch (t.kind) {
-        case Tween::Kind::Move: t.target->transform().localPosition = mix(t.path[0], t.path[3], e); break;
-        case Tween::Kind::Curve: t.target->transform().localPosition = bezier(t.path, e); break;
-        case Tween::Kind::Scale: t.target->transform().localScale = mix(t.path[0], t.path[3], e); break;
-        case Tween::Kind::Rotate: t.target->transform().localEuler = mix(t.path[0], t.path[3], e); break;
+        case Tween::Kind::Move: t.target->transform().setLocalPosition(mix(t.path[0], t.path[3], e)); break;
+        case Tween::Kind::Curve: t.target->transform().setLocalPosition(bezier(t.path, e)); break;
+        case Tween::Kind::Scale: t.target->transform().setLocalScale(mix(t.path[0], t.path[3], e)); break;
+        case Tween::Kind::Rotate: t.target->transform().setLocalEuler(mix(t.path[0], t.path[3], e)); break;
         case Tween::Kind::Value:
             if (t.apply) t.apply(mix(t.from, t.to, e));
             break;
@@ -234,10 +234,10 @@ void Tweener::advance(Tween& t, double dt) {
     if (!t.started) {
         t.started = true;
         switch (t.kind) {
-            case Tween::Kind::Move: t.path[0] = obj->transform().localPosition; break;
-            case Tween::Kind::Scale: t.path[0] = obj->transform().localScale; break;
+            case Tween::Kind::Move: t.path[0] = obj->transform().localPosition(); break;
+            case Tween::Kind::Scale: t.path[0] = obj->transform().localScale(); break;
             case Tween::Kind::Rotate:
-                t.path[0] = obj->transform().localEuler;
+                t.path[0] = obj->transform().localEuler();
                 t.path[3] = t.path[0] + t.path[3];
                 break;
             case Tween::Kind::Curve:
