@@ -54,8 +54,8 @@ std::vector<Chain> ChainFinder::find() {
 void ChainFinder::read() {
     const size_t count = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
     cells_.resize(count);
-    path_.reserve(count + 1);
-    pathCells_.reserve(count + 1);
+    path_.resize(count + 1);
+    pathCells_.resize(count + 1);
     minSwipeMatch_ = static_cast<size_t>(std::max(0, gm_.minSwipeMatch));
     // A relay listening to the swipe hears every step, so then every step is asked.
     const bool shortcut = walk_ == Walk::Shortcut && VynRelay::dlgOnSwipeAdded.empty() && VynRelay::dlgOnSwipeRemoved.empty();
@@ -63,6 +63,7 @@ void ChainFinder::read() {
     gm_.forEachCell([&](VynBoard& board) {
         Cell& cell = cells_[static_cast<size_t>(indexOf(board))];
         cell.board = &board;
+        cell.index = indexOf(board);
         cell.usable = board.isFilled() && board.isLegalSwipe();
         cell.inPath = false;
         cell.piece = cell.usable ? board.piece() : nullptr;
@@ -98,7 +99,7 @@ void ChainFinder::read() {
             if (!next.usable || near.distance < next.minDistance || near.distance > next.maxDistance) continue;
             // Of the base rules, a plain piece of another colour and a special never join a plain chain.
             if (next.baseRules && (next.kind->isSpecial || next.colour != cell.colour)) continue;
-            sameColourOrAsked_.push_back({near.cell, static_cast<int>(position)});
+            sameColourOrAsked_.push_back({&cells_[static_cast<size_t>(near.cell)], static_cast<int>(position)});
         }
         cell.nextEnd = static_cast<uint32_t>(sameColourOrAsked_.size());
     }

@@ -84,6 +84,7 @@ void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
     if (wc && wc->getTypesGame)
         for (size_t c = 0; c < static_cast<size_t>(Board::noColour) && c < wc->numToGet.size(); ++c)
             board_.want[c] = std::max(0, wc->numToGet[c] - gm.matchCount[c]);
+    board_.anyWanted = std::any_of(board_.want.begin(), board_.want.end(), [](int n) { return n > 0; });
     // Treasures come down when the cells ahead of them empty (in the current gravity).
     if (wc && wc->isTreasureGame) {
         const bool vertical = gm.currentGravity == VynGravity::DOWN || gm.currentGravity == VynGravity::UP;
@@ -165,7 +166,7 @@ double PlannerPolicy::lengthWorth(const VynGameManager& gm, int length, bool mer
 [[gnu::always_inline]] inline void PlannerPolicy::grown(int cell) {
     const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
     path_.cells += worth.ownWorth;
-    if (path_.wantLeft[static_cast<size_t>(worth.colour)]-- > 0) path_.cells += wantedPiece;
+    if (board_.anyWanted && path_.wantLeft[static_cast<size_t>(worth.colour)]-- > 0) path_.cells += wantedPiece;
     for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
         const size_t j = static_cast<size_t>(board_.hitsNear[k]);
         if (path_.touching[j]++ == 0) path_.hits += board_.hit[j];
@@ -175,7 +176,7 @@ double PlannerPolicy::lengthWorth(const VynGameManager& gm, int length, bool mer
 [[gnu::always_inline]] inline void PlannerPolicy::shrunk(int cell) {
     const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
     path_.cells -= worth.ownWorth;
-    if (++path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) path_.cells -= wantedPiece;
+    if (board_.anyWanted && ++path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) path_.cells -= wantedPiece;
     for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
         const size_t j = static_cast<size_t>(board_.hitsNear[k]);
         if (--path_.touching[j] == 0) path_.hits -= board_.hit[j];

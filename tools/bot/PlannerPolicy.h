@@ -55,6 +55,7 @@ private:
         std::vector<int> hit;  // by cell: worth of one hit on its panel for a clear goal
         std::vector<int> hitsNear;
         std::array<int, noColour + 1> want{};  // pieces still wanted per colour
+        bool anyWanted = false;  // when none is, the path's colours are not counted
         // By chain length: lengthWorth of a plain chain and of a merge; and of the one length whose
         // special depends on its last two cells, when they are in one column.
         std::vector<double> plainWorth, mergeWorth;
