@@ -27,14 +27,21 @@ ChainFinder::ChainFinder(VynGameManager& gm, size_t maxChains, size_t maxPerStar
 int ChainFinder::indexOf(const VynBoard& cell) const { return cell.x() * gm_.boardHeight + cell.y(); }
 
 const std::vector<ChainFinder::Near>& ChainFinder::around(const VynBoard& from, int reach) {
-    around_.resize(static_cast<size_t>(gm_.boardWidth * gm_.boardHeight));
-    auto& known = around_[static_cast<size_t>(indexOf(from))];
+    const size_t count = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
+    if (around_.size() != count) {
+        around_.assign(count, {});
+        nextTo_.assign(count, nullptr);
+    }
+    const size_t index = static_cast<size_t>(indexOf(from));
+    if (reach == 1 && nextTo_[index]) return *nextTo_[index];
+    auto& known = around_[index];
     for (const Reach& a : known)
         if (a.reach == reach) return a.cells;
     std::vector<Near> cells;
     for (const VynBoard* cell : gm_.getBoardsFromDistance(from, 1, reach))
         cells.push_back({indexOf(*cell), gm_.boardRadiusDistance(*cell, from)});
     known.push_back({reach, std::move(cells)});
+    if (reach == 1) nextTo_[index] = &known.back().cells;
     return known.back().cells;
 }
 

@@ -125,6 +125,7 @@ private:
         std::vector<Near> cells;
     };
     std::vector<std::deque<Reach>> around_;  // a deque keeps the lists in place while they are walked
+    std::vector<const std::vector<Near>*> nextTo_;  // the lists of reach 1, the most asked, by cell
     std::vector<std::pair<const VynPieceDefinition*, bool>> baseKinds_;  // this listing's answers of keepsTheBaseSwipeRules
     // The path: its first `length_` cells, and room for one merging cell more.
     std::vector<VynBoard*> path_;
