@@ -1,6 +1,7 @@
 #include "tools/bot/ChainFinder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 #include "kinds/pieces/VynNormalPiece.h"
@@ -22,7 +23,10 @@ public:
 }  // namespace
 
 ChainFinder::ChainFinder(VynGameManager& gm, size_t maxChains, size_t maxPerStart, Walk walk)
-    : gm_(gm), maxChains_(maxChains), maxPerStart_(maxPerStart), walk_(walk) {}
+    : gm_(gm), maxChains_(maxChains), maxPerStart_(maxPerStart), walk_(walk) {
+    static std::atomic<uint64_t> finders{0};
+    serial_ = ++finders;
+}
 
 int ChainFinder::indexOf(const VynBoard& cell) const { return cell.x() * gm_.boardHeight + cell.y(); }
 
@@ -61,6 +65,10 @@ std::vector<Chain> ChainFinder::find() {
 void ChainFinder::read() {
     const size_t count = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
     cells_.resize(count);
+    if (around_.size() != count) {
+        around_.assign(count, {});
+        nextTo_.assign(count, nullptr);
+    }
     path_.resize(count + 1);
     pathCells_.resize(count + 1);
     minSwipeMatch_ = static_cast<size_t>(std::max(0, gm_.minSwipeMatch));
@@ -93,7 +101,9 @@ void ChainFinder::read() {
             cell.maxDistance = cell.kind->maxSwipeDistance(*cell.piece);
             cell.merges = cell.kind->mergesPowers();
         }
-        cell.around = &around(board, std::max(cell.maxDistance, 1));
+        const int reach = std::max(cell.maxDistance, 1);
+        const std::vector<Near>* nextTo = reach == 1 ? nextTo_[static_cast<size_t>(cell.index)] : nullptr;
+        cell.around = nextTo ? nextTo : &around(board, reach);
     });
     sameColourOrAsked_.clear();
     if (!shortcut) return;

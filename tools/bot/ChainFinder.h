@@ -62,6 +62,9 @@ public:
     };
     // The cells next to `cell`, as the game manager lists them; read once a play.
     const std::vector<Near>& neighbours(const VynBoard& cell) { return around(cell, 1); }
+    // Tells this finder from every other made in the process, so that what a policy read of the
+    // neighbours through it can be kept while it serves the same play.
+    uint64_t serial() const { return serial_; }
 
 private:
     struct Cell;
@@ -93,6 +96,7 @@ private:
     void list(Sink& sink, size_t length, bool merge);
 
     VynGameManager& gm_;
+    uint64_t serial_ = 0;
     size_t maxChains_, maxPerStart_;
     Walk walk_;
     size_t minSwipeMatch_ = 0;  // of this listing

@@ -35,7 +35,7 @@ void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
     const VynWinningConditions* wc = gm.wc;
     const size_t cells = static_cast<size_t>(gm.boardWidth * gm.boardHeight);
     board_.height = gm.boardHeight;
-    board_.cells.assign(cells, {});
+    board_.cells.resize(cells);
     board_.hit.assign(cells, 0);
     board_.want.fill(0);
     bool anyHit = false;
@@ -46,6 +46,8 @@ void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
     kinds.treasures.clear();
     gm.forEachCell([&](const VynBoard& cell) {
         const size_t i = static_cast<size_t>(board_.index(cell));
+        board_.cells[i].ownWorth = 0;
+        board_.cells[i].colour = Board::noColour;
         if (const VynPanelDefinition* panel = cell.panel ? cell.panel->pnd : nullptr) {
             auto known = std::find_if(kinds.panels.begin(), kinds.panels.end(), [&](const auto& k) { return k.first == panel; });
             if (known == kinds.panels.end()) known = kinds.panels.insert(known, {panel, hitValue(wc, *panel)});
@@ -64,18 +66,25 @@ void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
         if (const VynGamePiece* p = cell.piece(); p && p->slotNum >= 0 && p->slotNum < Board::noColour)
             board_.cells[i].colour = p->slotNum;
     });
-    // Only the cells worth a hit are kept near each cell, itself first.
-    board_.hitsNear.clear();
-    if (anyHit)
+    // Only the cells worth a hit are kept near each cell, itself first. They change only when a
+    // panel does, so they are listed again only then (or for another play).
+    HitsNear& near = board_.hitsNear;
+    if (near.finder != finder.serial() || near.hit != board_.hit) {
+        near.finder = finder.serial();
+        near.hit = board_.hit;
+        near.cells.clear();
         gm.forEachCell([&](const VynBoard& cell) {
             const int i = board_.index(cell);
             Board::Cell& worth = board_.cells[static_cast<size_t>(i)];
-            worth.hitsBegin = static_cast<uint32_t>(board_.hitsNear.size());
-            if (board_.hit[static_cast<size_t>(i)] != 0) board_.hitsNear.push_back(i);
-            for (const ChainFinder::Near& n : finder.neighbours(cell))
-                if (board_.hit[static_cast<size_t>(n.cell)] != 0) board_.hitsNear.push_back(n.cell);
-            worth.hitsEnd = static_cast<uint32_t>(board_.hitsNear.size());
+            worth.hitsBegin = static_cast<uint32_t>(near.cells.size());
+            if (anyHit) {
+                if (board_.hit[static_cast<size_t>(i)] != 0) near.cells.push_back(i);
+                for (const ChainFinder::Near& n : finder.neighbours(cell))
+                    if (board_.hit[static_cast<size_t>(n.cell)] != 0) near.cells.push_back(n.cell);
+            }
+            worth.hitsEnd = static_cast<uint32_t>(near.cells.size());
         });
+    }
     if (wc && wc->getTypesGame)
         for (size_t c = 0; c < static_cast<size_t>(Board::noColour) && c < wc->numToGet.size(); ++c)
             board_.want[c] = std::max(0, wc->numToGet[c] - gm.matchCount[c]);
@@ -179,7 +188,7 @@ void PlannerPolicy::readLengthWorths(const VynGameManager& gm) {
     path_.cells += worth.ownWorth;
     if (board_.anyWanted && path_.wantLeft[static_cast<size_t>(worth.colour)]-- > 0) path_.cells += wantedPiece;
     for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
-        const size_t j = static_cast<size_t>(board_.hitsNear[k]);
+        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
         if (path_.touching[j]++ == 0) path_.hits += board_.hit[j];
     }
 }
@@ -189,7 +198,7 @@ void PlannerPolicy::readLengthWorths(const VynGameManager& gm) {
     path_.cells -= worth.ownWorth;
     if (board_.anyWanted && ++path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) path_.cells -= wantedPiece;
     for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
-        const size_t j = static_cast<size_t>(board_.hitsNear[k]);
+        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
         if (--path_.touching[j] == 0) path_.hits -= board_.hit[j];
     }
 }

@@ -47,6 +47,13 @@ private:
         std::vector<double> plain, merge;
         double inAColumn = 0;
     };
+    // The cells worth a hit near each cell, listed from `hit` through the neighbours of the finder
+    // with serial `finder`.
+    struct HitsNear {
+        uint64_t finder = 0;
+        std::vector<int> hit;
+        std::vector<int> cells;
+    };
     // What one decision reads of the board, asked once rather than once per chain. Every worth but
     // the length's is a whole number.
     struct Board {
@@ -57,13 +64,13 @@ private:
             int ownWorth = 0;
             int colour = noColour;  // its piece's colour (0 … 8)
             // It and its neighbours (the splash of a chained piece) that are worth a hit, as a run
-            // of `hitsNear`.
+            // of `hitsNear.cells`.
             uint32_t hitsBegin = 0, hitsEnd = 0;
         };
         static constexpr int noColour = 9;
         std::vector<Cell> cells;
         std::vector<int> hit;  // by cell: worth of one hit on its panel for a clear goal
-        std::vector<int> hitsNear;
+        HitsNear hitsNear;
         std::array<int, noColour + 1> want{};  // pieces still wanted per colour
         bool anyWanted = false;  // when none is, the path's colours are not counted
         LengthWorths lengthWorths;
