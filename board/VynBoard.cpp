@@ -241,7 +241,7 @@ void VynBoard::applyTweening(float dropSpeed) {
     // A landing bounce still playing stops; ids start at 1, so 0 is a piece that never bounced.
     if (_piece->extraEffectID) tweens.cancel(_piece->extraEffectID);
     // The tween moves the local position; the cell's is the same point in the manager's frame.
-    tweens.move(visual, {localPos.x, localPos.y, visual.transform().localPosition.z}, dropSpeed);
+    tweens.move(visual, {localPos.x, localPos.y, visual.transform().localPosition().z}, dropSpeed);
 }
 
 void VynBoard::spawnNewAppear(VynPieceDefinition* newPd, float appearSpeed, int skinNum) {
@@ -251,12 +251,12 @@ void VynBoard::spawnNewAppear(VynPieceDefinition* newPd, float appearSpeed, int 
     GameObject& visual = *_piece->thisPiece;
     engine::Tweener& tweens = gm->engine().tweens();
     tweens.cancel(visual);
-    const float s = visual.transform().localScale.x;
-    visual.transform().localScale = {0, 0, 0};
+    const float s = visual.transform().localScale().x;
+    visual.transform().setLocalScale({0, 0, 0});
     tweens.value(&visual, 0, s, appearSpeed, [&visual](float v) { appearTweeningSubFunction(v, visual); });
 }
 
-void VynBoard::appearTweeningSubFunction(float val, GameObject& go) { go.transform().localScale = {val, val, val}; }
+void VynBoard::appearTweeningSubFunction(float val, GameObject& go) { go.transform().setLocalScale({val, val, val}); }
 
 void VynBoard::applyTweeningAfterEffects(float effectSpeed, const std::array<Vec3, 4>& path) {
     if (!isFilled() || !_piece->thisPiece) {

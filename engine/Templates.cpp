@@ -29,8 +29,8 @@ GameObject* Templates::instantiate(std::string_view id, Scene& scene, Vec3 posit
     Scene::Batch batch(scene);
     GameObject* obj = scene.createObject(std::string(id));
     (*build)(*obj);
-    obj->transform().localPosition = position;
-    obj->transform().localEuler.z = rotationZ;
+    obj->transform().setLocalPosition(position);
+    obj->transform().setLocalRotationZ(rotationZ);
     return obj;
 }
 

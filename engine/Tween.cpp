@@ -208,10 +208,10 @@ void Tweener::advance(Tween& t, double dt) {
     }
     auto show = [&](float e) {
         switch (t.kind) {
-            case Tween::Kind::Move: obj->transform().localPosition = mix(t.path[0], t.path[3], e); break;
-            case Tween::Kind::Curve: obj->transform().localPosition = bezier(t.path, e); break;
-            case Tween::Kind::Scale: obj->transform().localScale = mix(t.path[0], t.path[3], e); break;
-            case Tween::Kind::Rotate: obj->transform().localEuler = mix(t.path[0], t.path[3], e); break;
+            case Tween::Kind::Move: obj->transform().setLocalPosition(mix(t.path[0], t.path[3], e)); break;
+            case Tween::Kind::Curve: obj->transform().setLocalPosition(bezier(t.path, e)); break;
+            case Tween::Kind::Scale: obj->transform().setLocalScale(mix(t.path[0], t.path[3], e)); break;
+            case Tween::Kind::Rotate: obj->transform().setLocalEuler(mix(t.path[0], t.path[3], e)); break;
             case Tween::Kind::Value:
                 if (t.apply) t.apply(mix(t.from, t.to, e));
                 break;
@@ -220,10 +220,10 @@ void Tweener::advance(Tween& t, double dt) {
     if (!t.started) {
         t.started = true;
         switch (t.kind) {
-            case Tween::Kind::Move: t.path[0] = obj->transform().localPosition; break;
-            case Tween::Kind::Scale: t.path[0] = obj->transform().localScale; break;
+            case Tween::Kind::Move: t.path[0] = obj->transform().localPosition(); break;
+            case Tween::Kind::Scale: t.path[0] = obj->transform().localScale(); break;
             case Tween::Kind::Rotate:
-                t.path[0] = obj->transform().localEuler;
+                t.path[0] = obj->transform().localEuler();
                 t.path[3] = t.path[0] + t.path[3];
                 break;
             case Tween::Kind::Curve:
