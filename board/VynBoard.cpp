@@ -10,6 +10,7 @@
 #include "rules/VynWinningConditions.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Recycler.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
@@ -204,7 +205,8 @@ void VynBoard::setSpecialPiece(VynPieceDefinition* newPd) {
 }
 
 std::shared_ptr<VynGamePiece> VynBoard::newRecord(VynPieceDefinition* newPd, int skinNum, Vec3 at) {
-    return std::make_shared<VynGamePiece>(newPd, this, skinNum, at);
+    // Every new piece makes one: their memory is recycled.
+    return std::allocate_shared<VynGamePiece>(engine::RecyclingAllocator<VynGamePiece>(), newPd, this, skinNum, at);
 }
 
 void VynBoard::createObject(VynPieceDefinition* newPd, int skinNum) {
@@ -264,8 +266,9 @@ void VynBoard::applyTweeningAfterEffects(float effectSpeed, const std::array<Vec
         return;
     }
     // The path is in world points; the visual moves in the manager's frame.
+    const engine::WorldPlacement frame = gm->transform().placement();
     std::array<Vec3, 4> local;
-    for (size_t i = 0; i < path.size(); ++i) local[i] = gm->transform().inverseTransformPoint(path[i]);
+    for (size_t i = 0; i < path.size(); ++i) local[i] = frame.inverseTransformPoint(path[i]);
     _piece->extraEffectID = gm->engine().tweens().moveCurve(*_piece->thisPiece, local, effectSpeed);
 }
 

@@ -21,8 +21,10 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const float worldRot = world.rotationZ;
     const Vec3 worldScale = world.scale;
     if (parent_) {
+        // From the back: the children that come and go (pieces, effects) are the latest added.
         auto& siblings = parent_->children_;
-        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
+        if (auto it = std::find(siblings.rbegin(), siblings.rend(), this); it != siblings.rend())
+            siblings.erase(std::next(it).base());
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

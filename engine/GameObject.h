@@ -122,6 +122,10 @@ public:
         // where an object that stays inactive would keep it waiting for its first call.
         if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) raw->skipsUpdate_ = true;
         if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) raw->skipsFixedUpdate_ = true;
+        // One that keeps the empty start too (a piece's picture, box and tracker) is in no pass at
+        // all: it counts as started from the first, and the start pass never sees it.
+        if constexpr (std::is_same_v<decltype(&T::start), void (Component::*)()>)
+            if (raw->skipsUpdate_ && raw->skipsFixedUpdate_) raw->started_ = true;
         attach(std::move(c));
         return raw;
     }

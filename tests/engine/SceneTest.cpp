@@ -159,6 +159,13 @@ TEST_F(SceneTest, SharedTablesComeAfterTheEnginesOwnAndStayUntouched) {
     ASSERT_TRUE(other.sprites().paint("frame", frame));
     EXPECT_EQ(frame.at(1, 1), 0xff00ff00u);
     EXPECT_FALSE(other.templates().has("missing"));
+
+    // A template made before builds what the tables hold now, and a look-alike id is not it.
+    other.templates().add("piece", [](GameObject& o) { o.addComponent<Lifecycle>()->value = 30; });
+    piece = other.templates().instantiate("piece", other.activeScene());
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getComponent<Lifecycle>()->value, 30);
+    EXPECT_EQ(other.templates().instantiate("peace", other.activeScene()), nullptr);
 }
 
 TEST_F(SceneTest, FindByNameAndTagSeesActiveObjectsOnly) {
