@@ -124,7 +124,7 @@ VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
 }
 
 void VynGameManager::delayedMovePieces(int x, int y) {
-    invoke({}, gravityDelayTime, [this, x, y] { movePieces(x, y); });
+    invoke(gravityDelayTime, [this, x, y] { movePieces(x, y); });
 }
 
 void VynGameManager::movePieces(int x, int y) {
@@ -182,7 +182,7 @@ void VynGameManager::spawnNew(int x, int y, Vec3 spawnPoint) {
 }
 
 void VynGameManager::arriveAfter(VynBoard& cell, float seconds, int distance, bool spawned) {
-    invoke({}, seconds, [at = &cell, distance, spawned] { at->gm->arrive(*at, distance, spawned); });
+    invoke(seconds, [at = &cell, distance, spawned] { at->gm->arrive(*at, distance, spawned); });
 }
 
 void VynGameManager::arrive(VynBoard& cell, int distance, bool spawned) {
