@@ -208,13 +208,13 @@ private:
     // Sets `gravityVector` and `bd` for the current gravity and answers the cell the target's piece
     // comes from (none at the edge).
     VynBoard* gravityStep(VynBoard& target);
+    // The same for a hexagon board's sideways gravity: one of two neighbours, drawn.
+    VynBoard* hexagonSidewaysSource(VynBoard& target);
     // A diagonal source around the blocked `source`, moving `target` down a blocked column when it
     // has to; the blocked source itself when there is none.
     VynBoard* landslideSource(VynBoard* source, VynBoard*& target);
     // The kind and colour of a new piece for the cell: a kind that claims it, else a random plain one.
     std::pair<VynPieceDefinition*, int> choosePiece(int x, int y);
-    // The cell one whole step (a gravity step) from `cell`, or none at the edge.
-    VynBoard* stepFrom(const VynBoard& cell, ArrayRef step) const;
     // Time of one step into the cell, from the cells beyond it that still want a piece.
     float dropSpeedFor(int distance) const;
     void landPiece(VynBoard& cell);

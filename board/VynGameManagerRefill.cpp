@@ -83,31 +83,27 @@ VynBoard* VynGameManager::gravityStep(VynBoard& target) {
             return target.bottom;
         case VynGravity::LEFT:
             gravityVector = {-size, 0, 0};
-            if (!hex) {
-                bd = {D::Top, D::Bottom, D::Left};
-                return target.right;
-            }
-            // Rows zigzag on a hexagon board: the piece comes from either right-hand neighbour.
-            if (engine().random().range(0, 2) == 0) {
-                bd = {D::Top, D::Bottom, D::BottomLeft};
-                return target.topRight;
-            }
-            bd = {D::Top, D::Bottom, D::TopLeft};
-            return target.bottomRight;
+            if (hex) return hexagonSidewaysSource(target);
+            bd = {D::Top, D::Bottom, D::Left};
+            return target.right;
         case VynGravity::RIGHT:
             gravityVector = {size, 0, 0};
-            if (!hex) {
-                bd = {D::Top, D::Bottom, D::Right};
-                return target.left;
-            }
-            if (engine().random().range(0, 2) == 0) {
-                bd = {D::Top, D::Bottom, D::BottomRight};
-                return target.topLeft;
-            }
-            bd = {D::Top, D::Bottom, D::TopRight};
-            return target.bottomLeft;
+            if (hex) return hexagonSidewaysSource(target);
+            bd = {D::Top, D::Bottom, D::Right};
+            return target.left;
     }
     return nullptr;
+}
+
+VynBoard* VynGameManager::hexagonSidewaysSource(VynBoard& target) {
+    // Rows zigzag on a hexagon board: the piece comes from either neighbour against gravity.
+    const bool left = currentGravity == VynGravity::LEFT;
+    if (engine().random().range(0, 2) == 0) {
+        bd = {D::Top, D::Bottom, left ? D::BottomLeft : D::BottomRight};
+        return left ? target.topRight : target.topLeft;
+    }
+    bd = {D::Top, D::Bottom, left ? D::TopLeft : D::TopRight};
+    return left ? target.bottomRight : target.bottomLeft;
 }
 
 VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
@@ -222,13 +218,6 @@ int VynGameManager::countUnfilled(int x, int y, bool ignoreTotalCount) {
     return count;
 }
 
-VynBoard* VynGameManager::stepFrom(const VynBoard& cell, ArrayRef step) const {
-    // The cell's own links where it has them: a hexagon board links no left and right cells.
-    if (step[0] == 0) return step[1] > 0 ? cell.top : cell.bottom;
-    if (boardType == VynBoardType::Square) return step[0] > 0 ? cell.right : cell.left;
-    return iBoard(cell.x() + step[0], cell.y() + step[1]);
-}
-
 int VynGameManager::countBlockedUnfilled(int x, int y, bool ignoreTotalCount) {
     const VynBoard* self = iBoard(x, y);
     return self ? countBlockedUnfilled(*self, ignoreTotalCount) : 0;
@@ -237,8 +226,13 @@ int VynGameManager::countBlockedUnfilled(int x, int y, bool ignoreTotalCount) {
 int VynGameManager::countBlockedUnfilled(const VynBoard& self, bool ignoreTotalCount) {
     if (!self.panel->isStealable()) return 0;
     const ArrayRef step = gravityStepOf(currentGravity);
+    // The cell's own links where it has them: a hexagon board links no left and right cells.
+    VynBoard* VynBoard::*const link = step[0] == 0                         ? (step[1] > 0 ? &VynBoard::top : &VynBoard::bottom)
+                                      : boardType == VynBoardType::Square ? (step[0] > 0 ? &VynBoard::right : &VynBoard::left)
+                                                                          : nullptr;
+    const auto next = [&](const VynBoard& c) { return link ? c.*link : iBoard(c.x() + step[0], c.y() + step[1]); };
     int count = 0;
-    for (VynBoard* c = stepFrom(self, step); c; c = stepFrom(*c, step)) {
+    for (VynBoard* c = next(self); c; c = next(*c)) {
         // Asked once per cell: a hole asks the cells beyond it in turn, so a second question would
         // double the work for every hole in a row.
         const bool gravity = c->panel->allowsGravity();
