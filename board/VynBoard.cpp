@@ -10,6 +10,7 @@
 #include "rules/VynWinningConditions.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Recycler.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
@@ -204,7 +205,8 @@ void VynBoard::setSpecialPiece(VynPieceDefinition* newPd) {
 }
 
 std::shared_ptr<VynGamePiece> VynBoard::newRecord(VynPieceDefinition* newPd, int skinNum, Vec3 at) {
-    return std::make_shared<VynGamePiece>(newPd, this, skinNum, at);
+    // Every new piece makes one: their memory is recycled.
+    return std::allocate_shared<VynGamePiece>(engine::RecyclingAllocator<VynGamePiece>(), newPd, this, skinNum, at);
 }
 
 void VynBoard::createObject(VynPieceDefinition* newPd, int skinNum) {
@@ -241,7 +243,7 @@ void VynBoard::applyTweening(float dropSpeed) {
     // A landing bounce still playing stops; ids start at 1, so 0 is a piece that never bounced.
     if (_piece->extraEffectID) tweens.cancel(_piece->extraEffectID);
     // The tween moves the local position; the cell's is the same point in the manager's frame.
-    tweens.move(visual, {localPos.x, localPos.y, visual.transform().localPosition.z}, dropSpeed);
+    tweens.move(visual, {localPos.x, localPos.y, visual.transform().localPosition().z}, dropSpeed);
 }
 
 void VynBoard::spawnNewAppear(VynPieceDefinition* newPd, float appearSpeed, int skinNum) {
@@ -251,12 +253,12 @@ void VynBoard::spawnNewAppear(VynPieceDefinition* newPd, float appearSpeed, int 
     GameObject& visual = *_piece->thisPiece;
     engine::Tweener& tweens = gm->engine().tweens();
     tweens.cancel(visual);
-    const float s = visual.transform().localScale.x;
-    visual.transform().localScale = {0, 0, 0};
+    const float s = visual.transform().localScale().x;
+    visual.transform().setLocalScale({0, 0, 0});
     tweens.value(&visual, 0, s, appearSpeed, [&visual](float v) { appearTweeningSubFunction(v, visual); });
 }
 
-void VynBoard::appearTweeningSubFunction(float val, GameObject& go) { go.transform().localScale = {val, val, val}; }
+void VynBoard::appearTweeningSubFunction(float val, GameObject& go) { go.transform().setLocalScale({val, val, val}); }
 
 void VynBoard::applyTweeningAfterEffects(float effectSpeed, const std::array<Vec3, 4>& path) {
     if (!isFilled() || !_piece->thisPiece) {
@@ -264,8 +266,9 @@ void VynBoard::applyTweeningAfterEffects(float effectSpeed, const std::array<Vec
         return;
     }
     // The path is in world points; the visual moves in the manager's frame.
+    const engine::WorldPlacement frame = gm->transform().placement();
     std::array<Vec3, 4> local;
-    for (size_t i = 0; i < path.size(); ++i) local[i] = gm->transform().inverseTransformPoint(path[i]);
+    for (size_t i = 0; i < path.size(); ++i) local[i] = frame.inverseTransformPoint(path[i]);
     _piece->extraEffectID = gm->engine().tweens().moveCurve(*_piece->thisPiece, local, effectSpeed);
 }
 

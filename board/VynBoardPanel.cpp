@@ -65,12 +65,14 @@ void VynBoardPanel::place(GameObject& visual, float layer) const {
     VynGameManager& gm = *master->gm;
     engine::Transform& t = visual.transform();
     t.setParent(&gm.transform(), false);
-    t.localPosition = master->localPos;
+    t.setLocalPosition(master->localPos);
     if (gm.boardType == VynBoardType::Hexagon)
         VynUtils::autoScaleHexagon(visual);
     else
         VynUtils::autoScale(visual);
-    t.localPosition.z += layer * gm.size * t.localScale.z;
+    engine::Vec3 layered = t.localPosition();
+    layered.z += layer * gm.size * t.localScale().z;
+    t.setLocalPosition(layered);
     // A pooled copy may carry a tracker from an earlier cell.
     if (auto* tracker = visual.getComponent<VynPanelTracker>()) tracker->arrayRef = master->arrayRef;
 }

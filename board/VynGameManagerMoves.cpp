@@ -45,7 +45,7 @@ void VynGameManager::detectPossibleMoves() {
     suggestedPieces.clear();
     for (VynBoard* cell : chain)
         if (engine::GameObject* visual = cell->piece()->thisPiece) suggestedPieces.push_back(visual->handle());
-    if (!suggestedPieces.empty()) pieceOriginalSize = suggestedPieces.front().lock()->transform().localScale;
+    if (!suggestedPieces.empty()) pieceOriginalSize = suggestedPieces.front().lock()->transform().localScale();
     ++hintsWaiting;
     startRoutine("suggestPiece", suggestPiece());
     isCheckingPossibleMoves = false;
@@ -173,14 +173,14 @@ engine::Routine VynGameManager::suggestPiece() {
         tweens.setLoop(pulse, engine::LoopMode::PingPong, 2 * hintPulses);
         tweens.onComplete(pulse, [this, go] { restHintedPiece(*go); });
         // Rocks 20 degrees each way about upright.
-        go->transform().localEuler = {0, 0, 340};
+        go->transform().setLocalEuler({0, 0, 340});
         tweens.setLoop(tweens.rotateAround(*go, {0, 0, 1}, 40, 0.8), engine::LoopMode::PingPong);
     }
 }
 
 void VynGameManager::suggestPieceScaler(float val, engine::GameObject& go) {
     if (checkedPossibleMove) {
-        go.transform().localScale = {val, val, 1};
+        go.transform().setLocalScale({val, val, 1});
         return;
     }
     restHintedPiece(go);
@@ -188,8 +188,8 @@ void VynGameManager::suggestPieceScaler(float val, engine::GameObject& go) {
 
 void VynGameManager::restHintedPiece(engine::GameObject& go) {
     engine().tweens().cancel(go);
-    go.transform().localScale = pieceOriginalSize;
-    go.transform().localEuler = {};
+    go.transform().setLocalScale(pieceOriginalSize);
+    go.transform().setLocalEuler({});
     VynUtils::autoScalePadded(go);
 }
 

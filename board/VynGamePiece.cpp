@@ -66,7 +66,7 @@ void VynGamePiece::destroyCall() {
         // A marking may have switched the tracker off; the next piece made from this copy needs it.
         if (tracker) tracker->setEnabled(true);
         thisPiece->scene().engine().tweens().cancel(*thisPiece);
-        thisPiece->transform().localScale = {1, 1, 1};
+        thisPiece->transform().setLocalScale({1, 1, 1});
     }
     VynUtils::releaseVisual(piecePoolName, thisPiece);
     thisPiece = nullptr;

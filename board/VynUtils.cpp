@@ -72,8 +72,8 @@ void fitCollider(GameObject& obj, const VynUtils::Bounds& unitBounds) {
     // The box is measured in the object's own units; at unit local scale those are its parent's.
     const engine::Transform* parent = obj.transform().parent();
     const Vec3 parentScale = parent ? absolute(parent->lossyScale()) : Vec3{1, 1, 1};
-    box->size = {m / std::max(parentScale.x, 1e-7f), m / std::max(parentScale.y, 1e-7f)};
-    box->offset = {0, 0};
+    box->setSize({m / std::max(parentScale.x, 1e-7f), m / std::max(parentScale.y, 1e-7f)});
+    box->setOffset({0, 0});
 }
 
 }  // namespace
@@ -86,12 +86,12 @@ VynUtils::Bounds VynUtils::findObjectBounds(GameObject& obj) {
 }
 
 void VynUtils::autoScaleRatio(GameObject& obj, float ratio) {
-    obj.transform().localScale = {1, 1, 1};
+    obj.transform().setLocalScale({1, 1, 1});
     const Bounds b = findObjectBounds(obj);
     const float m = std::max({b.size.x, b.size.y, 1e-7f});
     const float cell = gm ? gm->size * (1 - gm->spacingPercentage / 100) : 1.0f;
     const float s = cell * ratio / m;
-    obj.transform().localScale = {s, s, s};
+    obj.transform().setLocalScale({s, s, s});
     fitCollider(obj, b);
 }
 
@@ -99,14 +99,14 @@ void VynUtils::autoScalePadded(GameObject& obj) { autoScaleRatio(obj, gm ? gm->b
 
 void VynUtils::creatSwipeLine(GameObject& obj, Vec3 a, Vec3 b, float zValue) {
     engine::Transform& t = obj.transform();
-    t.localScale = {t.localScale.x, 1, 1};
-    t.localEuler = {};
+    t.setLocalScale({t.localScale().x, 1, 1});
+    t.setLocalEuler({});
     const Bounds bb = findObjectBounds(obj);
     const float m = std::max({bb.size.x, bb.size.y, 1e-7f});
     const Vec3 d = b - a;
-    t.localScale = {t.localScale.x, d.length() / m, 1};
+    t.setLocalScale({t.localScale().x, d.length() / m, 1});
     t.setPosition(a + d * 0.5f + Vec3{0, 0, zValue});
     // The line's length runs along its local y, turned to point from a to b.
-    t.localEuler.z = std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f - 90.0f;
+    t.setLocalRotationZ(std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f - 90.0f);
     fitCollider(obj, bb);
 }

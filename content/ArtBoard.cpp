@@ -324,7 +324,7 @@ void registerBoard(Tables& tables) {
             text->color = Color::rgba8(255, 248, 210);
             o.addComponent<VynHUDPopUp>();
             engine::GameObject* back = o.scene().createObject("shadow", &o.transform());
-            back->transform().localPosition = {0.035f, -0.035f, 0};
+            back->transform().setLocalPosition({0.035f, -0.035f, 0});
             auto* shadow = back->addComponent<engine::TextRenderer>();
             shadow->fontSize = 0.6f;
             shadow->color = Color::rgba8(40, 20, 60, 200);

@@ -334,7 +334,7 @@ void addBanner(Tables& tables) {
                                static_cast<float>(std::max(game.screenHeight(), 1));
             across = std::clamp(across, 0.6f * view, view);
         }
-        o.transform().localScale = {0.5f, 0.5f, 1};
+        o.transform().setLocalScale({0.5f, 0.5f, 1});
         auto* ribbon = o.addComponent<engine::SpriteRenderer>();
         ribbon->sprite = "fx.banner";
         ribbon->size = {0.9f * across, 0.2f * across};

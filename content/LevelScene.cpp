@@ -77,14 +77,14 @@ void setUpVisuals(VynVisualManager& vm, engine::Scene& scene, const engine::Tran
     // The combo pop-up in the middle of the board, golden, over a darker copy of itself; not a child
     // of the board, so that the board's clip leaves it whole.
     engine::GameObject* combo = scene.createObject("ComboText");
-    combo->transform().localPosition = board.position() + engine::Vec3{0, 0, -20};
+    combo->transform().setLocalPosition(board.position() + engine::Vec3{0, 0, -20});
     auto* text = combo->addComponent<engine::TextRenderer>();
     text->fontSize = 2.2f;
     text->color = engine::Color::rgba8(255, 214, 80);
     text->sortingOrder = 31;
     combo->addComponent<VynComboPopUp>()->combotxt = text;
     engine::GameObject* back = scene.createObject("ComboShadow", &combo->transform());
-    back->transform().localPosition = {0.09f, -0.09f, 0};
+    back->transform().setLocalPosition({0.09f, -0.09f, 0});
     auto* shadow = back->addComponent<engine::TextRenderer>();
     shadow->fontSize = text->fontSize;
     shadow->color = engine::Color::rgba8(90, 30, 10, 220);
@@ -103,7 +103,7 @@ void setUpBoardFrame(engine::Scene& scene, engine::Transform& board, const VynGa
     const engine::Vec2 panel{width + 0.35f * s.size, height + 0.35f * s.size};
     board.gameObject().addComponent<engine::ClipArea>()->size = panel;
     engine::GameObject* frame = scene.createObject("BoardFrame");
-    frame->transform().localPosition = board.position() + engine::Vec3{0, 0, 90};
+    frame->transform().setLocalPosition(board.position() + engine::Vec3{0, 0, 90});
     auto* sprite = frame->addComponent<engine::SpriteRenderer>();
     sprite->sprite = art::boardFrameSprite;
     sprite->size = art::boardFrameSize(panel);
@@ -131,7 +131,7 @@ void setUpAnimations(VynDefaultAnimations& a) {
 // otherwise paint all fifteen.
 void setUpBackground(engine::Scene& scene, engine::Transform& camera) {
     engine::GameObject* holder = scene.createObject("BackGround", &camera);
-    holder->transform().localPosition = {0, 0, 60};
+    holder->transform().setLocalPosition({0, 0, 60});
     auto* chooser = holder->addComponent<BackGround>();
     const int own = VynAudioPlayer::trackForBuildIndex(scene.buildIndex());
     for (int world = 0; world < art::worldCount; ++world) {
@@ -221,7 +221,7 @@ void loadLevelScene(engine::Scene& scene, const LevelData& level, const LevelSce
     engine::Scene::Batch batch(scene);
 
     engine::GameObject* cameraObject = scene.createObject("Camera");
-    cameraObject->transform().localPosition = {0, 0, -10};
+    cameraObject->transform().setLocalPosition({0, 0, -10});
     cameraObject->addComponent<engine::Camera>()->orthographicSize = cameraSize(level.gameManager, scene.engine());
 
     // The kinds exist before the game manager, which lists them when it is created.

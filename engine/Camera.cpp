@@ -5,8 +5,8 @@
 
 namespace engine {
 
-float Camera::roll() const { return transform().localEuler.z; }
-void Camera::setRoll(float degrees) { transform().localEuler.z = degrees; }
+float Camera::roll() const { return transform().localEuler().z; }
+void Camera::setRoll(float degrees) { transform().setLocalRotationZ(degrees); }
 
 float Camera::pixelsPerUnit() const {
     return orthographicSize > 0 ? engine().screenHeight() / (2.0f * orthographicSize) : 1.0f;

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+void BoxCollider::setSize(Vec2 size) {
+    size_ = size;
+    ++placementWrites;
+}
+
+void BoxCollider::setOffset(Vec2 offset) {
+    offset_ = offset;
+    ++placementWrites;
+}
+
 bool BoxCollider::contains(Vec3 worldPoint) const { return contains(worldPoint, transform().placement()); }
 
 namespace {
@@ -18,11 +28,11 @@ bool farOutside(float offsetScaled, float boxOffset, float half, float scale) {
 bool BoxCollider::contains(Vec3 worldPoint, const WorldPlacement& place) const {
     const Vec2 r = place.unturned(worldPoint.xy());
     const Vec3 s = place.scale;
-    const float halfX = size.x * 0.5f, halfY = size.y * 0.5f;
+    const float halfX = size_.x * 0.5f, halfY = size_.y * 0.5f;
     // Most boxes are far from the point: they are told apart without dividing.
-    if (farOutside(r.x, offset.x, halfX, s.x) || farOutside(r.y, offset.y, halfY, s.y)) return false;
+    if (farOutside(r.x, offset_.x, halfX, s.x) || farOutside(r.y, offset_.y, halfY, s.y)) return false;
     const float x = s.x != 0 ? r.x / s.x : 0, y = s.y != 0 ? r.y / s.y : 0;
-    return std::abs(x - offset.x) <= halfX && std::abs(y - offset.y) <= halfY;
+    return std::abs(x - offset_.x) <= halfX && std::abs(y - offset_.y) <= halfY;
 }
 
 }  // namespace engine

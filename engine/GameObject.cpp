@@ -21,8 +21,10 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const float worldRot = world.rotationZ;
     const Vec3 worldScale = world.scale;
     if (parent_) {
+        // From the back: the children that come and go (pieces, effects) are the latest added.
         auto& siblings = parent_->children_;
-        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
+        if (auto it = std::find(siblings.rbegin(), siblings.rend(), this); it != siblings.rend())
+            siblings.erase(std::next(it).base());
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -31,9 +33,9 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         const float pr = parent_ ? parent_->rotationZ() : 0.0f;
-        localEuler.z = worldRot - pr;
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                      ps.z != 0 ? worldScale.z / ps.z : 0};
+        setLocalRotationZ(worldRot - pr);
+        setLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                       ps.z != 0 ? worldScale.z / ps.z : 0});
         setPosition(worldPos);
     }
     const bool active = owner_.activeInHierarchy();
@@ -53,23 +55,23 @@ Vec3 WorldPlacement::inverseTransformPoint(Vec3 world) const {
 }
 
 WorldPlacement Transform::placement() const {
-    return parent_ ? parent_->placement().of(*this) : WorldPlacement{localPosition, localEuler.z + 0.0f, localScale};
+    return parent_ ? parent_->placement().of(*this) : WorldPlacement{localPosition_, localEuler_.z + 0.0f, localScale_};
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return placement().transformPoint(local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const { return placement().inverseTransformPoint(world); }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void Transform::setPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
-float Transform::rotationZ() const { return localEuler.z + (parent_ ? parent_->rotationZ() : 0.0f); }
+float Transform::rotationZ() const { return localEuler_.z + (parent_ ? parent_->rotationZ() : 0.0f); }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? localScale.scaled(parent_->lossyScale()) : localScale;
+    return parent_ ? localScale_.scaled(parent_->lossyScale()) : localScale_;
 }
 
 GameObject::GameObject(Scene& scene, std::string name)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ class Scene;
 
 // Position, rotation (Euler degrees; the view axis is z) and scale, relative to the parent.
 class Transform;
+
+// Counts, on this thread, every write of a transform's local values and of a box collider's size or
+// offset: what the pointer's hit test kept stays true while the count stands still.
+inline constinit thread_local uint64_t placementWrites = 0;
 
 // Where a transform stands in the world: position, roll in degrees and scale. Worked out from the
 // parent's once, rather than asking every parent up the chain for each of the three.
@@ -46,9 +51,14 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     Transform* findChild(std::string_view name) const;
 
-    Vec3 localPosition{};
-    Vec3 localEuler{};
-    Vec3 localScale{1, 1, 1};
+    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localEuler() const { return localEuler_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 v) { write(localPosition_, v); }
+    void setLocalEuler(Vec3 v) { write(localEuler_, v); }
+    void setLocalScale(Vec3 v) { write(localScale_, v); }
+    // The roll alone, in degrees.
+    void setLocalRotationZ(float degrees) { write(localEuler_, {localEuler_.x, localEuler_.y, degrees}); }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -61,13 +71,20 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    static void write(Vec3& field, Vec3 v) {
+        field = v;
+        ++placementWrites;
+    }
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
 };
 
 inline WorldPlacement WorldPlacement::of(const Transform& child) const {
-    return {transformPoint(child.localPosition), child.localEuler.z + rotationZ, child.localScale.scaled(scale)};
+    return {transformPoint(child.localPosition()), child.localEuler().z + rotationZ, child.localScale().scaled(scale)};
 }
 
 // A weak reference: tells whether the object still exists.
@@ -105,6 +122,10 @@ public:
         // where an object that stays inactive would keep it waiting for its first call.
         if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) raw->skipsUpdate_ = true;
         if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) raw->skipsFixedUpdate_ = true;
+        // One that keeps the empty start too (a piece's picture, box and tracker) is in no pass at
+        // all: it counts as started from the first, and the start pass never sees it.
+        if constexpr (std::is_same_v<decltype(&T::start), void (Component::*)()>)
+            if (raw->skipsUpdate_ && raw->skipsFixedUpdate_) raw->started_ = true;
         attach(std::move(c));
         return raw;
     }

@@ -49,23 +49,24 @@ Vec2 reachOf(Vec2 size, Vec2 offset, const WorldPlacement& place) {
 
 void HitIndex::keepBox(const Node& node) {
     Box& box = boxes_[static_cast<size_t>(node.box)];
-    box.size = box.collider->size;
-    box.offset = box.collider->offset;
+    box.size = box.collider->size();
+    box.offset = box.collider->offset();
     reaches_[static_cast<size_t>(node.box)] = {node.place.position.xy(), reachOf(box.size, box.offset, node.place)};
 }
 
 void HitIndex::keep(Node& node) {
     const Transform& t = *node.transform;
-    node.position = t.localPosition;
-    node.turn = t.localEuler.z;
-    node.scale = t.localScale;
+    node.position = t.localPosition();
+    node.turn = t.localEuler().z;
+    node.scale = t.localScale();
     node.place = node.parent >= 0 ? nodes_[static_cast<size_t>(node.parent)].place.of(t) : t.placement();
     node.moved = true;
     if (node.box >= 0) keepBox(node);
 }
 
-bool HitIndex::listTree(GameObject& o, int parent) {
-    if (o.rectTransform()) rects_.push_back(&o);
+bool HitIndex::listTree(GameObject& o, int parent, int parentRect) {
+    const int rect = o.rectTransform() ? static_cast<int>(rects_.size()) : -1;
+    if (rect >= 0) rects_.push_back({&o, parentRect});
     const BoxCollider* box = o.boxCollider();
     if (box && !box->isActiveAndEnabled()) box = nullptr;
     const auto& children = o.transform().children();
@@ -80,7 +81,7 @@ bool HitIndex::listTree(GameObject& o, int parent) {
     }
     keep(nodes_.back());
     for (const Transform* c : children)
-        if (c->gameObject().activeInHierarchy()) listTree(c->gameObject(), index);
+        if (c->gameObject().activeInHierarchy()) listTree(c->gameObject(), index, rect);
     const bool holdsBox = boxes_.size() > boxCount;
     if (!holdsBox) nodes_.resize(static_cast<size_t>(index));
     return holdsBox;
@@ -96,7 +97,10 @@ void HitIndex::list(Engine& engine) {
     scenes_[1] = &engine.activeScene();
     for (const Scene* s : scenes_)
         for (auto& o : s->objects())
-            if (!o->transform().parent() && o->activeInHierarchy()) listTree(*o, -1);
+            if (!o->transform().parent() && o->activeInHierarchy()) listTree(*o, -1, -1);
+    layouts_.resize(rects_.size());
+    laidOutIn_.assign(rects_.size(), 0);
+    hitCount_ = 0;
     listed_ = true;
 }
 
@@ -105,8 +109,8 @@ bool HitIndex::placeMoved() {
     for (Node& node : nodes_) {
         const Transform& t = *node.transform;
         const bool moved = (node.parent >= 0 && nodes_[static_cast<size_t>(node.parent)].moved) ||
-                           !sameBits(node.position, t.localPosition) || !sameBits(node.turn, t.localEuler.z) ||
-                           !sameBits(node.scale, t.localScale);
+                           !sameBits(node.position, t.localPosition()) || !sameBits(node.turn, t.localEuler().z) ||
+                           !sameBits(node.scale, t.localScale());
         if (moved) {
             keep(node);
             boxMoved |= node.box >= 0;
@@ -115,7 +119,7 @@ bool HitIndex::placeMoved() {
         node.moved = false;
         if (node.box < 0) continue;
         const Box& box = boxes_[static_cast<size_t>(node.box)];
-        if (!sameBits(box.size, box.collider->size) || !sameBits(box.offset, box.collider->offset)) {
+        if (!sameBits(box.size, box.collider->size()) || !sameBits(box.offset, box.collider->offset())) {
             keepBox(node);
             boxMoved = true;
         }
@@ -199,23 +203,38 @@ void HitIndex::tryBoxes(Found& p) const {
     }
 }
 
+const RectLayout& HitIndex::layoutAt(int rect) {
+    const auto i = static_cast<size_t>(rect);
+    if (laidOutIn_[i] != hitCount_) {
+        const RectTransform& rt = *rects_[i].object->rectTransform();
+        const int parent = rects_[i].parent;
+        layouts_[i] = parent >= 0 ? rt.layoutIn(layoutAt(parent)) : rt.topLayout();
+        laidOutIn_[i] = hitCount_;
+    }
+    return layouts_[i];
+}
+
 void HitIndex::hitEach(Engine& engine, std::span<const Vec2> screens, std::span<GameObject*> out) {
     Camera* camera = engine.mainCamera();
     if (!listed_ || scenes_[0] != &engine.persistentScene() || scenes_[1] != &engine.activeScene()) {
         list(engine);
         gridMade_ = false;
-    } else if (camera && placeMoved()) {  // kept by the values they came from: with no camera they may wait
-        gridMade_ = false;
+        writesSeen_ = placementWrites;
+    } else if (camera && writesSeen_ != placementWrites) {  // with no camera the placements may wait
+        writesSeen_ = placementWrites;
+        if (placeMoved()) gridMade_ = false;
     }
     if (camera && !gridMade_) makeGrid();
 
     found_.clear();
     for (Vec2 screen : screens) found_.push_back({screen, camera ? camera->screenToWorld(screen) : Vec3{}});
     // The topmost rectangle: the latest in draw order among those on the highest sorted canvas.
-    for (GameObject* o : rects_) {
+    ++hitCount_;
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        GameObject* o = rects_[i].object;
         const RectTransform* rt = o->rectTransform();
         if (!rt->raycastTarget || !rt->isActiveAndEnabled()) continue;
-        const Rect rect = rt->screenRect();
+        const Rect rect = rt->onScreen(layoutAt(static_cast<int>(i)));
         for (Found& p : found_) {
             if (!rect.contains(p.screen) || scrolledAway(*o, p.screen)) continue;
             const Canvas* canvas = rt->canvas();

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Ui.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class Scene;
 // objects above it. The objects are listed again only after the scenes' shape changed (an object
 // reparented, shown, hidden or destroyed, a box or rectangle added, a box switched on or off); a
 // placement is worked out again only where a transform's values differ from those it was worked
-// out from, which every hit compares. The boxes are sorted into a grid of the area they cover, made
+// out from, which a hit compares once any transform or box has been written. The boxes are sorted into a grid of the area they cover, made
 // again when one moved, so that a point tries only those near it. A hit finds what a walk over
 // every object would.
 class HitIndex {
@@ -59,8 +60,11 @@ private:
     };
 
     void list(Engine& engine);
-    // Lists the object and what lies under it; false if none of it holds a box.
-    bool listTree(GameObject& o, int parent);
+    // Lists the object and what lies under it; false if none of it holds a box. `parentRect` is the
+    // parent's place among the rectangles, -1 where it has none.
+    bool listTree(GameObject& o, int parent, int parentRect);
+    // The layout of a rectangle in the current hit, worked out once a hit from its parent's.
+    const RectLayout& layoutAt(int rect);
     void keep(Node& node);
     void keepBox(const Node& node);
     // Works out again the placements whose transform, or a parent's, changed, and the reaches of
@@ -79,10 +83,18 @@ private:
     std::vector<Node> nodes_;
     std::vector<Box> boxes_;
     std::vector<Reach> reaches_;  // one per box
-    std::vector<GameObject*> rects_;
+    struct RectEntry {
+        GameObject* object;
+        int parent;  // the parent object's entry; -1 where the parent has no rectangle
+    };
+    std::vector<RectEntry> rects_;
+    std::vector<RectLayout> layouts_;  // one per rectangle, valid where `laidOutIn_` is the current hit
+    std::vector<uint64_t> laidOutIn_;
+    uint64_t hitCount_ = 0;
     std::vector<Found> found_;  // one per point of the current hit
     const Scene* scenes_[2] = {nullptr, nullptr};
     bool listed_ = false;
+    uint64_t writesSeen_ = 0;  // `placementWrites` when the placements were last compared
 
     // Each box's reach as a span of world coordinates and of cells (first and last column, row).
     struct Span {

@@ -21,8 +21,8 @@ GameObject* Pool::spawn(std::string_view templateId, Vec3 position, float rotati
             Copy& copy = copies_.at(obj->id());
             copy.idle = false;
             Transform& t = obj->transform();
-            t.localScale = copy.scale;
-            t.localEuler = {copy.euler.x, copy.euler.y, rotationZ};
+            t.setLocalScale(copy.scale);
+            t.setLocalEuler({copy.euler.x, copy.euler.y, rotationZ});
             t.setPosition(position);
             obj->setActive(true);
             return obj.get();
@@ -31,7 +31,7 @@ GameObject* Pool::spawn(std::string_view templateId, Vec3 position, float rotati
     GameObject* obj = scene_.engine().templates().instantiate(templateId, scene_, position, rotationZ);
     if (!obj) return nullptr;
     const Transform& t = obj->transform();
-    copies_[obj->id()] = Copy{std::string(templateId), t.localScale, t.localEuler};
+    copies_[obj->id()] = Copy{std::string(templateId), t.localScale(), t.localEuler()};
     return obj;
 }
 

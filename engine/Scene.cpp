@@ -28,9 +28,10 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
     // Piece visuals come and go by the thousand in a play: their memory is recycled.
     auto obj = std::allocate_shared<GameObject>(RecyclingAllocator<GameObject>(), *this, std::move(name));
     obj->sceneOrder_ = nextObjectOrder_++;
-    objects_.push_back(obj);
-    if (parent) obj->transform().setParent(parent, false);
-    return obj.get();
+    GameObject* made = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) made->transform().setParent(parent, false);
+    return made;
 }
 
 void Scene::componentAdded(Component* c) {
@@ -91,7 +92,9 @@ void Scene::destroyNow(GameObject* object) {
 void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
     engine_.input().shapeChanged();
-    std::vector<GameObject*> doomed;
+    // The list's memory is kept for the next; a destroy from within a destroy makes its own.
+    std::vector<GameObject*> doomed = std::move(doomedScratch_);
+    doomed.clear();
     collect(object, doomed);
     for (auto* o : doomed) {
         for (auto& c : o->components_) {
@@ -110,6 +113,7 @@ void Scene::markDestroyed(GameObject* object) {
         o->activeInHierarchy_ = false;
     }
     object->transform().setParent(nullptr, false);
+    doomedScratch_ = std::move(doomed);
 }
 
 GameObject* Scene::find(std::string_view name) const {

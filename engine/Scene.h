@@ -126,6 +126,7 @@ private:
     PassList starters_, updaters_, fixedUpdaters_;
     uint64_t nextObjectOrder_ = 1;
     std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<GameObject*> doomedScratch_;
     int batchDepth_ = 0;
     bool flushing_ = false;
     bool startsPending_ = true;

@@ -11,6 +11,7 @@ namespace engine {
 void Templates::share(std::shared_ptr<const Templates> shared) {
     if (!shared || shared.get() == this || std::find(shared_.begin(), shared_.end(), shared) != shared_.end()) return;
     shared_.push_back(std::move(shared));
+    recent_ = {};
 }
 
 const Templates::Factory* Templates::find(std::string_view id) const {
@@ -20,8 +21,17 @@ const Templates::Factory* Templates::find(std::string_view id) const {
     return nullptr;
 }
 
+const Templates::Factory* Templates::findRecent(std::string_view id) const {
+    if (id.empty()) return find(id);
+    Found& slot = recent_[(id.size() * 7 + static_cast<unsigned char>(id.back())) % recent_.size()];
+    if (slot.factory && slot.id == id) return slot.factory;
+    const Factory* f = find(id);
+    if (f) slot = {std::string(id), f};
+    return f;
+}
+
 GameObject* Templates::instantiate(std::string_view id, Scene& scene, Vec3 position, float rotationZ) const {
-    const Factory* build = find(id);
+    const Factory* build = findRecent(id);
     if (!build) {
         scene.engine().log().error("Template not found: " + std::string(id));
         return nullptr;
@@ -29,8 +39,8 @@ GameObject* Templates::instantiate(std::string_view id, Scene& scene, Vec3 posit
     Scene::Batch batch(scene);
     GameObject* obj = scene.createObject(std::string(id));
     (*build)(*obj);
-    obj->transform().localPosition = position;
-    obj->transform().localEuler.z = rotationZ;
+    obj->transform().setLocalPosition(position);
+    obj->transform().setLocalRotationZ(rotationZ);
     return obj;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,10 @@ class Scene;
 class Templates {
 public:
     using Factory = std::function<void(GameObject&)>;
-    void add(std::string id, Factory build) { factories_[std::move(id)] = std::move(build); }
+    void add(std::string id, Factory build) {
+        factories_[std::move(id)] = std::move(build);
+        recent_ = {};
+    }
     bool has(std::string_view id) const { return find(id) != nullptr; }
     // Consults `shared` after everything before it; sharing the same table again changes nothing.
     void share(std::shared_ptr<const Templates> shared);
@@ -30,8 +34,16 @@ public:
 
 private:
     const Factory* find(std::string_view id) const;
+    // The latest finds, a few by the id's length and last letter: a play makes its pieces' few
+    // skins over and over. Emptied when a table is added to.
+    struct Found {
+        std::string id;
+        const Factory* factory = nullptr;
+    };
+    const Factory* findRecent(std::string_view id) const;
     std::unordered_map<std::string, Factory, NameHash, std::equal_to<>> factories_;
     std::vector<std::shared_ptr<const Templates>> shared_;
+    mutable std::array<Found, 16> recent_;
 };
 
 }  // namespace engine

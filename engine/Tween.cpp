@@ -161,12 +161,15 @@ void Tweener::cancel(GameObject& object) {
     bool any = false;
     for (auto& t : tweens_)
         if (t->target == &object) any = t->dead = true;
-    if (any) sweep();
+    if (any) {
+        anyDead_ = true;
+        sweep();
+    }
 }
 
 void Tweener::cancel(TweenId id) {
     if (auto* t = find(id)) {
-        t->dead = true;
+        t->dead = anyDead_ = true;
         sweep();
     }
 }
@@ -184,7 +187,9 @@ size_t Tweener::count() const {
 
 // While an update runs, cancelled tweens are only marked; the update removes them when it ends.
 void Tweener::sweep() {
-    if (!updating_) std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+    if (updating_ || !anyDead_) return;
+    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+    anyDead_ = false;
 }
 
 void Tweener::update(double deltaTime) {
@@ -199,31 +204,40 @@ void Tweener::update(double deltaTime) {
     sweep();
 }
 
+// The eased value of a step: the falls' default easing is worked out here, the rest by applyEase.
+inline float eased(Ease ease, float t) {
+    if (ease != Ease::Smooth) return applyEase(ease, t);
+    if (!(t > 0)) return 0;
+    if (t >= 1) return 1;
+    return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
+
+inline void Tweener::show(Tween& t, float e) {
+    switch (t.kind) {
+        case Tween::Kind::Move: t.target->transform().setLocalPosition(mix(t.path[0], t.path[3], e)); break;
+        case Tween::Kind::Curve: t.target->transform().setLocalPosition(bezier(t.path, e)); break;
+        case Tween::Kind::Scale: t.target->transform().setLocalScale(mix(t.path[0], t.path[3], e)); break;
+        case Tween::Kind::Rotate: t.target->transform().setLocalEuler(mix(t.path[0], t.path[3], e)); break;
+        case Tween::Kind::Value:
+            if (t.apply) t.apply(mix(t.from, t.to, e));
+            break;
+    }
+}
+
 void Tweener::advance(Tween& t, double dt) {
     // The object is written before this step runs any callback, so one that frees it is harmless.
     GameObject* obj = t.target;
     if (obj && (t.handle.expired() || obj->isDestroyed())) {
-        t.dead = true;
+        t.dead = anyDead_ = true;
         return;
     }
-    auto show = [&](float e) {
-        switch (t.kind) {
-            case Tween::Kind::Move: obj->transform().localPosition = mix(t.path[0], t.path[3], e); break;
-            case Tween::Kind::Curve: obj->transform().localPosition = bezier(t.path, e); break;
-            case Tween::Kind::Scale: obj->transform().localScale = mix(t.path[0], t.path[3], e); break;
-            case Tween::Kind::Rotate: obj->transform().localEuler = mix(t.path[0], t.path[3], e); break;
-            case Tween::Kind::Value:
-                if (t.apply) t.apply(mix(t.from, t.to, e));
-                break;
-        }
-    };
     if (!t.started) {
         t.started = true;
         switch (t.kind) {
-            case Tween::Kind::Move: t.path[0] = obj->transform().localPosition; break;
-            case Tween::Kind::Scale: t.path[0] = obj->transform().localScale; break;
+            case Tween::Kind::Move: t.path[0] = obj->transform().localPosition(); break;
+            case Tween::Kind::Scale: t.path[0] = obj->transform().localScale(); break;
             case Tween::Kind::Rotate:
-                t.path[0] = obj->transform().localEuler;
+                t.path[0] = obj->transform().localEuler();
                 t.path[3] = t.path[0] + t.path[3];
                 break;
             case Tween::Kind::Curve:
@@ -231,30 +245,36 @@ void Tweener::advance(Tween& t, double dt) {
         }
     }
 
-    // Legs finished in this step: a large step may pass several loops at once.
-    double legs = 1;
     t.elapsed += dt;
     if (t.duration > 0) {
-        legs = floorOf((t.elapsed + timeSlack) / t.duration);
+        // Legs finished in this step: a large step may pass several loops at once.
+        const double legs = floorOf((t.elapsed + timeSlack) / t.duration);
         t.elapsed = std::max(0.0, t.elapsed - legs * t.duration);
-    } else {
-        t.elapsed = 0;
+        if (legs >= 1 && endsLegs(t, legs)) return;
+        const float s = static_cast<float>(std::min(t.elapsed / t.duration, 1.0));
+        show(t, eased(t.ease, t.forward ? s : 1 - s));
+        return;
     }
-    if (legs >= 1) {
-        if (t.legsLeft >= 0 && legs >= t.legsLeft) {
-            // Ends where its last leg ends: a ping-pong turns at each leg but the last.
-            const bool lastForward = t.loop == LoopMode::PingPong && (t.legsLeft - 1) % 2 == 1 ? !t.forward : t.forward;
-            show(lastForward ? 1 : 0);
-            if (t.dead) return;  // cancelled by its own apply
-            t.dead = true;
-            if (auto done = std::move(t.complete)) done();
-            return;
-        }
-        if (t.legsLeft >= 0) t.legsLeft -= static_cast<int>(legs);
-        if (t.loop == LoopMode::PingPong && std::fmod(legs, 2.0) == 1) t.forward = !t.forward;
+    t.elapsed = 0;
+    if (endsLegs(t, 1)) return;
+    show(t, eased(t.ease, t.forward ? 0.0f : 1.0f));
+}
+
+// Counts the legs a step finished; at the last, shows the end, runs the completion and says so.
+bool Tweener::endsLegs(Tween& t, double legs) {
+    if (t.legsLeft >= 0 && legs >= t.legsLeft) {
+        // Ends where its last leg ends: a ping-pong turns at each leg but the last.
+        const bool lastForward = t.loop == LoopMode::PingPong && (t.legsLeft - 1) % 2 == 1 ? !t.forward : t.forward;
+        show(t, lastForward ? 1 : 0);
+        if (t.dead) return true;  // cancelled by its own apply
+        t.dead = true;
+        anyDead_ = true;
+        if (auto done = std::move(t.complete)) done();
+        return true;
     }
-    const float s = t.duration > 0 ? static_cast<float>(std::min(t.elapsed / t.duration, 1.0)) : 0;
-    show(applyEase(t.ease, t.forward ? s : 1 - s));
+    if (t.legsLeft >= 0) t.legsLeft -= static_cast<int>(legs);
+    if (t.loop == LoopMode::PingPong && std::fmod(legs, 2.0) == 1) t.forward = !t.forward;
+    return false;
 }
 
 }  // namespace engine

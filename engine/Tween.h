@@ -56,12 +56,15 @@ private:
     Tween& add(GameObject* object, double seconds);
     Tween* find(TweenId id) const;
     void advance(Tween& t, double deltaTime);
+    void show(Tween& t, float eased);
+    bool endsLegs(Tween& t, double legs);
     void sweep();
 
     // Held by pointer so a callback that starts a tween never moves the one being updated.
     std::vector<std::unique_ptr<Tween>> tweens_;
     TweenId nextId_ = 1;
     bool updating_ = false;
+    bool anyDead_ = false;  // some tween is marked dead and not yet removed
 };
 
 }  // namespace engine

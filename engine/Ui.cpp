@@ -12,50 +12,28 @@ namespace engine {
 
 namespace {
 
-// A rectangle in screen pixels with y up from the bottom-left corner (the layout's own frame),
-// and the pixels per reference unit that apply inside it.
-struct Layout {
-    Rect rect;
-    Vec2 units;
-};
-
 RectTransform* parentRect(const RectTransform& rt) {
     auto* p = rt.transform().parent();
     return p ? p->gameObject().rectTransform() : nullptr;
 }
 
-Layout screenLayout(const RectTransform& rt) {
+RectLayout screenLayout(const RectTransform& rt) {
     const Engine& e = rt.engine();
     const Canvas* c = rt.canvas();
     const float f = c ? c->scaleFactor() : 1.0f;
     return {{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())}, {f, f}};
 }
 
-Layout layoutOf(const RectTransform& rt);
+RectLayout layoutOf(const RectTransform& rt);
 
-Layout parentLayout(const RectTransform& rt) {
+RectLayout parentLayout(const RectTransform& rt) {
     const RectTransform* parent = parentRect(rt);
     return parent ? layoutOf(*parent) : screenLayout(rt);
 }
 
-Layout layoutOf(const RectTransform& rt) {
-    // A root canvas spans the screen whatever its fields say, as the rest of the layout hangs on it.
-    if (!parentRect(rt) && rt.gameObject().getComponent<Canvas>()) return screenLayout(rt);
-    const Layout base = parentLayout(rt);
-    const Rect& p = base.rect;
-    const Vec2 u = base.units;
-    const Vec3 s = rt.transform().localScale;
-
-    const float ax0 = p.x + rt.anchorMin.x * p.w, ax1 = p.x + rt.anchorMax.x * p.w;
-    const float ay0 = p.y + rt.anchorMin.y * p.h, ay1 = p.y + rt.anchorMax.y * p.h;
-    const float pivotX = lerp(ax0, ax1, rt.pivot.x) + rt.anchoredPosition.x * u.x;
-    const float pivotY = lerp(ay0, ay1, rt.pivot.y) + rt.anchoredPosition.y * u.y;
-    float w = (ax1 - ax0 + rt.sizeDelta.x * u.x) * s.x;
-    float h = (ay1 - ay0 + rt.sizeDelta.y * u.y) * s.y;
-    float x = pivotX - rt.pivot.x * w, y = pivotY - rt.pivot.y * h;
-    if (w < 0) x += w, w = -w;  // mirrored by a negative scale or size
-    if (h < 0) y += h, h = -h;
-    return {{x, y, w, h}, {u.x * s.x, u.y * s.y}};
+RectLayout layoutOf(const RectTransform& rt) {
+    const RectTransform* parent = parentRect(rt);
+    return parent ? rt.layoutIn(layoutOf(*parent)) : rt.topLayout();
 }
 
 void makeRaycastTarget(GameObject& object) {
@@ -72,10 +50,34 @@ float Canvas::scaleFactor() const {
     return f;
 }
 
-Rect RectTransform::screenRect() const {
-    const Rect r = layoutOf(*this).rect;
+RectLayout RectTransform::layoutIn(const RectLayout& parent) const {
+    const Rect& p = parent.rect;
+    const Vec2 u = parent.units;
+    const Vec3 s = transform().localScale();
+    const float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
+    const float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
+    const float pivotX = lerp(ax0, ax1, pivot.x) + anchoredPosition.x * u.x;
+    const float pivotY = lerp(ay0, ay1, pivot.y) + anchoredPosition.y * u.y;
+    float w = (ax1 - ax0 + sizeDelta.x * u.x) * s.x;
+    float h = (ay1 - ay0 + sizeDelta.y * u.y) * s.y;
+    float x = pivotX - pivot.x * w, y = pivotY - pivot.y * h;
+    if (w < 0) x += w, w = -w;  // mirrored by a negative scale or size
+    if (h < 0) y += h, h = -h;
+    return {{x, y, w, h}, {u.x * s.x, u.y * s.y}};
+}
+
+RectLayout RectTransform::topLayout() const {
+    const RectLayout screen = screenLayout(*this);
+    // A root canvas spans the screen whatever its fields say, as the rest of the layout hangs on it.
+    return gameObject().getComponent<Canvas>() ? screen : layoutIn(screen);
+}
+
+Rect RectTransform::onScreen(const RectLayout& layout) const {
+    const Rect& r = layout.rect;
     return {r.x, static_cast<float>(engine().screenHeight()) - (r.y + r.h), r.w, r.h};
 }
+
+Rect RectTransform::screenRect() const { return onScreen(layoutOf(*this)); }
 
 Vec2 RectTransform::pixelsPerUnit() const {
     const Vec2 u = layoutOf(*this).units;

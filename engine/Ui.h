@@ -13,6 +13,13 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
+// Where a rectangle lies in screen pixels with y up from the bottom-left corner (the layout's own
+// frame), and the pixels per reference unit that apply inside it.
+struct RectLayout {
+    Rect rect;
+    Vec2 units;
+};
+
 // Root of a screen-space user interface. Widgets under it are laid out in reference units: the
 // canvas scales them so that `referenceHeight` units span the screen height, or, on a screen
 // narrower than `referenceWidth` units at that scale, so that `referenceWidth` units span its width.
@@ -44,6 +51,12 @@ public:
     Vec2 pixelsPerUnit() const;
     // The nearest canvas on this object or above it; null outside any canvas (units are pixels).
     Canvas* canvas() const;
+    // The layout a step at a time, for a caller that keeps its parents' layouts: inside the parent
+    // object's rectangle, or, where the parent has none, on the screen.
+    RectLayout layoutIn(const RectLayout& parent) const;
+    RectLayout topLayout() const;
+    // A layout's rectangle in screen pixels, y down.
+    Rect onScreen(const RectLayout& layout) const;
 
     void setAnchors(Vec2 min, Vec2 max) {
         anchorMin = min;

@@ -165,8 +165,8 @@ void ParticleBurst::place(Particle& p, float age) {
     const float travelled = drag > 0 ? p.speed * (1 - std::exp(-drag * age)) / drag : p.speed * age;
     const engine::Vec2 at = p.start + p.direction * travelled + engine::Vec2{0, -0.5f * gravity * age * age};
     engine::Transform& t = r->transform();
-    t.localPosition = {at.x * cell_, at.y * cell_, 0};
-    t.localEuler.z = p.startTurn + p.turn * age;
+    t.setLocalPosition({at.x * cell_, at.y * cell_, 0});
+    t.setLocalRotationZ(p.startTurn + p.turn * age);
     const float s = engine::lerp(startSize, endSize, u) * cell_;
     r->size = {width_ > 0 ? width_ * cell_ : s * aspect, s};
     r->color = mix(tint_, fade_, u);

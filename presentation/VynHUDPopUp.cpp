@@ -16,7 +16,7 @@ void VynHUDPopUp::awake() {
     const float size = VynUtils::gm ? VynUtils::gm->size : 1.0f;
     showSize = {std::max(size / std::max(b.size.x, 1e-7f), 1e-7f), size / std::max(b.size.x, 1e-7f),
                 size / std::max(b.size.z, 1e-7f)};
-    transform().localScale = hideSize;
+    transform().setLocalScale(hideSize);
 }
 
 void VynHUDPopUp::display(int score) {
@@ -26,7 +26,7 @@ void VynHUDPopUp::display(int score) {
 }
 
 engine::Routine VynHUDPopUp::showMe() {
-    transform().localScale = showSize;
+    transform().setLocalScale(showSize);
     co_await engine::waitSeconds(0.4);
-    transform().localScale = hideSize;
+    transform().setLocalScale(hideSize);
 }

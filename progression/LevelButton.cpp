@@ -5,7 +5,7 @@
 
 void LevelButton::start() {
     SetLevel();
-    transform().localScale = {1, 1, 0};
+    transform().setLocalScale({1, 1, 0});
 }
 
 void LevelButton::SetLevel() {

@@ -44,13 +44,16 @@ void BuildWhenShown::awake() {
 
 void DestroyByTime::start() { scene().destroy(&gameObject(), destroyTime); }
 
-void ExplosionCircleZoom::start() { transform().localPosition.z = -30; }
+void ExplosionCircleZoom::start() {
+    const engine::Vec3 p = transform().localPosition();
+    transform().setLocalPosition({p.x, p.y, -30});
+}
 
 void ExplosionCircleZoom::fixedUpdate() {
     timed += static_cast<float>(engine::Clock::fixedDelta);
     engine().requestFrames();
     if (timed < delayByTime) return;
-    transform().localScale = transform().localScale + engine::Vec3{x, y, z};
+    transform().setLocalScale(transform().localScale() + engine::Vec3{x, y, z});
 }
 
 void MoveEffect::update() {
@@ -62,16 +65,16 @@ void MoveEffect::update() {
         return;
     }
     // Along its own axes: the step turned by its own roll, in its parent's space.
-    const float a = transform().localEuler.z * 3.14159265f / 180;
+    const float a = transform().localEuler().z * 3.14159265f / 180;
     const engine::Vec3 turned{step.x * std::cos(a) - step.y * std::sin(a), step.x * std::sin(a) + step.y * std::cos(a),
                               step.z};
-    transform().localPosition = transform().localPosition + turned;
+    transform().setLocalPosition(transform().localPosition() + turned);
 }
 
 void NoMove::awake() {
     if (auto* camera = scene().find("Camera")) {
         transform().setParent(&camera->transform());
-        transform().localEuler = {};
+        transform().setLocalEuler({});
     }
 }
 

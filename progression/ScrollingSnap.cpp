@@ -56,7 +56,7 @@ void ScrollingSnap::fixedUpdate() {
         const float s = d > 0 ? scaleOffset * static_cast<float>(pannelOffset) / d : std::numeric_limits<float>::infinity();
         const float target = s < 0.5f ? 0.8f : std::min(s, 1.0f) + 0.3f;
         pannelScale[i] = {smoothStep(pannelScale[i].x, target, scaleT), smoothStep(pannelScale[i].y, target, scaleT)};
-        instPannels[i]->transform().localScale = {pannelScale[i].x, pannelScale[i].y, 0};
+        instPannels[i]->transform().setLocalScale({pannelScale[i].x, pannelScale[i].y, 0});
     }
 
     const float v = scrollRect ? std::fabs(scrollRect->velocity.x) : 0;

@@ -331,7 +331,7 @@ void UIManager::arrangeCounters() {
     const float scale = room > 0 ? std::min(1.0f, room / (n * spacing)) : 1.0f;
     for (size_t i = 0; i < kept.size(); ++i) {
         kept[i]->anchoredPosition = {(static_cast<float>(i) - (n - 1) / 2) * spacing * scale, 0};
-        kept[i]->transform().localScale = {scale, scale, 1};
+        kept[i]->transform().setLocalScale({scale, scale, 1});
     }
 }
 

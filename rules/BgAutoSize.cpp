@@ -31,11 +31,10 @@ void BgAutoSize::Resize() {
     fittedSize_ = cam->orthographicSize;
     fittedWidth_ = engine().screenWidth();
     fittedHeight_ = engine().screenHeight();
-    transform().localScale = {1, 1, 1};
+    transform().setLocalScale({1, 1, 1});
     const float w = sprite->size.x, h = sprite->size.y;
     if (w <= 0 || h <= 0) return;
     const float o = cam->orthographicSize;
     const float screenW = static_cast<float>(fittedWidth_), screenH = static_cast<float>(fittedHeight_);
-    transform().localScale.x = (2 * o / screenH * screenW) / w;
-    transform().localScale.y = 2 * o / h;
+    transform().setLocalScale({(2 * o / screenH * screenW) / w, 2 * o / h, 1});
 }

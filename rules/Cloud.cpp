@@ -46,7 +46,7 @@ engine::Routine Cloud::CreatCloud() {
     co_await engine::waitSeconds(0.2);
     if (!rectTransform) co_return;
     rectTransform->anchoredPosition.y = yRan;
-    transform().localScale = {xyScaleRan, xyScaleRan, 0};
+    transform().setLocalScale({xyScaleRan, xyScaleRan, 0});
 }
 
 void Cloud::MoveCloud() {

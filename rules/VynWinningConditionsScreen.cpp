@@ -81,7 +81,7 @@ float firstMatch(int width, int height, std::initializer_list<std::pair<int, flo
 void scaleRect(engine::Scene& scene, std::string_view name, float s) {
     if (s <= 0) return;
     if (engine::GameObject* o = scene.find(name))
-        if (o->getComponent<engine::RectTransform>()) o->transform().localScale = {s, s, 1};
+        if (o->getComponent<engine::RectTransform>()) o->transform().setLocalScale({s, s, 1});
 }
 
 

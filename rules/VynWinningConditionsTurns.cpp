@@ -150,7 +150,7 @@ void VynWinningConditions::RotateCameraRandom() {
     const int draw = engine().random().range(0, 6);
     engine::Camera* cam = camera();
     if (draw >= 4 || !cam) return;
-    currentAngle = cam->transform().localEuler;
+    currentAngle = cam->transform().localEuler();
     startRoutine(RotateTo90(wrapped(cam->roll()) + turns[draw].offset, turns[draw].sign));
 }
 
@@ -166,7 +166,7 @@ void VynWinningConditions::RotateCameraRandom90_45() {
 void VynWinningConditions::setBoosterBars(float degrees) const {
     if (const UIManager* screen = ui())
         for (engine::GameObject* bar : {screen->vBoosters, screen->hBoosters})
-            if (bar) bar->transform().localEuler = {0, 0, degrees};
+            if (bar) bar->transform().setLocalEuler({0, 0, degrees});
 }
 
 engine::Routine VynWinningConditions::RotateTo90(float angle, int angleRotation) {
@@ -179,11 +179,14 @@ engine::Routine VynWinningConditions::RotateTo90(float angle, int angleRotation)
         // The booster bars turn against the camera, so they stay upright on the screen.
         if (const UIManager* screen = ui())
             for (engine::GameObject* bar : {screen->vBoosters, screen->hBoosters})
-                if (bar) bar->transform().localEuler.z -= stepDegrees * static_cast<float>(angleRotation);
+                if (bar) {
+                    engine::Transform& t = bar->transform();
+                    t.setLocalRotationZ(t.localEuler().z - stepDegrees * static_cast<float>(angleRotation));
+                }
         const float distance = distanceTo(wrapped(cam->roll()), angle);
         if (distance >= previous) {
             // Past the target: snap onto it exactly.
-            cam->transform().localEuler = {0, 0, angle};
+            cam->transform().setLocalEuler({0, 0, angle});
             setBoosterBars(-angle);
             startRoutine(ConvertAfterRotation());
             co_return;

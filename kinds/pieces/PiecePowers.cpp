@@ -132,7 +132,7 @@ void pulse(VynGamePiece& gp, engine::Vec3 s) {
 }
 
 engine::Vec3 visualScale(const VynGamePiece& gp) {
-    return gp.thisPiece ? gp.thisPiece->transform().localScale : engine::Vec3{1, 1, 1};
+    return gp.thisPiece ? gp.thisPiece->transform().localScale() : engine::Vec3{1, 1, 1};
 }
 
 }  // namespace piecekinds

@@ -318,9 +318,9 @@ TEST_F(BoardTest, NewPiecesFallInFromTheSpawnPointOrGrowInPlace) {
     grown.piece()->destroy();
     grown.spawnNewAppear(level.normal, 0.8f, 1);
     engine::GameObject* growing = grown.piece()->thisPiece;
-    EXPECT_EQ(growing->transform().localScale, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(growing->transform().localScale(), (engine::Vec3{0, 0, 0}));
     level.backend.advance(0.9);
-    EXPECT_NEAR(growing->transform().localScale.x, 3.2f, 1e-4);
+    EXPECT_NEAR(growing->transform().localScale().x, 3.2f, 1e-4);
     EXPECT_NEAR(growing->transform().position().y, grown.position.y, 1e-4);
 }
 

@@ -31,7 +31,7 @@ TEST_F(BoardTest, ColumnsAndRowsAreCentredOnTheManager) {
             l.gm->boardWidth = c.width;
             l.gm->boardHeight = c.height;
             l.gm->size = 2;
-            l.gmObject->transform().localPosition = {10, 20, 0};
+            l.gmObject->transform().setLocalPosition({10, 20, 0});
         });
         for (int x = 0; x < c.width; ++x) {
             const VynBoard& cell = level.cell(x, 0);
@@ -100,9 +100,9 @@ TEST_F(BoardTest, TheScorePopUpOfTheCellShowsTheGainWhenAsked) {
     level.gm->currentCombo = 1;
     level.gm->increaseScore(10, 1, 2);
     EXPECT_EQ(hud->myLabel->text, "+16");
-    EXPECT_EQ(hud->transform().localScale, hud->showSize);
+    EXPECT_EQ(hud->transform().localScale(), hud->showSize);
     level.backend.advance(0.5);
-    EXPECT_EQ(hud->transform().localScale, hud->hideSize);
+    EXPECT_EQ(hud->transform().localScale(), hud->hideSize);
 }
 
 // Wakes after the game manager on the same object and notes what it found.

@@ -78,15 +78,15 @@ TEST_F(BoardTest, TheHintPulsesFiveSecondsAfterTheSettleAndStopsAtTheFirstChange
     std::vector<engine::GameObject*> hinted;
     for (auto& h : level.gm->suggestedPieces) hinted.push_back(h.lock().get());
     const engine::Vec3 original = level.gm->pieceOriginalSize;
-    EXPECT_EQ(original, hinted[0]->transform().localScale);
+    EXPECT_EQ(original, hinted[0]->transform().localScale());
 
     const double pulsing = level.stepUntil([&] { return level.engine.tweens().isTweening(*hinted[0]); });
     EXPECT_NEAR(pulsing - started, level.gm->suggestionTimer, 2 * engine::HeadlessBackend::frameTime);
     level.backend.advance(0.5);
     for (engine::GameObject* v : hinted) {
         EXPECT_TRUE(level.engine.tweens().isTweening(*v));
-        EXPECT_NE(v->transform().localScale.x, original.x);
-        EXPECT_NE(v->transform().localEuler.z, 0);
+        EXPECT_NE(v->transform().localScale().x, original.x);
+        EXPECT_NE(v->transform().localEuler().z, 0);
     }
 
     std::vector<VynBoard*> cells;
@@ -98,8 +98,8 @@ TEST_F(BoardTest, TheHintPulsesFiveSecondsAfterTheSettleAndStopsAtTheFirstChange
     level.backend.step();
     for (engine::GameObject* v : hinted) {
         EXPECT_FALSE(level.engine.tweens().isTweening(*v));
-        EXPECT_EQ(v->transform().localScale, original);
-        EXPECT_EQ(v->transform().localEuler.z, 0);
+        EXPECT_EQ(v->transform().localScale(), original);
+        EXPECT_EQ(v->transform().localEuler().z, 0);
     }
 }
 

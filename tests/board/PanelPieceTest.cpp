@@ -124,7 +124,7 @@ TEST_F(BoardTest, EveryPieceVisualCarriesAColliderAndATrackerOfItsCell) {
         ASSERT_NE(visual->getComponent<VynPieceTracker>(), nullptr);
         EXPECT_EQ(visual->getComponent<VynPieceTracker>()->arrayRef, cell.arrayRef);
         // Padded to 80 % of a 4-unit cell.
-        EXPECT_NEAR(visual->transform().localScale.x, 3.2f, 1e-4);
+        EXPECT_NEAR(visual->transform().localScale().x, 3.2f, 1e-4);
         ASSERT_NE(cell.panel->backPanel->getComponent<VynPanelTracker>(), nullptr);
         EXPECT_EQ(cell.panel->backPanel->getComponent<VynPanelTracker>()->arrayRef, cell.arrayRef);
     });

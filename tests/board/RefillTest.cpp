@@ -65,14 +65,14 @@ TEST_F(BoardTest, AppearModeGrowsANewPieceInPlaceAfterAPauseAndSettlesAfterwards
     // All three at once, in place, from nothing.
     for (int x = 0; x < 3; ++x) EXPECT_TRUE(level.cell(x, 0).isFilled()) << x;
     engine::GameObject& grown = *level.cell(1, 0).piece()->thisPiece;
-    EXPECT_LT(grown.transform().localScale.x, 0.5f);
+    EXPECT_LT(grown.transform().localScale().x, 0.5f);
     EXPECT_NEAR(grown.transform().position().y, level.cell(1, 0).position.y, 1e-4);
     EXPECT_FALSE(level.gm->checkedPossibleMove);
 
     const double settled = level.stepUntil([&] { return level.gm->checkedPossibleMove; });
     EXPECT_GE(settled - validated, 1.4 - frame);
     EXPECT_LE(settled - validated, 1.4 + level.gm->gameUpdateSpeed + 2 * frame);
-    EXPECT_NEAR(grown.transform().localScale.x, 3.2f, 1e-3);
+    EXPECT_NEAR(grown.transform().localScale().x, 3.2f, 1e-3);
     // Appearing pieces do not fall: the upper rows kept their pieces.
     EXPECT_EQ(level.cell(0, 1).piece()->slotNum, 1);
 }

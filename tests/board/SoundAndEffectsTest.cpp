@@ -119,11 +119,11 @@ TEST_F(BoardTest, OnlyTheLatestComboShowsFromTheStartOfItsAnimation) {
     level.gm->increaseCombo();
     level.gm->increaseCombo();
     EXPECT_EQ(popUp->getComponent<engine::TextRenderer>()->text, "Combo\nx3");
-    EXPECT_EQ(popUp->transform().localScale, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(popUp->transform().localScale(), (engine::Vec3{0, 0, 0}));
     level.backend.advance(0.6);
-    EXPECT_GT(popUp->transform().localScale.x, 0);
+    EXPECT_GT(popUp->transform().localScale().x, 0);
     level.backend.advance(1.5);
-    EXPECT_EQ(popUp->transform().localScale, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(popUp->transform().localScale(), (engine::Vec3{0, 0, 0}));
     EXPECT_EQ(level.gm->maxCombo, 3);
 }
 

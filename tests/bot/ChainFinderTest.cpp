@@ -108,6 +108,7 @@ TEST(ChainFinder, ListsAtEveryDecisionOfAPlayAsTheSwipeRulesAskedAtEveryStep) {
         "campaign/0701.json",          // clouds
         "campaign/0801.json",          // camera turns
         "campaign/0901.json",          // timed creations
+        "campaign/1222.json",          // treasures that are special, among lines, bombs, fives and sixes
         "square-obstacles-7x7.json",   // blocked and locked cells
         "square-specials-9x9.json",    // specials, wildcards and their merges
         "hexagon-specials-9x9.json",

@@ -119,7 +119,7 @@ TEST_F(FramePacingTest, WhatMovesOnEveryFrameWantsTheNextOne) {
     {
         SCOPED_TRACE("a timed animator state, until it ends");
         auto* animator = object->addComponent<Animator>();
-        animator->states["Grow"] = {0.5, [](GameObject& o, float t) { o.transform().localScale = {t, t, 1}; }, ""};
+        animator->states["Grow"] = {0.5, [](GameObject& o, float t) { o.transform().setLocalScale({t, t, 1}); }, ""};
         run.step();
         animator->play("Grow");
         run.step();

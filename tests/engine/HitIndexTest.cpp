@@ -27,15 +27,15 @@ struct HitWorld {
         camera = s.createObject("Camera")->addComponent<Camera>();
         board = s.createObject("board");
         near = s.createObject("near", &board->transform());
-        near->transform().localPosition = {1, 0, 0};
+        near->transform().setLocalPosition({1, 0, 0});
         near->addComponent<BoxCollider>();
         back = s.createObject("back");
-        back->transform().localPosition = {1, 0, 5};
-        back->addComponent<BoxCollider>()->size = {3, 3};
+        back->transform().setLocalPosition({1, 0, 5});
+        back->addComponent<BoxCollider>()->setSize({3, 3});
         bare = s.createObject("bare");
-        bare->transform().localPosition = {1, 0, -2};
+        bare->transform().setLocalPosition({1, 0, -2});
         hidden = s.createObject("hidden");
-        hidden->transform().localPosition = {1, 0, -3};
+        hidden->transform().setLocalPosition({1, 0, -3});
         hidden->addComponent<BoxCollider>();
         hidden->setActive(false);
         backend.step();
@@ -59,21 +59,21 @@ TEST(HitIndex, AHitSeesWhatChangedSinceTheLastHit) {
         Vec3 at = {1, 0, 0};
     } cases[] = {
         {"nothing", [](HitWorld&) {}, "near"},
-        {"the box moved", [](HitWorld& w) { w.near->transform().localPosition.x = 3; }, "back"},
-        {"its parent moved", [](HitWorld& w) { w.board->transform().localPosition.x = 2; }, "back"},
-        {"its parent turned", [](HitWorld& w) { w.board->transform().localEuler.z = 90; }, "back"},
-        {"its parent shrank", [](HitWorld& w) { w.board->transform().localScale = {0.5f, 0.5f, 1}; }, "back"},
-        {"its parent flattened", [](HitWorld& w) { w.board->transform().localScale.x = 0; }, "near"},
+        {"the box moved", [](HitWorld& w) { w.near->transform().setLocalPosition({3, 0, 0}); }, "back"},
+        {"its parent moved", [](HitWorld& w) { w.board->transform().setLocalPosition({2, 0, 0}); }, "back"},
+        {"its parent turned", [](HitWorld& w) { w.board->transform().setLocalRotationZ(90); }, "back"},
+        {"its parent shrank", [](HitWorld& w) { w.board->transform().setLocalScale({0.5f, 0.5f, 1}); }, "back"},
+        {"its parent flattened", [](HitWorld& w) { w.board->transform().setLocalScale({0, 1, 1}); }, "near"},
         {"the box switched off", [](HitWorld& w) { w.near->boxCollider()->setEnabled(false); }, "back"},
         {"the box hidden", [](HitWorld& w) { w.near->setActive(false); }, "back"},
         {"its parent hidden", [](HitWorld& w) { w.board->setActive(false); }, "back"},
-        {"the box's offset", [](HitWorld& w) { w.near->boxCollider()->offset = {1, 0}; }, "back"},
-        {"the box's size", [](HitWorld& w) { w.near->boxCollider()->size = {0.2f, 0.2f}; }, "back", {1.3f, 0, 0}},
+        {"the box's offset", [](HitWorld& w) { w.near->boxCollider()->setOffset({1, 0}); }, "back"},
+        {"the box's size", [](HitWorld& w) { w.near->boxCollider()->setSize({0.2f, 0.2f}); }, "back", {1.3f, 0, 0}},
         {"the box's depth", [](HitWorld& w) { w.near->boxCollider()->depth = 6; }, "back"},
         {"a box added", [](HitWorld& w) { w.bare->addComponent<BoxCollider>(); }, "bare"},
         {"an object made", [](HitWorld& w) {
              auto* made = w.engine.activeScene().createObject("made");
-             made->transform().localPosition = {1, 0, -4};
+             made->transform().setLocalPosition({1, 0, -4});
              made->addComponent<BoxCollider>();
          }, "made"},
         {"a hidden box shown", [](HitWorld& w) { w.hidden->setActive(true); }, "hidden"},
@@ -82,7 +82,10 @@ TEST(HitIndex, AHitSeesWhatChangedSinceTheLastHit) {
              w.engine.activeScene().destroy(w.near);
              w.backend.step();
          }, "back"},
-        {"the camera moved", [](HitWorld& w) { w.camera->transform().localPosition.x = -1; }, "back"},
+        {"the camera moved", [](HitWorld& w) { 
+             Transform& t = w.camera->transform();
+             t.setLocalPosition({-1, t.localPosition().y, t.localPosition().z});
+          }, "back"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -109,7 +112,8 @@ TEST(HitIndex, ASlideAfterAPressThatMovedTheBoxReachesWhatLiesThereNow) {
         std::vector<std::string>* seen = nullptr;
         void onPointerDown() override {
             seen->push_back(gameObject().name() + ":down");
-            transform().localPosition.y = 3;
+            const Vec3 p = transform().localPosition();
+            transform().setLocalPosition({p.x, 3, p.z});
         }
         void onPointerEnter() override { seen->push_back(gameObject().name() + ":enter"); }
     };

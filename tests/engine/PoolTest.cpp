@@ -31,7 +31,7 @@ class PoolTest : public ::testing::Test {
 protected:
     PoolTest() {
         eng.templates().add("Piece", [](GameObject& o) {
-            o.transform().localScale = {2, 2, 1};
+            o.transform().setLocalScale({2, 2, 1});
             o.addComponent<Ticker>();
         });
         eng.templates().add("Spark", [](GameObject&) {});
@@ -56,7 +56,7 @@ TEST_F(PoolTest, ReusesADespawnedCopyAsTheTemplateBuiltIt) {
     ASSERT_TRUE(ticker->isRoutineRunning("tick"));
 
     piece->transform().setParent(&parent->transform());
-    piece->transform().localScale = {5, 5, 5};
+    piece->transform().setLocalScale({5, 5, 5});
     eng.tweens().move(*piece, {9, 9, 0}, 1);
     pool.despawn(*piece);
     EXPECT_FALSE(piece->activeSelf());
@@ -74,7 +74,7 @@ TEST_F(PoolTest, ReusesADespawnedCopyAsTheTemplateBuiltIt) {
     GameObject* again = pool.spawn("Piece", {-4, 6, 0}, 90);
     EXPECT_EQ(again, piece);
     EXPECT_TRUE(again->activeInHierarchy());
-    EXPECT_EQ(again->transform().localScale, (Vec3{2, 2, 1}));
+    EXPECT_EQ(again->transform().localScale(), (Vec3{2, 2, 1}));
     EXPECT_EQ(again->transform().rotationZ(), 90);
     EXPECT_EQ(again->transform().position(), (Vec3{-4, 6, 0}));
     EXPECT_TRUE(pool.isSpawned(*again));

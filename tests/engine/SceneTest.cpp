@@ -159,6 +159,13 @@ TEST_F(SceneTest, SharedTablesComeAfterTheEnginesOwnAndStayUntouched) {
     ASSERT_TRUE(other.sprites().paint("frame", frame));
     EXPECT_EQ(frame.at(1, 1), 0xff00ff00u);
     EXPECT_FALSE(other.templates().has("missing"));
+
+    // A template made before builds what the tables hold now, and a look-alike id is not it.
+    other.templates().add("piece", [](GameObject& o) { o.addComponent<Lifecycle>()->value = 30; });
+    piece = other.templates().instantiate("piece", other.activeScene());
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getComponent<Lifecycle>()->value, 30);
+    EXPECT_EQ(other.templates().instantiate("peace", other.activeScene()), nullptr);
 }
 
 TEST_F(SceneTest, FindByNameAndTagSeesActiveObjectsOnly) {
@@ -214,11 +221,11 @@ TEST_F(SceneTest, ObjectsDestroyedByAFloodOfInputsGoBeforeThePileGrows) {
 
 TEST_F(SceneTest, TransformsComposeThroughParents) {
     auto* parent = scene().createObject("p");
-    parent->transform().localPosition = {10, 0, 0};
-    parent->transform().localEuler.z = 90;
-    parent->transform().localScale = {2, 2, 1};
+    parent->transform().setLocalPosition({10, 0, 0});
+    parent->transform().setLocalRotationZ(90);
+    parent->transform().setLocalScale({2, 2, 1});
     auto* child = scene().createObject("c", &parent->transform());
-    child->transform().localPosition = {1, 0, 0};
+    child->transform().setLocalPosition({1, 0, 0});
     const Vec3 p = child->transform().position();
     EXPECT_NEAR(p.x, 10, 1e-4);
     EXPECT_NEAR(p.y, 2, 1e-4);
@@ -231,10 +238,10 @@ TEST_F(SceneTest, PointerIsRoutedToCollidersThroughTheRolledCamera) {
     auto* cam = scene().createObject("Camera")->addComponent<Camera>();
     cam->orthographicSize = 5;
     auto* left = make("left");
-    left->gameObject().transform().localPosition = {-2, 0, 0};
+    left->gameObject().transform().setLocalPosition({-2, 0, 0});
     left->gameObject().addComponent<BoxCollider>();
     auto* right = make("right");
-    right->gameObject().transform().localPosition = {2, 0, 0};
+    right->gameObject().transform().setLocalPosition({2, 0, 0});
     right->gameObject().addComponent<BoxCollider>();
     backend.step();
     events.clear();
@@ -264,21 +271,21 @@ TEST_F(SceneTest, AHitFindsTheNearestBoxThroughTurnedAndScaledParents) {
     auto* cam = scene().createObject("Camera")->addComponent<Camera>();
     cam->orthographicSize = 5;
     auto* turned = scene().createObject("turned");
-    turned->transform().localEuler.z = 90;
-    turned->transform().localScale = {2, 2, 1};
+    turned->transform().setLocalRotationZ(90);
+    turned->transform().setLocalScale({2, 2, 1});
     auto* tall = scene().createObject("tall", &turned->transform());
-    tall->transform().localPosition = {1, 0, 0};  // at (0, 2) in the world, 1 wide and 2 high there
-    tall->addComponent<BoxCollider>()->size = {1, 0.5f};
+    tall->transform().setLocalPosition({1, 0, 0});  // at (0, 2) in the world, 1 wide and 2 high there
+    tall->addComponent<BoxCollider>()->setSize({1, 0.5f});
     auto* deep = scene().createObject("deep");
-    deep->transform().localPosition = {3, -2, 0};
-    deep->transform().localScale = {1, 1, 4};
+    deep->transform().setLocalPosition({3, -2, 0});
+    deep->transform().setLocalScale({1, 1, 4});
     deep->addComponent<BoxCollider>()->depth = 0.5f;  // 2 behind once scaled
     auto* front = scene().createObject("front");
-    front->transform().localPosition = {3, -2, 1};
+    front->transform().setLocalPosition({3, -2, 1});
     front->addComponent<BoxCollider>();
     auto* hidden = scene().createObject("hidden");
     auto* underHidden = scene().createObject("underHidden", &hidden->transform());
-    underHidden->transform().localPosition = {-3, -3, 0};
+    underHidden->transform().setLocalPosition({-3, -3, 0});
     underHidden->addComponent<BoxCollider>();
     hidden->setActive(false);
     backend.step();
@@ -298,7 +305,8 @@ TEST_F(SceneTest, AHitFindsTheNearestBoxThroughTurnedAndScaledParents) {
     // All the points in one pass find the same.
     const std::vector<GameObject*> each = Input::hitEach(engine, points);
     for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(each[i], Input::hit(engine, points[i])) << i;
-    front->transform().localPosition.z = 3;  // now behind the deep box's scaled depth of 2
+    const Vec3 p = front->transform().localPosition();
+    front->transform().setLocalPosition({p.x, p.y, 3});  // now behind the deep box's scaled depth of 2
     EXPECT_EQ(Input::hit(engine, cam->worldToScreen({3.2f, -2.3f, 0}))->name(), "deep");
 }
 

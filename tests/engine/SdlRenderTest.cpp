@@ -87,7 +87,7 @@ struct SdlRenderTest : ::testing::Test {
     }
     SpriteRenderer* sprite(const char* name, uint32_t color, Vec3 at, Vec2 size = {2, 2}, Transform* parent = nullptr) {
         auto* o = eng.activeScene().createObject(name, parent);
-        o->transform().localPosition = at;
+        o->transform().setLocalPosition(at);
         auto* s = o->addComponent<SpriteRenderer>();
         s->color = rgb(color);
         s->size = size;
@@ -119,14 +119,14 @@ TEST_F(SdlRenderTest, SpritesArePlacedScaledAndTurnedThroughTheRolledCamera) {
     camera->setRoll(30);
     // A plain square (no sprite name) 1 unit across, scaled by 2, at world (-3, 0): on screen at
     // (100 - 60 cos 30°, 100 - 60 sin 30°) = (48, 70), where it would be (40, 100) unrolled.
-    sprite("Square", red, {-3, 0, 0}, {1, 1})->transform().localScale = {2, 2, 1};
+    sprite("Square", red, {-3, 0, 0}, {1, 1})->transform().setLocalScale({2, 2, 1});
     // A bar 6 × 0.6 units through the origin, turned 60° in the world (20° by itself on a parent
     // turned 40°): 30° counter-clockwise on screen, its right end 50 pixels out at (143, 75).
     auto* parent = eng.activeScene().createObject("Parent");
-    parent->transform().localEuler.z = 40;
+    parent->transform().setLocalRotationZ(40);
     auto* bar = sprite("Bar", blue, {0, 0, 0}, {6, 0.6f}, &parent->transform());
     bar->sprite = "no.such.sprite";  // unknown: a plain rectangle
-    bar->transform().localEuler.z = 20;
+    bar->transform().setLocalRotationZ(20);
 
     const Bitmap b = shot();
     ASSERT_EQ(b.width, side);
@@ -148,7 +148,7 @@ TEST_F(SdlRenderTest, SpritesArePlacedScaledAndTurnedThroughTheRolledCamera) {
 TEST_F(SdlRenderTest, AClipAreaHidesItsChildrenOutsideItAndNothingElse) {
     // A board 4 × 4 units at the origin, scaled by 0.5 from its holder: pixels 80 to 120 each way.
     auto* holder = eng.activeScene().createObject("Holder");
-    holder->transform().localScale = {0.5f, 0.5f, 1};
+    holder->transform().setLocalScale({0.5f, 0.5f, 1});
     auto* board = eng.activeScene().createObject("Board", &holder->transform());
     board->addComponent<ClipArea>()->size = {4, 4};
     // A piece coming in over the board's top edge (pixels 60 to 100 high), and a child of it wholly
@@ -191,7 +191,7 @@ TEST(SdlRenderOrder, SortingOrderThenDepthThenCreationDecidesWhatIsOnTop) {
         eng.activeScene().createObject("Camera")->addComponent<Camera>()->background = rgb(background);
         for (auto [color, order, z] : {std::tuple{red, c.orderA, c.zA}, std::tuple{green, c.orderB, c.zB}}) {
             auto* o = eng.activeScene().createObject("Square");
-            o->transform().localPosition = {0, 0, z};
+            o->transform().setLocalPosition({0, 0, z});
             auto* s = o->addComponent<SpriteRenderer>();
             s->color = rgb(color);
             s->sortingOrder = order;
@@ -317,7 +317,7 @@ TEST(SdlRenderCache, ASceneThatEndsLetsGoOfThePicturesOnlyItShowed) {
             float x = -3;
             for (const char* name : sprites) {
                 auto* o = scene.createObject(name);
-                o->transform().localPosition = {x += 2, 0, 0};
+                o->transform().setLocalPosition({x += 2, 0, 0});
                 o->addComponent<SpriteRenderer>()->sprite = name;
             }
         };
@@ -357,9 +357,12 @@ TEST_F(SdlRenderTest, OnlyAChangedPictureIsPaintedAgain) {
         EXPECT_TRUE(renderer.draw(eng)) << "the first frame";
         EXPECT_FALSE(renderer.draw(eng)) << "nothing changed";
         const std::pair<const char*, std::function<void()>> changes[] = {
-            {"moved", [&] { tile->transform().localPosition.x = 1; }},
-            {"grown", [&] { tile->transform().localScale = {1.5f, 1.5f, 1}; }},
-            {"turned", [&] { tile->transform().localEuler.z = 30; }},
+            {"moved", [&] { 
+                 const Vec3 p = tile->transform().localPosition();
+                 tile->transform().setLocalPosition({1, p.y, p.z});
+              }},
+            {"grown", [&] { tile->transform().setLocalScale({1.5f, 1.5f, 1}); }},
+            {"turned", [&] { tile->transform().setLocalRotationZ(30); }},
             {"recoloured", [&] { tile->color = rgb(green); }},
             {"faded", [&] { tile->color.a = 0.5f; }},
             {"new text", [&] { label->text = "13"; }},
@@ -393,15 +396,16 @@ TEST_F(SdlRenderTest, AFramePaintedWhereItChangedIsTheFramePaintedWhole) {
     eng.setScreenSize(side, side);
     SpriteRenderer* added = nullptr;
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"moved over another", [&] { over->transform().localPosition = {-1, -1, 0}; }},
-        {"turned", [&] { under->transform().localEuler.z = 30; }},
-        {"grown", [&] { far->transform().localScale = {1.6f, 1.6f, 1}; }},
+        {"moved over another", [&] { over->transform().setLocalPosition({-1, -1, 0}); }},
+        {"turned", [&] { under->transform().setLocalRotationZ(30); }},
+        {"grown", [&] { far->transform().setLocalScale({1.6f, 1.6f, 1}); }},
         {"faded", [&] { over->color.a = 0.4f; }},
         {"new text", [&] { label->text = "137"; }},
         {"one comes between", [&] {
              added = sprite("Added", blue, {0, 0, 0});
              added->sortingOrder = 1;
-             added->transform().localPosition.z = 1;  // behind Over, in front of Under
+             const Vec3 p = added->transform().localPosition();
+             added->transform().setLocalPosition({p.x, p.y, 1});  // behind Over, in front of Under
          }},
         {"hidden", [&] { under->gameObject().setActive(false); }},
         {"one goes", [&] { added->gameObject().setActive(false); }},
@@ -460,7 +464,7 @@ TEST_F(SdlRenderTest, LabelsFitTheirRectAlignedAndWorldTextCentresOnItsObject) {
 
     label->text.clear();
     auto* text = eng.activeScene().createObject("Text");
-    text->transform().localPosition = {2, -2, 0};  // pixel (140, 140)
+    text->transform().setLocalPosition({2, -2, 0});  // pixel (140, 140)
     auto* tr = text->addComponent<TextRenderer>();
     tr->text = "HH";
     tr->fontSize = 1;  // 20 pixels

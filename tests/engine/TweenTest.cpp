@@ -51,21 +51,21 @@ TEST_F(TweenTest, TransformTweensReachTheirEndAtTheirTime) {
     const Vec3 p0{0, 0, 0}, p1{0, 4, 0}, p2{4, 4, 0}, p3{4, 0, 1};
     const std::vector<Case> cases = {
         {"move", [](auto& t, auto& o) { return t.move(o, {3.3f, -3, 2}, 1.0); },
-         [](auto& o) { return o.transform().localPosition; }, {2.2f, -0.5f, 2}, {3.3f, -3, 2}},
+         [](auto& o) { return o.transform().localPosition(); }, {2.2f, -0.5f, 2}, {3.3f, -3, 2}},
         {"curve", [&](auto& t, auto& o) { return t.moveCurve(o, {p0, p1, p2, p3}, 1.0); },
-         [](auto& o) { return o.transform().localPosition; }, (p0 + 3 * p1 + 3 * p2 + p3) * 0.125f, p3},
+         [](auto& o) { return o.transform().localPosition(); }, (p0 + 3 * p1 + 3 * p2 + p3) * 0.125f, p3},
         {"scale", [](auto& t, auto& o) { return t.scale(o, {0.3f, 0.5f, 1}, 1.0); },
-         [](auto& o) { return o.transform().localScale; }, {1.25f, 0.75f, 1}, {0.3f, 0.5f, 1}},
+         [](auto& o) { return o.transform().localScale(); }, {1.25f, 0.75f, 1}, {0.3f, 0.5f, 1}},
         {"rotate clockwise", [](auto& t, auto& o) { return t.rotateAround(o, {0, 0, -1}, 359, 1.0); },
-         [](auto& o) { return o.transform().localEuler; }, {0, 0, 10 - 179.5f}, {0, 0, 10 - 359}},
+         [](auto& o) { return o.transform().localEuler(); }, {0, 0, 10 - 179.5f}, {0, 0, 10 - 359}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* o = eng.activeScene().createObject(c.name);
         // Starts whose plain a + (b - a) misses b by a hair.
-        o->transform().localPosition = {1.1f, 2, 2};
-        o->transform().localScale = {2.2f, 1, 1};
-        o->transform().localEuler = {0, 0, 10};
+        o->transform().setLocalPosition({1.1f, 2, 2});
+        o->transform().setLocalScale({2.2f, 1, 1});
+        o->transform().setLocalEuler({0, 0, 10});
         const TweenId id = c.start(tw, *o);
         tw.setEase(id, Ease::Linear);
         frames(30);
@@ -103,7 +103,7 @@ TEST_F(TweenTest, EasesKeepTheirEndpointsAndShape) {
 TEST_F(TweenTest, DefaultEaseIsSmooth) {
     const TweenId id = tw.move(*obj, {10, 0, 0}, 1.0);
     step(0.25);
-    EXPECT_NEAR(obj->transform().localPosition.x, 10 * engine::applyEase(Ease::Smooth, 0.25f), 1e-4f);
+    EXPECT_NEAR(obj->transform().localPosition().x, 10 * engine::applyEase(Ease::Smooth, 0.25f), 1e-4f);
     EXPECT_TRUE(tw.isRunning(id));
 }
 
@@ -182,7 +182,7 @@ TEST_F(TweenTest, CancelStopsTweensByObjectAndById) {
     EXPECT_TRUE(tw.isTweening(*obj));
     EXPECT_EQ(tw.count(), 4u);
 
-    const Vec3 stoppedAt = obj->transform().localPosition;
+    const Vec3 stoppedAt = obj->transform().localPosition();
     tw.cancel(*obj);
     tw.cancel(otherScale);
     tw.cancel(otherScale);  // twice, and unknown ids: harmless
@@ -193,10 +193,10 @@ TEST_F(TweenTest, CancelStopsTweensByObjectAndById) {
     EXPECT_EQ(tw.count(), 1u);
 
     frames(60);
-    EXPECT_EQ(obj->transform().localPosition, stoppedAt);
+    EXPECT_EQ(obj->transform().localPosition(), stoppedAt);
     EXPECT_FALSE(completed);
-    EXPECT_EQ(other->transform().localPosition, (Vec3{10, 0, 0}));
-    EXPECT_NE(other->transform().localScale, (Vec3{3, 3, 3}));
+    EXPECT_EQ(other->transform().localPosition(), (Vec3{10, 0, 0}));
+    EXPECT_NE(other->transform().localScale(), (Vec3{3, 3, 3}));
     EXPECT_FALSE(tw.isRunning(otherMove));
     EXPECT_EQ(tw.count(), 0u);
 }
@@ -236,14 +236,14 @@ TEST_F(TweenTest, CallbacksMayStartAndCancelTweens) {
     EXPECT_TRUE(tw.isRunning(second));
     EXPECT_FALSE(tw.isRunning(victim));
     EXPECT_EQ(lateApplies, 0);
-    EXPECT_EQ(obj->transform().localPosition, (Vec3{4, 0, 0}));
+    EXPECT_EQ(obj->transform().localPosition(), (Vec3{4, 0, 0}));
 
     step(0.25);
     EXPECT_EQ(lateApplies, 50);
-    EXPECT_EQ(obj->transform().localPosition.x, 4);
-    EXPECT_GT(obj->transform().localPosition.y, 0);
+    EXPECT_EQ(obj->transform().localPosition().x, 4);
+    EXPECT_GT(obj->transform().localPosition().y, 0);
     step(0.25);
-    EXPECT_EQ(obj->transform().localPosition, (Vec3{4, 8, 0}));
+    EXPECT_EQ(obj->transform().localPosition(), (Vec3{4, 8, 0}));
 
     const int appliesWhenCancelled = selfApplies;
     step(1);
@@ -273,13 +273,13 @@ TEST_F(TweenTest, DestroyedObjectEndsItsTweensSilently) {
 TEST_F(TweenTest, ZeroOrBadDurationEndsAtTheNextUpdate) {
     for (double seconds : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(seconds);
-        obj->transform().localPosition = {};
+        obj->transform().setLocalPosition({});
         int completed = 0;
         const TweenId id = tw.move(*obj, {2, 3, 4}, seconds);
         tw.onComplete(id, [&] { ++completed; });
-        EXPECT_EQ(obj->transform().localPosition, (Vec3{}));
+        EXPECT_EQ(obj->transform().localPosition(), (Vec3{}));
         frames(1);
-        EXPECT_EQ(obj->transform().localPosition, (Vec3{2, 3, 4}));
+        EXPECT_EQ(obj->transform().localPosition(), (Vec3{2, 3, 4}));
         EXPECT_EQ(completed, 1);
         EXPECT_FALSE(tw.isRunning(id));
     }
@@ -289,11 +289,11 @@ TEST_F(TweenTest, GameTimeDrivesTweens) {
     const TweenId id = tw.move(*obj, {6, 0, 0}, 1.0);
     eng.clock().setTimeScale(0);
     frames(120);
-    EXPECT_EQ(obj->transform().localPosition, (Vec3{}));
+    EXPECT_EQ(obj->transform().localPosition(), (Vec3{}));
     EXPECT_TRUE(tw.isRunning(id));
     eng.clock().setTimeScale(2);
     frames(30);
-    EXPECT_EQ(obj->transform().localPosition, (Vec3{6, 0, 0}));
+    EXPECT_EQ(obj->transform().localPosition(), (Vec3{6, 0, 0}));
     EXPECT_FALSE(tw.isRunning(id));
 }
 

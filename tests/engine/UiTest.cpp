@@ -93,14 +93,14 @@ TEST_F(UiTest, NestedRectsFollowTheirParentAndScaleAboutThePivot) {
     expectRect(corner->screenRect(), {250, 660, 50, 50});
 
     // The panel grows from its bottom-left pivot and carries the child along, size included.
-    panel->transform().localScale = {2, 2, 1};
+    panel->transform().setLocalScale({2, 2, 1});
     expectRect(panel->screenRect(), {100, 460, 400, 400});
     expectRect(corner->screenRect(), {400, 460, 100, 100});
     EXPECT_EQ(corner->pixelsPerUnit(), (Vec2{2, 2}));
 
     // A centred pivot shrinks towards the middle.
     auto* badge = widget("badge");
-    badge->transform().localScale = {0.5f, 0.5f, 1};
+    badge->transform().setLocalScale({0.5f, 0.5f, 1});
     expectRect(badge->screenRect(), {245, 455, 50, 50});
 }
 

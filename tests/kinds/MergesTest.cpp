@@ -155,12 +155,12 @@ TEST(Merges, EachMergeOfTheTableOnBothBoards) {
 TEST(Merges, BombsOfADoubleBlastPulseUntouchable) {
     PieceScene scene;
     setUp(scene, VynBoardType::Square, VynsquareMode::Box9x9Type, 7, 7, {{3, 4, 'b', 1}, {3, 3, 'b', 1}});
-    const engine::Vec3 start = scene.level.cell(3, 3).piece()->thisPiece->transform().localScale;
+    const engine::Vec3 start = scene.level.cell(3, 3).piece()->thisPiece->transform().localScale();
     scene.play({{3, 4}, {3, 3}}, 0.5);
     for (ArrayRef at : {ArrayRef{3, 4}, ArrayRef{3, 3}}) {
         const VynGamePiece& bomb = *scene.level.cell(at[0], at[1]).piece();
         EXPECT_TRUE(bomb.markedForDestroy);
-        EXPECT_GT(bomb.thisPiece->transform().localScale.x, 1.3f * start.x);
+        EXPECT_GT(bomb.thisPiece->transform().localScale().x, 1.3f * start.x);
         EXPECT_FALSE(bomb.thisPiece->getComponent<VynPieceTracker>()->enabled());
     }
 }

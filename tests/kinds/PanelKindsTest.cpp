@@ -219,12 +219,12 @@ TEST(PanelKinds, BothPortalEndsSpinTheirBackVisualForever) {
     }
     engine::GameObject& spinning = *level.cell(0, 3).panel->backPanel;
     level.backend.advance(1.5);
-    const float halfTurn = spinning.transform().localEuler.z;
+    const float halfTurn = spinning.transform().localEuler().z;
     EXPECT_LT(halfTurn, -90.0f);
     EXPECT_GT(halfTurn, -270.0f);
     // Each turn starts again from the start.
     level.backend.advance(3.0);
-    EXPECT_NEAR(spinning.transform().localEuler.z, halfTurn, 15.0f);
+    EXPECT_NEAR(spinning.transform().localEuler().z, halfTurn, 15.0f);
 }
 
 // Gravity mode, plain pieces, `DOWN`: a small board to watch pieces move through the kinds.

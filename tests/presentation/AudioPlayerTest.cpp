@@ -110,8 +110,8 @@ struct SoundButtons {
             const char* names[4] = {"FX Button on", "FX Button off", "Music Button on", "Music Button off"};
             for (int i = 0; i < 4; ++i) {
                 buttons[i] = scene.createObject(names[i]);
-                buttons[i]->transform().localPosition = {-6.0f + 4 * static_cast<float>(i), 0, -50};
-                buttons[i]->addComponent<engine::BoxCollider>()->size = {3, 3};
+                buttons[i]->transform().setLocalPosition({-6.0f + 4 * static_cast<float>(i), 0, -50});
+                buttons[i]->addComponent<engine::BoxCollider>()->setSize({3, 3});
                 buttons[i]->addComponent<VynFXTracker>()->IamA = static_cast<VynsoundButtonType>(i);
             }
         }

@@ -130,7 +130,7 @@ TEST(Effects, LineBeamsReachAcrossTheBoardAndStopAtItsEdges) {
                 // The beam is the first burst's one particle, turned along its line.
                 engine::Transform& beam = *copy->transform().children().front()->children().front();
                 const float length = beam.gameObject().getComponent<engine::SpriteRenderer>()->size.x;
-                const float turn = beam.localEuler.z * 3.14159265f / 180;
+                const float turn = beam.localEuler().z * 3.14159265f / 180;
                 const engine::Vec2 axis{std::cos(turn) * 0.5f * length, std::sin(turn) * 0.5f * length};
                 const engine::Vec2 centre{beam.position().x, beam.position().y};
                 EXPECT_TRUE(onEdge(centre + axis)) << (centre + axis).x << ", " << (centre + axis).y;

@@ -21,7 +21,7 @@ TEST(PopUps, SixDigitsOfAScorePopUpSpanOneCell) {
     VynHUDPopUp* hud = level.gm().iBoard(1, 1)->scoreHUD;
     ASSERT_NE(hud, nullptr);
     hud->myLabel->text = "123456";
-    hud->transform().localScale = hud->showSize;
+    hud->transform().setLocalScale(hud->showSize);
     EXPECT_NEAR(VynUtils::findObjectBounds(hud->gameObject()).size.x, level.gm().size, 1e-3);
 }
 
@@ -29,8 +29,8 @@ TEST(PopUps, AScorePopUpHitAgainShowsTheNewGainForAFullPeriod) {
     LevelFixture level;
     level.load();
     VynHUDPopUp& hud = *level.gm().iBoard(2, 1)->scoreHUD;
-    auto shown = [&] { return hud.transform().localScale == hud.showSize; };
-    EXPECT_EQ(hud.transform().localScale, hud.hideSize);
+    auto shown = [&] { return hud.transform().localScale() == hud.showSize; };
+    EXPECT_EQ(hud.transform().localScale(), hud.hideSize);
     hud.display(10);
     level.backend.advance(0.3);
     hud.display(25);
@@ -59,7 +59,7 @@ TEST(PopUps, TheComboGrowsHalfAgainThenSettlesAndHides) {
     for (const Step& s : steps) {
         level.backend.advance(s.until - now);
         now = s.until;
-        const engine::Vec3 got = combo.transform().localScale;
+        const engine::Vec3 got = combo.transform().localScale();
         EXPECT_NEAR(got.x, s.scale.x, 0.05 * ori.x) << "at " << s.until;
         EXPECT_NEAR(got.y, s.scale.y, 0.05 * ori.y) << "at " << s.until;
     }
@@ -76,14 +76,14 @@ TEST(PopUps, CombosInQuickSuccessionShowTheLastNumberFromTheStart) {
     level.backend.advance(0.1);
     combo.executeCombo(6);
     EXPECT_EQ(combo.combotxt->text, "Combo\nx6");
-    EXPECT_EQ(combo.transform().localScale, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(combo.transform().localScale(), (engine::Vec3{0, 0, 0}));
     // Grown to its full size half a second after the last combo, hidden 1.5 s after it.
     level.backend.advance(0.48);
-    EXPECT_NEAR(combo.transform().localScale.x, grown.x, 0.05 * grown.x);
+    EXPECT_NEAR(combo.transform().localScale().x, grown.x, 0.05 * grown.x);
     level.backend.advance(0.9);
-    EXPECT_GT(combo.transform().localScale.x, 0);
+    EXPECT_GT(combo.transform().localScale().x, 0);
     level.backend.advance(0.2);
-    EXPECT_EQ(combo.transform().localScale, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(combo.transform().localScale(), (engine::Vec3{0, 0, 0}));
 }
 
 TEST(PopUps, TheNoMoreMovesBannerDoublesItsWidthAndHeight) {
@@ -92,9 +92,9 @@ TEST(PopUps, TheNoMoreMovesBannerDoublesItsWidthAndHeight) {
     engine::GameObject* banner = level.engine.templates().instantiate("effect.noMoreMoves", level.scene());
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(banner->getComponent<VynNoMoreMoves>(), nullptr);
-    const engine::Vec3 before = banner->transform().localScale;
+    const engine::Vec3 before = banner->transform().localScale();
     level.backend.advance(0.55);
-    const engine::Vec3 after = banner->transform().localScale;
+    const engine::Vec3 after = banner->transform().localScale();
     EXPECT_NEAR(after.x, 2 * before.x, 1e-4);
     EXPECT_NEAR(after.y, 2 * before.y, 1e-4);
     EXPECT_EQ(after.z, before.z);
@@ -109,8 +109,8 @@ TEST(PopUps, TheSceneLoadingButtonsLoadTheirSceneWhenClicked) {
         {
             engine::Scene::Batch batch(level.scene());
             button = level.scene().createObject("Button");
-            button->transform().localPosition = {0, 0, -50};
-            button->addComponent<engine::BoxCollider>()->size = {3, 3};
+            button->transform().setLocalPosition({0, 0, -50});
+            button->addComponent<engine::BoxCollider>()->setSize({3, 3});
             if (older)
                 button->addComponent<WyxLoadThisLevel>()->sceneName = "Maps 1";
             else

@@ -42,9 +42,9 @@ TEST_P(ScreenFit, SetsTheCameraSizeOfTheAspectClass) {
     for (const auto& e : level.engine.log().entries()) classLogged = classLogged || e.text == c.logged;
     EXPECT_TRUE(classLogged) << c.logged;
     engine::Scene& scene = level.engine.activeScene();
-    EXPECT_FLOAT_EQ(scene.find("Banner UP")->transform().localScale.x, c.banner);
-    EXPECT_FLOAT_EQ(scene.find("Boosters")->transform().localScale.y, c.boosters);
-    EXPECT_FLOAT_EQ(scene.find("Boosters")->transform().localScale.z, 1);
+    EXPECT_FLOAT_EQ(scene.find("Banner UP")->transform().localScale().x, c.banner);
+    EXPECT_FLOAT_EQ(scene.find("Boosters")->transform().localScale().y, c.boosters);
+    EXPECT_FLOAT_EQ(scene.find("Boosters")->transform().localScale().z, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,8 +91,8 @@ TEST(Background, TheLevelsWorldIsShownStretchedOverTheView) {
         ASSERT_NE(bg, nullptr);
         const float o = level.engine.mainCamera()->orthographicSize;
         const auto* sprite = bg->getComponent<engine::SpriteRenderer>();
-        EXPECT_FLOAT_EQ(bg->transform().localScale.y * sprite->size.y, 2 * o);
-        EXPECT_FLOAT_EQ(bg->transform().localScale.x * sprite->size.x, 2 * o / 960 * 540);
+        EXPECT_FLOAT_EQ(bg->transform().localScale().y * sprite->size.y, 2 * o);
+        EXPECT_FLOAT_EQ(bg->transform().localScale().x * sprite->size.x, 2 * o / 960 * 540);
     }
 }
 
@@ -158,7 +158,7 @@ TEST(Anchor, WithoutACameraSaysSoAndStaysPut) {
     engine::HeadlessBackend backend(engine);
     engine::Scene& scene = engine.activeScene();
     WyxAnchorMultiResolution* pin = scene.createObject("Pinned")->addComponent<WyxAnchorMultiResolution>();
-    pin->transform().localPosition = {3, 4, 0};
+    pin->transform().setLocalPosition({3, 4, 0});
     pin->anchor = WyxAnchorMultiResolution::ScreenAnchor::TopRight;
     backend.step();
     EXPECT_TRUE(engine.log().contains("Main Camera not found."));

@@ -79,8 +79,8 @@ TEST(CameraTurns, ReachTheirTableTargetsWithTheBarsTurnedAgainst) {
             // A quarter turn at 200 degrees per second takes about 0.45 s.
             level.backend.advance(1);
             EXPECT_FLOAT_EQ(rollOf(level), target);
-            EXPECT_FLOAT_EQ(level.ui->vBoosters->transform().localEuler.z, -target);
-            EXPECT_FLOAT_EQ(level.ui->hBoosters->transform().localEuler.z, -target);
+            EXPECT_FLOAT_EQ(level.ui->vBoosters->transform().localEuler().z, -target);
+            EXPECT_FLOAT_EQ(level.ui->hBoosters->transform().localEuler().z, -target);
         }
         EXPECT_EQ(level.wc->xoay, static_cast<int>(c.targets.size()) % 4 + 1);
     }

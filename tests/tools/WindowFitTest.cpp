@@ -252,7 +252,7 @@ TEST(WindowFit, TheNoMoreMovesBannerKeepsInsideTheScreenOverAnyBoard) {
             const auto* ribbon = banner->getComponent<engine::SpriteRenderer>();
             const engine::Camera* camera = play.engine().mainCamera();
             const engine::Vec3 centre = banner->transform().position();
-            const float half = ribbon->size.x * banner->transform().localScale.x / 2;
+            const float half = ribbon->size.x * banner->transform().localScale().x / 2;
             const float left = camera->worldToScreen(centre - engine::Vec3{half, 0, 0}).x;
             const float right = camera->worldToScreen(centre + engine::Vec3{half, 0, 0}).x;
             const float screenW = static_cast<float>(play.engine().screenWidth());

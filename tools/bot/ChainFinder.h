@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <utility>
@@ -49,6 +50,11 @@ public:
     // Every chain, in listing order, to `sink`.
     void find(ChainSink& sink);
     std::vector<Chain> find();
+    // The same listing to a sink of a known class, with ChainSink's three members but not
+    // virtual, so that the walk inlines them: a policy's steps are most of a listing. The walk's
+    // code is in ChainFinderWalk.h, included where such a class lists.
+    template <class Sink>
+    void findFor(Sink& sink);
 
     struct Near {
         int cell;      // index x · height + y
@@ -62,25 +68,31 @@ private:
     // The cells 1 … reach from `from`, nearest first, as the game manager lists them.
     const std::vector<Near>& around(const VynBoard& from, int reach);
     int indexOf(const VynBoard& cell) const;
-    // Whether the kind's swipe rules are the plain ones: it starts a chain of its colour and joins
-    // one of the same colour, with no power, reach or swipe reaction of its own.
-    static bool chainsByColourOnly(const VynPieceDefinition& kind);
+    // Whether the kind keeps every swipe rule of the base kind: unless special, it starts a chain of
+    // its colour and joins one of the same colour; with no power, reach or swipe reaction of its own.
+    static bool keepsTheBaseSwipeRules(const VynPieceDefinition& kind);
     void read();
-    void extend(ChainSink& sink);
+    template <class Sink>
+    void extend(Sink& sink);
     // From the end of a chain of plain pieces of its colour with no special in it.
-    void extendPlain(ChainSink& sink, const Cell& end);
+    template <class Sink>
+    void extendPlain(Sink& sink, const Cell& end);
     // The cells near the chain's end from position `from` of its list, each asked of the kinds.
-    void extendAsking(ChainSink& sink, const std::vector<Near>& near, size_t from);
+    template <class Sink>
+    void extendAsking(Sink& sink, const std::vector<Near>& near, size_t from);
     // The swipe's join rule for one usable cell within its reach of the chain's end: a merge with
     // any chained special, else the kind's join answer (or any plain colour right after a wildcard).
-    void tryNext(ChainSink& sink, int index);
+    template <class Sink>
+    void tryNext(Sink& sink, int index);
     void joinPath(int index);
     void leavePath();
-    void list(ChainSink& sink, bool merge);
+    template <class Sink>
+    void list(Sink& sink, bool merge);
 
     VynGameManager& gm_;
     size_t maxChains_, maxPerStart_;
     Walk walk_;
+    size_t minSwipeMatch_ = 0;  // of this listing
     // By cell (index x · height + y): what a listing reads of it. `usable`: filled and free to swipe.
     struct Cell {
         VynBoard* board = nullptr;
@@ -90,11 +102,13 @@ private:
         int colour = -1;
         bool usable = false, inPath = false;
         bool merges = false;  // its kind can merge powers with another
-        bool plain = false;   // its kind chains by colour only, and no relay listens to the swipe
+        // Its kind keeps the base swipe rules, and no relay listens to the swipe: its answers are
+        // known without asking. `plain`: such a kind, not special, which chains by colour only.
+        bool baseRules = false, plain = false;
         const std::vector<Near>* around = nullptr;  // the cells within its piece's reach
         // Of a plain cell: the cells a plain chain of its colour ending on it may go on to, as a run
-        // of `sameColourOrAsked_`: usable, within their reach, and plain of its colour or asked.
-        size_t nextBegin = 0, nextEnd = 0;
+        // of `sameColourOrAsked_`: usable, within their reach, and plain of its colour or to be asked.
+        uint32_t nextBegin = 0, nextEnd = 0;
     };
     struct Next {
         int cell;
@@ -107,7 +121,7 @@ private:
         std::vector<Near> cells;
     };
     std::vector<std::deque<Reach>> around_;  // a deque keeps the lists in place while they are walked
-    std::vector<std::pair<const VynPieceDefinition*, bool>> plainKinds_;  // this listing's answers of chainsByColourOnly
+    std::vector<std::pair<const VynPieceDefinition*, bool>> baseKinds_;  // this listing's answers of keepsTheBaseSwipeRules
     std::vector<VynBoard*> path_;  // as the kinds read a chain
     std::vector<int> pathCells_;
     int mergersInPath_ = 0;

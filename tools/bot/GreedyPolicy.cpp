@@ -1,9 +1,9 @@
 #include "tools/bot/GreedyPolicy.h"
 
+#include "tools/bot/ChainFinderWalk.h"
+
 namespace tools::bot {
 
-double GreedyPolicy::value(const VynGameManager&, std::span<VynBoard* const> cells, bool merge) {
-    return (merge ? 1000.0 : 0.0) + static_cast<double>(cells.size());
-}
+void GreedyPolicy::list(ChainFinder& finder) { finder.findFor(*this); }
 
 }  // namespace tools::bot

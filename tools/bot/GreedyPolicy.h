@@ -9,7 +9,15 @@ public:
     std::string_view name() const override { return "greedy"; }
 
 protected:
-    double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
+    void list(ChainFinder& finder) override;
+
+private:
+    friend class ChainFinder;  // the policy is the sink of its listing
+    void take(std::span<VynBoard* const> cells, bool merge) {
+        offer((merge ? 1000.0 : 0.0) + static_cast<double>(cells.size()), cells, merge);
+    }
+    void grown(int) {}
+    void shrunk(int) {}
 };
 
 }  // namespace tools::bot

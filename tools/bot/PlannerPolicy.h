@@ -1,6 +1,6 @@
 #pragma once
 #include <array>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "tools/bot/Policy.h"
@@ -20,42 +20,54 @@ public:
 
 protected:
     void read(const VynGameManager& gm, ChainFinder& finder) override;
-    double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) override;
+    void list(ChainFinder& finder) override;
 
 private:
-    void grown(int cell) override;
-    void shrunk(int cell) override;
+    friend class ChainFinder;  // the policy is the sink of its listing
+    void take(std::span<VynBoard* const> cells, bool merge);
+    void grown(int cell);
+    void shrunk(int cell);
 
-    // What one decision reads of the board, per cell (index x · height + y), asked once rather than
-    // once per chain.
+    // The special kind a chain of this length leaves (index as the level's special targets), or −1;
+    // of length minSwipeMatch + 2 it depends on whether its last two cells are in one column.
+    static int specialMade(const VynGameManager& gm, int length, bool merge, bool lastTwoInAColumn);
+    // What a chain's length, merge and the special it makes are worth now.
+    static double lengthWorth(const VynGameManager& gm, int length, bool merge, bool lastTwoInAColumn);
+    // Worth of one hit on a panel of this kind for the level's clear goals.
+    static int hitValue(const VynWinningConditions* wc, const VynPanelDefinition& panel);
+
+    // What one decision reads of the board, asked once rather than once per chain. Every worth but
+    // the length's is a whole number.
     struct Board {
         int height = 0;
-        std::vector<double> hit;         // worth of one hit on the cell's panel for a clear goal
-        // Worth of chaining the cell whatever else the chain holds: the special it sets off and the
-        // treasures emptying it lets come down.
-        std::vector<double> ownWorth;
-        std::vector<int> colour;         // its piece's colour (0 … 8), or −1
-        // By cell: it and its neighbours (the splash of a chained piece) that are worth a hit, as
-        // a run [first, second) of one list.
+        int minSwipeMatch = 0;
+        struct Cell {
+            // Worth of chaining the cell whatever else the chain holds: the special it sets off and
+            // the treasures emptying it lets come down.
+            int ownWorth = 0;
+            int colour = noColour;  // its piece's colour (0 … 8)
+            // It and its neighbours (the splash of a chained piece) that are worth a hit, as a run
+            // of `hitsNear`.
+            uint32_t hitsBegin = 0, hitsEnd = 0;
+        };
+        static constexpr int noColour = 9;
+        std::vector<Cell> cells;
+        std::vector<int> hit;  // by cell: worth of one hit on its panel for a clear goal
         std::vector<int> hitsNear;
-        std::vector<std::pair<size_t, size_t>> hitsNearRun;
-        std::array<int, 9> want{};       // pieces still wanted per colour
-        bool anyHit = false;
+        std::array<int, noColour + 1> want{};  // pieces still wanted per colour
+        // By chain length: lengthWorth of a plain chain and of a merge; and of the one length whose
+        // special depends on its last two cells, when they are in one column.
+        std::vector<double> plainWorth, mergeWorth;
+        double inAColumnWorth = 0;
         int index(const VynBoard& cell) const;
     };
-    // The special kind a chain of this length leaves (index as the level's special targets), or −1.
-    static int specialMade(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge);
-    // Worth of one hit on a panel of this kind for the level's clear goals.
-    static double hitValue(const VynWinningConditions* wc, const VynPanelDefinition& panel);
-
     Board board_;
-    void step(int cell, int change);
     // The path the finder lists chains from, as far as its worth goes.
     struct Path {
-        double cells = 0;                 // specials fired, treasures let down, wanted pieces
-        double hits = 0;
-        std::array<int, 9> ofColour{};    // its pieces per colour
-        std::vector<int> touching;        // by cell: path cells that are it or next to it
+        int cells = 0;  // specials fired, treasures let down, wanted pieces
+        int hits = 0;
+        std::array<int, Board::noColour + 1> wantLeft{};  // pieces still wanted per colour beyond the path's
+        std::vector<int> touching;  // by cell: path cells that are it or next to it
     };
     Path path_;
 };

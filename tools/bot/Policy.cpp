@@ -30,11 +30,10 @@ std::optional<Chain> Policy::BestChains::draw(std::mt19937_64& rng) const {
     return Chain{{begin, cells_.begin() + static_cast<std::ptrdiff_t>(ends_[k])}, merges_[k] != 0};
 }
 
-void Policy::take(std::span<VynBoard* const> cells, bool merge) {
-    if (!avoid_.empty())
-        for (const VynBoard* cell : cells)
-            if (std::find(avoid_.begin(), avoid_.end(), cell) != avoid_.end()) return;
-    best_.offer(value(*gm_, cells, merge), cells, merge);
+bool Policy::throughAvoided(std::span<VynBoard* const> cells) const {
+    for (const VynBoard* cell : cells)
+        if (std::find(avoid_.begin(), avoid_.end(), cell) != avoid_.end()) return true;
+    return false;
 }
 
 std::optional<Chain> Policy::choose(const VynGameManager& gm, ChainFinder& finder, std::span<const VynBoard* const> avoid,
@@ -43,7 +42,7 @@ std::optional<Chain> Policy::choose(const VynGameManager& gm, ChainFinder& finde
     avoid_ = avoid;
     best_.clear();
     read(gm, finder);
-    finder.find(*this);
+    list(finder);
     return best_.draw(rng);
 }
 

@@ -17,8 +17,10 @@ namespace tools::bot {
 
 // How the bot picks one of the chains it could draw. Ties are broken by the play's own generator,
 // never by the game's, so a policy's choices do not change what the level draws. A policy is told
-// of the chains as the finder lists them (as its ChainSink), one decision at a time.
-class Policy : private ChainSink {
+// of the chains as the finder lists them, one decision at a time: each policy class is the sink of
+// its own listing (ChainFinder::findFor), so that the steps of the walk, most of a decision, are
+// inlined.
+class Policy {
 public:
     virtual ~Policy() = default;
     virtual std::string_view name() const = 0;
@@ -30,27 +32,31 @@ public:
 protected:
     // What the values of one decision read of the board, asked before its first chain.
     virtual void read(const VynGameManager&, ChainFinder&) {}
-    // The value of a chain of the path as it stands (`cells`), or of it and one merging cell more.
-    // The path's steps come as ChainSink::grown and ChainSink::shrunk, which a policy may override.
-    virtual double value(const VynGameManager& gm, std::span<VynBoard* const> cells, bool merge) = 0;
+    // Lists the board to this policy (`finder.findFor(*this)`), which hands each chain to offer().
+    virtual void list(ChainFinder& finder) = 0;
+    // A listed chain (`cells`, or them and one merging cell more) and its value.
+    void offer(double value, std::span<VynBoard* const> cells, bool merge) {
+        if (!best_.wouldKeep(value)) return;
+        if (!avoid_.empty() && throughAvoided(cells)) return;
+        best_.keep(value, cells, merge);
+    }
+    const VynGameManager& gm() const { return *gm_; }
 
 private:
-    void take(std::span<VynBoard* const> cells, bool merge) final;
+    bool throughAvoided(std::span<VynBoard* const> cells) const;
 
     // The chains of the highest value offered so far, in the order they came, in one buffer.
     class BestChains {
     public:
         void clear();
-        // Kept when of the top value so far; most chains are not, and are turned away at once.
-        void offer(double value, std::span<VynBoard* const> cells, bool merge) {
-            if (!ends_.empty() && !(value > top_ - 1e-9)) return;
-            keep(value, cells, merge);
-        }
+        // Whether a chain of this value would be kept: of the top value so far. Most chains are
+        // not, and are turned away at once.
+        bool wouldKeep(double value) const { return ends_.empty() || value > top_ - 1e-9; }
+        void keep(double value, std::span<VynBoard* const> cells, bool merge);
         // One of them, drawn uniformly.
         std::optional<Chain> draw(std::mt19937_64& rng) const;
 
     private:
-        void keep(double value, std::span<VynBoard* const> cells, bool merge);
         double top_ = 0;
         std::vector<VynBoard*> cells_;
         std::vector<size_t> ends_;

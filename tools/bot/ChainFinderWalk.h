@@ -1,0 +1,192 @@
+#pragma once
+// The finder's walk, for each class of sink it lists to (ChainFinder::findFor).
+#include <algorithm>
+
+#include "board/VynBoard.h"
+#include "board/VynGameManager.h"
+#include "board/VynGamePiece.h"
+#include "board/VynPieceDefinition.h"
+#include "board/VynRelay.h"
+#include "board/VynSwipeManager.h"
+#include "tools/bot/ChainFinder.h"
+
+namespace tools::bot {
+
+namespace walk {
+
+// The swipe manager's chain state, which the kinds' check answers read and write.
+struct SwipeFlags {
+    bool rainbow = VynSwipeManager::rainbowSwipe;
+    bool limited = VynSwipeManager::limitedSwipe;
+    int colour = VynSwipeManager::swipeColor;
+    void restore() const {
+        VynSwipeManager::rainbowSwipe = rainbow;
+        VynSwipeManager::limitedSwipe = limited;
+        VynSwipeManager::swipeColor = colour;
+    }
+};
+
+// The state a chain of plain pieces of `colour` leaves: only that colour joins it.
+inline bool plainChainOf(int colour) {
+    return !VynSwipeManager::rainbowSwipe && !VynSwipeManager::limitedSwipe && VynSwipeManager::swipeColor == colour;
+}
+
+}  // namespace walk
+
+template <class Sink>
+void ChainFinder::findFor(Sink& sink) {
+    const walk::SwipeFlags saved;
+    read();
+    listed_ = 0;
+    for (size_t index = 0; index < cells_.size() && listed_ < maxChains_; ++index) {
+        Cell& start = cells_[index];
+        if (!start.usable) continue;
+        // Each start sees the colour the swipe holds now: a start that sets none (a special five)
+        // leaves a wildcard, which a six passes on to the piece after it.
+        VynSwipeManager::swipeColor = saved.colour;
+        VynSwipeManager::rainbowSwipe = false;
+        VynSwipeManager::limitedSwipe = false;
+        // A plain piece starts a chain of its colour, and no relay hears it.
+        if (start.plain)
+            VynSwipeManager::swipeColor = start.colour;
+        else if (!start.kind->useAsFirstSwipe(*start.piece, true))
+            continue;
+        path_.clear();
+        pathCells_.clear();
+        mergersInPath_ = 0;
+        chainsLeft_ = std::min(maxPerStart_, maxChains_ - listed_);
+        const int at = static_cast<int>(index);
+        joinPath(at);
+        if (!start.plain) VynRelay::onSwipeAdded(*start.piece, true);
+        sink.grown(at);
+        extend(sink);
+        sink.shrunk(at);
+        if (!start.plain) VynRelay::onSwipeRemoved(*start.piece, true);
+        leavePath();
+    }
+    saved.restore();
+}
+
+[[gnu::always_inline]] inline void ChainFinder::joinPath(int index) {
+    Cell& cell = cells_[static_cast<size_t>(index)];
+    path_.push_back(cell.board);
+    pathCells_.push_back(index);
+    cell.inPath = true;
+    mergersInPath_ += cell.merges;
+}
+
+[[gnu::always_inline]] inline void ChainFinder::leavePath() {
+    Cell& cell = cells_[static_cast<size_t>(pathCells_.back())];
+    cell.inPath = false;
+    mergersInPath_ -= cell.merges;
+    pathCells_.pop_back();
+    path_.pop_back();
+}
+
+template <class Sink>
+[[gnu::always_inline]] inline void ChainFinder::list(Sink& sink, bool merge) {
+    sink.take(path_, merge);
+    ++listed_;
+    --chainsLeft_;
+}
+
+template <class Sink>
+void ChainFinder::extend(Sink& sink) {
+    if (VynSwipeManager::limitedSwipe) return;
+    const Cell& end = cells_[static_cast<size_t>(pathCells_.back())];
+    if (end.plain && mergersInPath_ == 0 && walk::plainChainOf(end.colour))
+        extendPlain(sink, end);
+    else
+        extendAsking(sink, *end.around, 0);
+}
+
+// A plain piece of the chain's colour joins without asking and leaves the chain's state as it was;
+// one of another colour never joins; any other kind is asked.
+template <class Sink>
+void ChainFinder::extendPlain(Sink& sink, const Cell& end) {
+    const Next* const last = sameColourOrAsked_.data() + end.nextEnd;
+    for (const Next* next = sameColourOrAsked_.data() + end.nextBegin; next != last; ++next) {
+        if (chainsLeft_ == 0) return;
+        Cell& cell = cells_[static_cast<size_t>(next->cell)];
+        if (cell.inPath) continue;
+        if (cell.plain) {
+            // A plain piece merges nothing: the path's count of mergers stays as it is.
+            path_.push_back(cell.board);
+            pathCells_.push_back(next->cell);
+            cell.inPath = true;
+            sink.grown(next->cell);
+            if (path_.size() >= minSwipeMatch_) list(sink, false);
+            extendPlain(sink, cell);
+            sink.shrunk(next->cell);
+            cell.inPath = false;
+            pathCells_.pop_back();
+            path_.pop_back();
+            continue;
+        }
+        tryNext(sink, next->cell);
+        if (walk::plainChainOf(end.colour)) continue;
+        // A kind changed the chain's state in refusing: the rest is asked in that state, which is
+        // then undone as the swipe's walk undoes the join of `end`.
+        extendAsking(sink, *end.around, static_cast<size_t>(next->position) + 1);
+        VynSwipeManager::rainbowSwipe = VynSwipeManager::limitedSwipe = false;
+        VynSwipeManager::swipeColor = end.colour;
+        return;
+    }
+}
+
+template <class Sink>
+void ChainFinder::extendAsking(Sink& sink, const std::vector<Near>& near, size_t from) {
+    for (size_t k = from; k < near.size(); ++k) {
+        if (chainsLeft_ == 0) return;
+        const Cell& next = cells_[static_cast<size_t>(near[k].cell)];
+        if (next.inPath || !next.usable) continue;
+        if (near[k].distance < next.minDistance || near[k].distance > next.maxDistance) continue;
+        tryNext(sink, near[k].cell);
+    }
+}
+
+template <class Sink>
+void ChainFinder::tryNext(Sink& sink, int index) {
+    Cell& next = cells_[static_cast<size_t>(index)];
+    VynGamePiece& piece = *next.piece;
+    VynPieceDefinition& kind = *next.kind;
+    // Only kinds that merge powers can: a pair of two others is not asked.
+    bool merges = false;
+    if (next.merges || mergersInPath_ > 0) {
+        const walk::SwipeFlags before;
+        for (int c : pathCells_) {
+            const Cell& chained = cells_[static_cast<size_t>(c)];
+            // The base rules merge nothing.
+            if ((!chained.baseRules && chained.kind->powerMerge(path_, piece, *chained.piece, next.board->arrayRef, true)) ||
+                (!next.baseRules && kind.powerMerge(path_, *chained.piece, piece, next.board->arrayRef, true))) {
+                merges = true;
+                break;
+            }
+        }
+        before.restore();
+    }
+    if (merges) {
+        path_.push_back(next.board);
+        sink.grown(index);
+        list(sink, true);
+        sink.shrunk(index);
+        path_.pop_back();
+        return;
+    }
+    const walk::SwipeFlags before;
+    const bool joins = next.baseRules ? !kind.isSpecial && VynSwipeManager::swipeColor == next.colour
+                                      : kind.addToSwipeChain(piece, VynSwipeManager::swipeColor, true);
+    if (!joins && (!VynSwipeManager::rainbowSwipe || kind.isSpecial)) return;
+    VynSwipeManager::takeColourOf(kind, piece);
+    joinPath(index);
+    if (!next.baseRules) VynRelay::onSwipeAdded(piece, true);
+    sink.grown(index);
+    if (path_.size() >= minSwipeMatch_) list(sink, false);
+    extend(sink);
+    sink.shrunk(index);
+    if (!next.baseRules) VynRelay::onSwipeRemoved(piece, true);
+    leavePath();
+    before.restore();
+}
+
+}  // namespace tools::bot
