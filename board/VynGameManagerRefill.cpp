@@ -121,7 +121,7 @@ VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
 }
 
 void VynGameManager::delayedMovePieces(VynBoard& cell) {
-    invoke({}, gravityDelayTime, [at = &cell] { at->gm->movePieces(*at); });
+    invoke(gravityDelayTime, [at = &cell] { at->gm->movePieces(*at); });
 }
 
 void VynGameManager::movePieces(VynBoard& cell) {
@@ -177,7 +177,7 @@ void VynGameManager::spawnNew(VynBoard& cell, Vec3 spawnPoint) {
 }
 
 void VynGameManager::arriveAfter(VynBoard& cell, float seconds, int distance, bool spawned) {
-    invoke({}, seconds, [at = &cell, distance, spawned] { at->gm->arrive(*at, distance, spawned); });
+    invoke(seconds, [at = &cell, distance, spawned] { at->gm->arrive(*at, distance, spawned); });
 }
 
 void VynGameManager::arrive(VynBoard& cell, int distance, bool spawned) {

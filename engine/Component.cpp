@@ -37,9 +37,10 @@ void Component::stopRoutine(RoutineId id) { engine().routines().stop(id); }
 void Component::stopAllRoutines() { engine().routines().stopAll(this); }
 bool Component::isRoutineRunning(std::string_view name) const { return engine().routines().isRunning(this, name); }
 
-void Component::invoke(std::string name, double delay, std::function<void()> fn) {
+void Component::invoke(std::string name, double delay, Callback fn) {
     engine().routines().invoke(this, std::move(name), delay, std::move(fn));
 }
+void Component::invoke(double delay, Callback fn) { engine().routines().invoke(this, delay, std::move(fn)); }
 void Component::cancelInvoke(std::string_view name) { engine().routines().cancelInvoke(this, name); }
 bool Component::isInvoking(std::string_view name) const { return engine().routines().isInvoking(this, name); }
 

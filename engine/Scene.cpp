@@ -71,7 +71,7 @@ void Scene::destroy(GameObject* object, double delay) {
     if (!object || object->isDestroyed()) return;
     if (delay > 0) {
         ObjectHandle h = object->handle();
-        engine_.routines().invoke(nullptr, {}, delay, [this, h] {
+        engine_.routines().invoke(nullptr, delay, [this, h] {
             if (auto o = h.lock()) destroy(o.get());
         });
         return;
