@@ -243,7 +243,7 @@ void VynGameManager::destroyInTime(int x, int y, float delay, int mScore) {
     VynBoard* cell = iBoard(x, y);
     if (!cell || (cell->isFilled() && cell->piece()->markedForDestroy)) return;
     // A delayed call: it falls due where a routine's single wait would, in the same order.
-    invoke({}, delay, [cell, mScore] { cell->gm->destroyNow(*cell, mScore); });
+    invoke(delay, [cell, mScore] { cell->gm->destroyNow(*cell, mScore); });
 }
 
 void VynGameManager::destroyNow(VynBoard& cell, int mScore) {

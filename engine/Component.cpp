@@ -17,7 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_ && owner_->boxCollider() == this) engine().input().shapeChanged();
+    if (owner_ && owner_->boxCollider() == this) engine().input().objectChanged(*owner_);
     if (enabled && owner_) owner_->scene().startsMayBePending();
     if (!awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {
@@ -37,9 +37,10 @@ void Component::stopRoutine(RoutineId id) { engine().routines().stop(id); }
 void Component::stopAllRoutines() { engine().routines().stopAll(this); }
 bool Component::isRoutineRunning(std::string_view name) const { return engine().routines().isRunning(this, name); }
 
-void Component::invoke(std::string name, double delay, std::function<void()> fn) {
+void Component::invoke(std::string name, double delay, Callback fn) {
     engine().routines().invoke(this, std::move(name), delay, std::move(fn));
 }
+void Component::invoke(double delay, Callback fn) { engine().routines().invoke(this, delay, std::move(fn)); }
 void Component::cancelInvoke(std::string_view name) { engine().routines().cancelInvoke(this, name); }
 bool Component::isInvoking(std::string_view name) const { return engine().routines().isInvoking(this, name); }
 

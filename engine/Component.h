@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -61,7 +60,9 @@ public:
     void stopAllRoutines();
     bool isRoutineRunning(std::string_view name) const;
 
-    void invoke(std::string name, double delay, std::function<void()> fn);
+    void invoke(std::string name, double delay, Callback fn);
+    // A delayed call without a name: only stopAllRoutines or the component's end cancels it.
+    void invoke(double delay, Callback fn);
     void cancelInvoke(std::string_view name);
     bool isInvoking(std::string_view name) const;
 

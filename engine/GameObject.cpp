@@ -28,8 +28,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    owner_.scene().engine().input().shapeChanged();
     owner_.refreshActiveInHierarchy();
+    owner_.scene().engine().input().objectChanged(owner_);
     if (keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         const float pr = parent_ ? parent_->rotationZ() : 0.0f;
@@ -91,7 +91,7 @@ void GameObject::setActive(bool active) {
     active_ = active;
     refreshActiveInHierarchy();
     if (activeInHierarchy() == before) return;
-    scene_->engine().input().shapeChanged();
+    scene_->engine().input().objectChanged(*this);
     notifyActivation(!before);
 }
 
@@ -128,7 +128,7 @@ void GameObject::attach(std::unique_ptr<Component> c, RectTransform* rect, BoxCo
     if (components_.empty()) components_.reserve(4);  // a piece's visual has three or four
     if (!rectTransform_) rectTransform_ = rect;
     if (!boxCollider_) boxCollider_ = box;
-    if ((rect && rectTransform_ == rect) || (box && boxCollider_ == box)) scene_->engine().input().shapeChanged();
+    if ((rect && rectTransform_ == rect) || (box && boxCollider_ == box)) scene_->engine().input().objectChanged(*this);
     components_.push_back(std::move(c));
     scene_->componentAdded(components_.back().get());
 }

@@ -58,7 +58,7 @@ void Pool::despawn(GameObject& object, double delay) {
     }
     // Found again through the object's scene when the time comes: the object may have outlived
     // this pool by being kept across a load, and a destroyed object is skipped.
-    scene_.engine().routines().invoke(nullptr, {}, delay, [h = object.handle(), name = name_] {
+    scene_.engine().routines().invoke(nullptr, delay, [h = object.handle(), name = name_] {
         if (auto obj = h.lock(); obj && !obj->isDestroyed()) obj->scene().pools().get(name).despawn(*obj);
     });
 }

@@ -114,6 +114,14 @@ void Scheduler::stop(const Component* owner, std::string_view name) {
 }
 
 void Scheduler::disown(const Component* owner) {
+    if (lastCount_ && owner == lastOwner_) {
+        if (--*lastCount_ == 0) {
+            owned_.erase(owner);
+            lastOwner_ = nullptr;
+            lastCount_ = nullptr;
+        }
+        return;
+    }
     if (auto it = owned_.find(owner); it != owned_.end() && --it->second == 0) owned_.erase(it);
 }
 
@@ -140,8 +148,7 @@ bool Scheduler::isRunning(const Component* owner, std::string_view name) const {
     return false;
 }
 
-RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, std::function<void()> fn) {
-    const RoutineId id = nextId_++;
+Scheduler::DelayedCall& Scheduler::takeCallSlot(Component* owner, RoutineId id) {
     own(owner);
     uint32_t slot;
     if (freeCalls_.empty()) {
@@ -154,18 +161,33 @@ RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, st
     DelayedCall& call = calls_[slot];
     call.id = id;
     call.owner = owner;
+    return call;
+}
+
+RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, Callback fn) {
+    const RoutineId id = nextId_++;
+    DelayedCall& call = takeCallSlot(owner, id);
     call.name = std::move(name);
     call.fn = std::move(fn);
-    queueTimed(delay, Waiter{id, clock_.frameCount(), nullptr, slot});
+    queueTimed(delay, Waiter{id, clock_.frameCount(), nullptr, static_cast<uint32_t>(&call - calls_.data())});
     return id;
 }
 
-std::function<void()> Scheduler::release(DelayedCall& call) {
+RoutineId Scheduler::invoke(Component* owner, double delay, Callback fn) {
+    const RoutineId id = nextId_++;
+    DelayedCall& call = takeCallSlot(owner, id);
+    call.name.clear();
+    call.fn = std::move(fn);
+    queueTimed(delay, Waiter{id, clock_.frameCount(), nullptr, static_cast<uint32_t>(&call - calls_.data())});
+    return id;
+}
+
+Callback Scheduler::release(DelayedCall& call) {
     disown(call.owner);
     call.id = 0;  // its queue entry is passed over when it falls due
     call.owner = nullptr;
     freeCalls_.push_back(static_cast<uint32_t>(&call - calls_.data()));
-    return std::exchange(call.fn, nullptr);
+    return std::move(call.fn);
 }
 
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Coro.h"
 #include "engine/Recycler.h"
 
@@ -154,7 +155,9 @@ public:
     bool waitsEveryFrame() const { return !frameWaiters_.empty() || !fixedWaiters_.empty(); }
 
     // Delayed calls: `fn` runs once after `delay` game seconds. Owner may be null (engine-wide calls).
-    RoutineId invoke(Component* owner, std::string name, double delay, std::function<void()> fn);
+    // One without a name can be cancelled only with all of its owner's.
+    RoutineId invoke(Component* owner, std::string name, double delay, Callback fn);
+    RoutineId invoke(Component* owner, double delay, Callback fn);
     void cancelInvoke(const Component* owner, std::string_view name);
     void cancelAllInvokes(const Component* owner);
     bool isInvoking(const Component* owner, std::string_view name) const;
@@ -175,7 +178,7 @@ private:
         RoutineId id = 0;  // 0: the slot is free
         Component* owner = nullptr;
         std::string name;
-        std::function<void()> fn;
+        Callback fn;
     };
     struct Key {
         double time;
@@ -201,12 +204,20 @@ private:
     bool current(const Waiter& w) const {
         return w.state ? w.state->id == w.id : calls_[w.call].id == w.id;
     }
+    // A free slot for a new call, its id and owner set.
+    DelayedCall& takeCallSlot(Component* owner, RoutineId id);
     // Frees a call's slot, handing back what it would have run.
-    std::function<void()> release(DelayedCall& call);
+    Callback release(DelayedCall& call);
 
     void resume(RoutineState& s);
     void finish(RoutineState& s);
-    void own(const Component* owner) { ++owned_[owner]; }
+    void own(const Component* owner) {
+        if (!lastCount_ || owner != lastOwner_) {
+            lastCount_ = &owned_[owner];
+            lastOwner_ = owner;
+        }
+        ++*lastCount_;
+    }
     void disown(const Component* owner);
 
     const Clock& clock_;
@@ -222,6 +233,11 @@ private:
     std::vector<Waiter> frameWaiters_, fixedWaiters_;
     // How many routines and delayed calls each component has: most components that end have none.
     Map<const Component*, size_t> owned_;
+    // The last owner counted and its count (none yet: null), owner null being engine-wide calls: a
+    // play's delayed calls nearly all belong to its game manager. The map's entries stay where they
+    // are until erased.
+    const Component* lastOwner_ = nullptr;
+    size_t* lastCount_ = nullptr;
     // The named routines of each component, in the order they began: stopping one by its name looks
     // at these alone, not at every piece's fall.
     std::unordered_map<const Component*, std::vector<RoutineId>> named_;

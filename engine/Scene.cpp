@@ -71,7 +71,7 @@ void Scene::destroy(GameObject* object, double delay) {
     if (!object || object->isDestroyed()) return;
     if (delay > 0) {
         ObjectHandle h = object->handle();
-        engine_.routines().invoke(nullptr, {}, delay, [this, h] {
+        engine_.routines().invoke(nullptr, delay, [this, h] {
             if (auto o = h.lock()) destroy(o.get());
         });
         return;
@@ -91,7 +91,7 @@ void Scene::destroyNow(GameObject* object) {
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
-    engine_.input().shapeChanged();
+    engine_.input().objectLeaving(*object);
     // The list's memory is kept for the next; a destroy from within a destroy makes its own.
     std::vector<GameObject*> doomed = std::move(doomedScratch_);
     doomed.clear();

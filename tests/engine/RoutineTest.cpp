@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,38 @@ TEST_F(RoutineTest, DelayedCallsByNameCanBeCancelled) {
     EXPECT_FALSE(r->isInvoking("three"));
     backend.advance(0.5);
     EXPECT_EQ(calls, (std::vector<int>{2, 1}));
+}
+
+// Calls without a name, of components taking turns: each belongs to its own component and ends
+// with it, and what a call holds is let go of whether it runs, is cancelled or never comes.
+TEST_F(RoutineTest, AnUnnamedCallEndsWithItsOwnComponentAndLetsGoOfWhatItHolds) {
+    auto* kept = make("kept");
+    auto* doomed = make("doomed");
+    auto held = std::make_shared<int>(0);
+    std::vector<std::string> calls;
+    kept->invoke(0.1, [&] { calls.push_back("kept 1"); });
+    doomed->invoke(0.1, [&calls, held] { calls.push_back("doomed, holding"); });
+    kept->invoke(0.2, [&calls, held] { calls.push_back("kept 2, holding"); });
+    doomed->invoke(0.2, [&] { calls.push_back("doomed 2"); });
+    EXPECT_EQ(held.use_count(), 3);
+    engine.activeScene().destroy(&doomed->gameObject());
+    backend.advance(0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept 1", "kept 2, holding"}));
+    EXPECT_EQ(held.use_count(), 1);
+
+    // Its calls all ended, the kept component still has its own counted: stopping all ends the new one.
+    kept->invoke(0.1, [&calls, held] { calls.push_back("stopped"); });
+    kept->stopAllRoutines();
+    EXPECT_EQ(held.use_count(), 1);
+    {
+        Engine other;
+        auto* r = other.activeScene().createObject("r")->addComponent<Recorder>();
+        r->invoke(5, [&calls, held] { calls.push_back("never"); });
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    EXPECT_EQ(held.use_count(), 1);
+    backend.advance(0.5);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 struct SelfStopper : Component {
