@@ -87,7 +87,7 @@ void Scene::collect(GameObject* root, std::vector<GameObject*>& out) {
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
-    engine_.input().shapeChanged();
+    engine_.input().objectLeaving(*object);
     // The list's memory is kept for the next; a destroy from within a destroy makes its own.
     std::vector<GameObject*> doomed = std::move(doomedScratch_);
     doomed.clear();

@@ -1,6 +1,7 @@
 #include "tools/bot/ChainFinder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 #include "kinds/pieces/VynNormalPiece.h"
@@ -22,19 +23,29 @@ public:
 }  // namespace
 
 ChainFinder::ChainFinder(VynGameManager& gm, size_t maxChains, size_t maxPerStart, Walk walk)
-    : gm_(gm), maxChains_(maxChains), maxPerStart_(maxPerStart), walk_(walk) {}
+    : gm_(gm), maxChains_(maxChains), maxPerStart_(maxPerStart), walk_(walk) {
+    static std::atomic<uint64_t> finders{0};
+    serial_ = ++finders;
+}
 
 int ChainFinder::indexOf(const VynBoard& cell) const { return cell.x() * gm_.boardHeight + cell.y(); }
 
 const std::vector<ChainFinder::Near>& ChainFinder::around(const VynBoard& from, int reach) {
-    around_.resize(static_cast<size_t>(gm_.boardWidth * gm_.boardHeight));
-    auto& known = around_[static_cast<size_t>(indexOf(from))];
+    const size_t count = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
+    if (around_.size() != count) {
+        around_.assign(count, {});
+        nextTo_.assign(count, nullptr);
+    }
+    const size_t index = static_cast<size_t>(indexOf(from));
+    if (reach == 1 && nextTo_[index]) return *nextTo_[index];
+    auto& known = around_[index];
     for (const Reach& a : known)
         if (a.reach == reach) return a.cells;
     std::vector<Near> cells;
     for (const VynBoard* cell : gm_.getBoardsFromDistance(from, 1, reach))
         cells.push_back({indexOf(*cell), gm_.boardRadiusDistance(*cell, from)});
     known.push_back({reach, std::move(cells)});
+    if (reach == 1) nextTo_[index] = &known.back().cells;
     return known.back().cells;
 }
 
@@ -54,8 +65,12 @@ std::vector<Chain> ChainFinder::find() {
 void ChainFinder::read() {
     const size_t count = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
     cells_.resize(count);
-    path_.reserve(count + 1);
-    pathCells_.reserve(count + 1);
+    if (around_.size() != count) {
+        around_.assign(count, {});
+        nextTo_.assign(count, nullptr);
+    }
+    path_.resize(count + 1);
+    pathCells_.resize(count + 1);
     minSwipeMatch_ = static_cast<size_t>(std::max(0, gm_.minSwipeMatch));
     // A relay listening to the swipe hears every step, so then every step is asked.
     const bool shortcut = walk_ == Walk::Shortcut && VynRelay::dlgOnSwipeAdded.empty() && VynRelay::dlgOnSwipeRemoved.empty();
@@ -63,6 +78,7 @@ void ChainFinder::read() {
     gm_.forEachCell([&](VynBoard& board) {
         Cell& cell = cells_[static_cast<size_t>(indexOf(board))];
         cell.board = &board;
+        cell.index = indexOf(board);
         cell.usable = board.isFilled() && board.isLegalSwipe();
         cell.inPath = false;
         cell.piece = cell.usable ? board.piece() : nullptr;
@@ -85,7 +101,9 @@ void ChainFinder::read() {
             cell.maxDistance = cell.kind->maxSwipeDistance(*cell.piece);
             cell.merges = cell.kind->mergesPowers();
         }
-        cell.around = &around(board, std::max(cell.maxDistance, 1));
+        const int reach = std::max(cell.maxDistance, 1);
+        const std::vector<Near>* nextTo = reach == 1 ? nextTo_[static_cast<size_t>(cell.index)] : nullptr;
+        cell.around = nextTo ? nextTo : &around(board, reach);
     });
     sameColourOrAsked_.clear();
     if (!shortcut) return;
@@ -98,7 +116,7 @@ void ChainFinder::read() {
             if (!next.usable || near.distance < next.minDistance || near.distance > next.maxDistance) continue;
             // Of the base rules, a plain piece of another colour and a special never join a plain chain.
             if (next.baseRules && (next.kind->isSpecial || next.colour != cell.colour)) continue;
-            sameColourOrAsked_.push_back({near.cell, static_cast<int>(position)});
+            sameColourOrAsked_.push_back({&cells_[static_cast<size_t>(near.cell)], static_cast<int>(position)});
         }
         cell.nextEnd = static_cast<uint32_t>(sameColourOrAsked_.size());
     }

@@ -62,9 +62,13 @@ public:
     };
     // The cells next to `cell`, as the game manager lists them; read once a play.
     const std::vector<Near>& neighbours(const VynBoard& cell) { return around(cell, 1); }
+    // Tells this finder from every other made in the process, so that what a policy read of the
+    // neighbours through it can be kept while it serves the same play.
+    uint64_t serial() const { return serial_; }
 
 private:
     struct Cell;
+    struct Next;
     // The cells 1 … reach from `from`, nearest first, as the game manager lists them.
     const std::vector<Near>& around(const VynBoard& from, int reach);
     int indexOf(const VynBoard& cell) const;
@@ -74,9 +78,10 @@ private:
     void read();
     template <class Sink>
     void extend(Sink& sink);
-    // From the end of a chain of plain pieces of its colour with no special in it.
+    // From the end of a chain of plain pieces of its colour with no special in it, going on from
+    // `next`, one of its next cells.
     template <class Sink>
-    void extendPlain(Sink& sink, const Cell& end);
+    void extendPlain(Sink& sink, const Cell& end, const Next* next);
     // The cells near the chain's end from position `from` of its list, each asked of the kinds.
     template <class Sink>
     void extendAsking(Sink& sink, const std::vector<Near>& near, size_t from);
@@ -86,16 +91,19 @@ private:
     void tryNext(Sink& sink, int index);
     void joinPath(int index);
     void leavePath();
+    // The path's first `length` cells, a chain.
     template <class Sink>
-    void list(Sink& sink, bool merge);
+    void list(Sink& sink, size_t length, bool merge);
 
     VynGameManager& gm_;
+    uint64_t serial_ = 0;
     size_t maxChains_, maxPerStart_;
     Walk walk_;
     size_t minSwipeMatch_ = 0;  // of this listing
     // By cell (index x · height + y): what a listing reads of it. `usable`: filled and free to swipe.
     struct Cell {
         VynBoard* board = nullptr;
+        int index = 0;
         VynGamePiece* piece = nullptr;
         VynPieceDefinition* kind = nullptr;
         int minDistance = 1, maxDistance = 1;
@@ -111,7 +119,7 @@ private:
         uint32_t nextBegin = 0, nextEnd = 0;
     };
     struct Next {
-        int cell;
+        Cell* cell;
         int position;  // in the `around` list of the cell it is next to
     };
     std::vector<Cell> cells_;
@@ -121,9 +129,13 @@ private:
         std::vector<Near> cells;
     };
     std::vector<std::deque<Reach>> around_;  // a deque keeps the lists in place while they are walked
+    std::vector<const std::vector<Near>*> nextTo_;  // the lists of reach 1, the most asked, by cell
     std::vector<std::pair<const VynPieceDefinition*, bool>> baseKinds_;  // this listing's answers of keepsTheBaseSwipeRules
-    std::vector<VynBoard*> path_;  // as the kinds read a chain
+    // The path: its first `length_` cells, and room for one merging cell more.
+    std::vector<VynBoard*> path_;
     std::vector<int> pathCells_;
+    size_t length_ = 0;
+    std::vector<VynBoard*> askedChain_;  // the path as the kinds read a chain when asked to merge
     int mergersInPath_ = 0;
     size_t listed_ = 0;
     size_t chainsLeft_ = 0;  // before the walk from this start stops: its own budget or the whole one

@@ -51,10 +51,10 @@ void ChainFinder::findFor(Sink& sink) {
             VynSwipeManager::swipeColor = start.colour;
         else if (!start.kind->useAsFirstSwipe(*start.piece, true))
             continue;
-        path_.clear();
-        pathCells_.clear();
+        length_ = 0;
         mergersInPath_ = 0;
-        chainsLeft_ = std::min(maxPerStart_, maxChains_ - listed_);
+        const size_t budget = std::min(maxPerStart_, maxChains_ - listed_);
+        chainsLeft_ = budget;
         const int at = static_cast<int>(index);
         joinPath(at);
         if (!start.plain) VynRelay::onSwipeAdded(*start.piece, true);
@@ -63,39 +63,38 @@ void ChainFinder::findFor(Sink& sink) {
         sink.shrunk(at);
         if (!start.plain) VynRelay::onSwipeRemoved(*start.piece, true);
         leavePath();
+        listed_ += budget - chainsLeft_;
     }
     saved.restore();
 }
 
 [[gnu::always_inline]] inline void ChainFinder::joinPath(int index) {
     Cell& cell = cells_[static_cast<size_t>(index)];
-    path_.push_back(cell.board);
-    pathCells_.push_back(index);
+    path_[length_] = cell.board;
+    pathCells_[length_] = index;
+    ++length_;
     cell.inPath = true;
     mergersInPath_ += cell.merges;
 }
 
 [[gnu::always_inline]] inline void ChainFinder::leavePath() {
-    Cell& cell = cells_[static_cast<size_t>(pathCells_.back())];
+    Cell& cell = cells_[static_cast<size_t>(pathCells_[--length_])];
     cell.inPath = false;
     mergersInPath_ -= cell.merges;
-    pathCells_.pop_back();
-    path_.pop_back();
 }
 
 template <class Sink>
-[[gnu::always_inline]] inline void ChainFinder::list(Sink& sink, bool merge) {
-    sink.take(path_, merge);
-    ++listed_;
+[[gnu::always_inline]] inline void ChainFinder::list(Sink& sink, size_t length, bool merge) {
+    sink.take(std::span<VynBoard* const>(path_.data(), length), merge);
     --chainsLeft_;
 }
 
 template <class Sink>
 void ChainFinder::extend(Sink& sink) {
     if (VynSwipeManager::limitedSwipe) return;
-    const Cell& end = cells_[static_cast<size_t>(pathCells_.back())];
+    const Cell& end = cells_[static_cast<size_t>(pathCells_[length_ - 1])];
     if (end.plain && mergersInPath_ == 0 && walk::plainChainOf(end.colour))
-        extendPlain(sink, end);
+        extendPlain(sink, end, sameColourOrAsked_.data() + end.nextBegin);
     else
         extendAsking(sink, *end.around, 0);
 }
@@ -103,27 +102,31 @@ void ChainFinder::extend(Sink& sink) {
 // A plain piece of the chain's colour joins without asking and leaves the chain's state as it was;
 // one of another colour never joins; any other kind is asked.
 template <class Sink>
-void ChainFinder::extendPlain(Sink& sink, const Cell& end) {
-    const Next* const last = sameColourOrAsked_.data() + end.nextEnd;
-    for (const Next* next = sameColourOrAsked_.data() + end.nextBegin; next != last; ++next) {
-        if (chainsLeft_ == 0) return;
-        Cell& cell = cells_[static_cast<size_t>(next->cell)];
+void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next) {
+    const Next* const nexts = sameColourOrAsked_.data();
+    for (const Next* const last = nexts + end.nextEnd; next != last; ++next) {
+        Cell& cell = *next->cell;
         if (cell.inPath) continue;
+        if (chainsLeft_ == 0) return;
         if (cell.plain) {
             // A plain piece merges nothing: the path's count of mergers stays as it is.
-            path_.push_back(cell.board);
-            pathCells_.push_back(next->cell);
+            path_[length_] = cell.board;
+            pathCells_[length_] = cell.index;
+            ++length_;
             cell.inPath = true;
-            sink.grown(next->cell);
-            if (path_.size() >= minSwipeMatch_) list(sink, false);
-            extendPlain(sink, cell);
-            sink.shrunk(next->cell);
+            sink.grown(cell.index);
+            if (length_ >= minSwipeMatch_) list(sink, length_, false);
+            // The walk goes on from its first next cell not in the path, if it has one.
+            const Next* from = nexts + cell.nextBegin;
+            const Next* const to = nexts + cell.nextEnd;
+            while (from != to && from->cell->inPath) ++from;
+            if (from != to) extendPlain(sink, cell, from);
+            sink.shrunk(cell.index);
             cell.inPath = false;
-            pathCells_.pop_back();
-            path_.pop_back();
+            --length_;
             continue;
         }
-        tryNext(sink, next->cell);
+        tryNext(sink, cell.index);
         if (walk::plainChainOf(end.colour)) continue;
         // A kind changed the chain's state in refusing: the rest is asked in that state, which is
         // then undone as the swipe's walk undoes the join of `end`.
@@ -154,11 +157,12 @@ void ChainFinder::tryNext(Sink& sink, int index) {
     bool merges = false;
     if (next.merges || mergersInPath_ > 0) {
         const walk::SwipeFlags before;
-        for (int c : pathCells_) {
-            const Cell& chained = cells_[static_cast<size_t>(c)];
+        askedChain_.assign(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(length_));
+        for (size_t k = 0; k < length_; ++k) {
+            const Cell& chained = cells_[static_cast<size_t>(pathCells_[k])];
             // The base rules merge nothing.
-            if ((!chained.baseRules && chained.kind->powerMerge(path_, piece, *chained.piece, next.board->arrayRef, true)) ||
-                (!next.baseRules && kind.powerMerge(path_, *chained.piece, piece, next.board->arrayRef, true))) {
+            if ((!chained.baseRules && chained.kind->powerMerge(askedChain_, piece, *chained.piece, next.board->arrayRef, true)) ||
+                (!next.baseRules && kind.powerMerge(askedChain_, *chained.piece, piece, next.board->arrayRef, true))) {
                 merges = true;
                 break;
             }
@@ -166,11 +170,10 @@ void ChainFinder::tryNext(Sink& sink, int index) {
         before.restore();
     }
     if (merges) {
-        path_.push_back(next.board);
+        path_[length_] = next.board;
         sink.grown(index);
-        list(sink, true);
+        list(sink, length_ + 1, true);
         sink.shrunk(index);
-        path_.pop_back();
         return;
     }
     const walk::SwipeFlags before;
@@ -181,7 +184,7 @@ void ChainFinder::tryNext(Sink& sink, int index) {
     joinPath(index);
     if (!next.baseRules) VynRelay::onSwipeAdded(piece, true);
     sink.grown(index);
-    if (path_.size() >= minSwipeMatch_) list(sink, false);
+    if (length_ >= minSwipeMatch_) list(sink, length_, false);
     extend(sink);
     sink.shrunk(index);
     if (!next.baseRules) VynRelay::onSwipeRemoved(piece, true);

@@ -35,76 +35,76 @@ void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
     const VynWinningConditions* wc = gm.wc;
     const size_t cells = static_cast<size_t>(gm.boardWidth * gm.boardHeight);
     board_.height = gm.boardHeight;
-    board_.minSwipeMatch = gm.minSwipeMatch;
-    board_.cells.assign(cells, {});
+    board_.cells.resize(cells);
     board_.hit.assign(cells, 0);
     board_.want.fill(0);
     bool anyHit = false;
     // A level has a few kinds: each is asked once a decision, not once per cell.
-    std::vector<std::pair<const VynPanelDefinition*, int>> hitByKind;
-    struct PieceKind {
-        const VynPieceDefinition* kind;
-        bool power, treasure;
-    };
-    std::vector<PieceKind> pieceKinds;
-    std::vector<const VynBoard*> treasures;
+    auto& kinds = board_.kinds;
+    kinds.panels.clear();
+    kinds.pieces.clear();
+    kinds.treasures.clear();
     gm.forEachCell([&](const VynBoard& cell) {
         const size_t i = static_cast<size_t>(board_.index(cell));
+        board_.cells[i].ownWorth = 0;
+        board_.cells[i].colour = Board::noColour;
         if (const VynPanelDefinition* panel = cell.panel ? cell.panel->pnd : nullptr) {
-            auto known = std::find_if(hitByKind.begin(), hitByKind.end(), [&](const auto& k) { return k.first == panel; });
-            if (known == hitByKind.end())
-                known = hitByKind.insert(known, {panel, hitValue(wc, *panel)});
+            auto known = std::find_if(kinds.panels.begin(), kinds.panels.end(), [&](const auto& k) { return k.first == panel; });
+            if (known == kinds.panels.end()) known = kinds.panels.insert(known, {panel, hitValue(wc, *panel)});
             board_.hit[i] = known->second;
         }
         anyHit = anyHit || board_.hit[i] != 0;
         if (const VynPieceDefinition* piece = cell.pd()) {
-            auto known = std::find_if(pieceKinds.begin(), pieceKinds.end(), [&](const auto& k) { return k.kind == piece; });
-            if (known == pieceKinds.end()) {
+            auto known = std::find_if(kinds.pieces.begin(), kinds.pieces.end(), [&](const auto& k) { return k.kind == piece; });
+            if (known == kinds.pieces.end()) {
                 const bool treasure = dynamic_cast<const VynTreasurePiece*>(piece) != nullptr;
-                known = pieceKinds.insert(known, {piece, !treasure && !dynamic_cast<const VynNormalPiece*>(piece), treasure});
+                known = kinds.pieces.insert(known, {piece, !treasure && !dynamic_cast<const VynNormalPiece*>(piece), treasure});
             }
             if (known->power) board_.cells[i].ownWorth = specialFired;
-            if (known->treasure) treasures.push_back(&cell);
+            if (known->treasure) kinds.treasures.push_back(&cell);
         }
         if (const VynGamePiece* p = cell.piece(); p && p->slotNum >= 0 && p->slotNum < Board::noColour)
             board_.cells[i].colour = p->slotNum;
     });
-    // Only the cells worth a hit are kept near each cell, itself first.
-    board_.hitsNear.clear();
-    if (anyHit)
+    // Only the cells worth a hit are kept near each cell, itself first. They change only when a
+    // panel does, so they are listed again only then (or for another play).
+    HitsNear& near = board_.hitsNear;
+    if (near.finder != finder.serial() || near.hit != board_.hit) {
+        near.finder = finder.serial();
+        near.hit = board_.hit;
+        near.cells.clear();
         gm.forEachCell([&](const VynBoard& cell) {
             const int i = board_.index(cell);
             Board::Cell& worth = board_.cells[static_cast<size_t>(i)];
-            worth.hitsBegin = static_cast<uint32_t>(board_.hitsNear.size());
-            if (board_.hit[static_cast<size_t>(i)] != 0) board_.hitsNear.push_back(i);
-            for (const ChainFinder::Near& n : finder.neighbours(cell))
-                if (board_.hit[static_cast<size_t>(n.cell)] != 0) board_.hitsNear.push_back(n.cell);
-            worth.hitsEnd = static_cast<uint32_t>(board_.hitsNear.size());
+            worth.hitsBegin = static_cast<uint32_t>(near.cells.size());
+            if (anyHit) {
+                if (board_.hit[static_cast<size_t>(i)] != 0) near.cells.push_back(i);
+                for (const ChainFinder::Near& n : finder.neighbours(cell))
+                    if (board_.hit[static_cast<size_t>(n.cell)] != 0) near.cells.push_back(n.cell);
+            }
+            worth.hitsEnd = static_cast<uint32_t>(near.cells.size());
         });
+    }
     if (wc && wc->getTypesGame)
         for (size_t c = 0; c < static_cast<size_t>(Board::noColour) && c < wc->numToGet.size(); ++c)
             board_.want[c] = std::max(0, wc->numToGet[c] - gm.matchCount[c]);
-    // Treasures come down when the cells ahead of them empty (in the current gravity).
+    board_.anyWanted = std::any_of(board_.want.begin(), board_.want.end(), [](int n) { return n > 0; });
+    // Treasures come down when the cells ahead of them empty (in the current gravity): the cells
+    // of the treasure's column (or row) on the side gravity pulls towards.
     if (wc && wc->isTreasureGame) {
-        const bool vertical = gm.currentGravity == VynGravity::DOWN || gm.currentGravity == VynGravity::UP;
-        for (const VynBoard* t : treasures)
-            gm.forEachCell([&](const VynBoard& cell) {
-                const bool sameLine = vertical ? cell.x() == t->x() : cell.y() == t->y();
-                const bool ahead = gm.currentGravity == VynGravity::DOWN   ? cell.y() < t->y()
-                                   : gm.currentGravity == VynGravity::UP   ? cell.y() > t->y()
-                                   : gm.currentGravity == VynGravity::LEFT ? cell.x() < t->x()
-                                                                           : cell.x() > t->x();
-                if (sameLine && ahead) board_.cells[static_cast<size_t>(board_.index(cell))].ownWorth += underTreasure;
-            });
+        const int width = gm.boardWidth, height = gm.boardHeight;
+        for (const VynBoard* t : kinds.treasures) {
+            const int x = t->x(), y = t->y();
+            auto letDown = [&](int cx, int cy) { board_.cells[static_cast<size_t>(cx * height + cy)].ownWorth += underTreasure; };
+            switch (gm.currentGravity) {
+                case VynGravity::DOWN: for (int cy = 0; cy < y; ++cy) letDown(x, cy); break;
+                case VynGravity::UP: for (int cy = y + 1; cy < height; ++cy) letDown(x, cy); break;
+                case VynGravity::LEFT: for (int cx = 0; cx < x; ++cx) letDown(cx, y); break;
+                default: for (int cx = x + 1; cx < width; ++cx) letDown(cx, y); break;
+            }
+        }
     }
-    // A chain holds each cell at most once, and a merge one cell more.
-    board_.plainWorth.resize(cells + 2);
-    board_.mergeWorth.resize(cells + 2);
-    for (size_t length = 0; length < cells + 2; ++length) {
-        board_.plainWorth[length] = lengthWorth(gm, static_cast<int>(length), false, false);
-        board_.mergeWorth[length] = lengthWorth(gm, static_cast<int>(length), true, false);
-    }
-    board_.inAColumnWorth = lengthWorth(gm, gm.minSwipeMatch + 2, false, true);
+    readLengthWorths(gm);
 
     path_.cells = path_.hits = 0;
     path_.wantLeft = board_.want;
@@ -114,8 +114,7 @@ void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
 
 void PlannerPolicy::list(ChainFinder& finder) { finder.findFor(*this); }
 
-int PlannerPolicy::specialMade(const VynGameManager& gm, int length, bool merge, bool lastTwoInAColumn) {
-    const int m = gm.minSwipeMatch;
+int PlannerPolicy::specialMade(int length, int m, bool merge, bool lastTwoInAColumn) {
     if (merge || length < m + 2) return -1;
     if (length >= m + 6) return 4;
     if (length >= m + 4) return 3;
@@ -134,27 +133,49 @@ int PlannerPolicy::hitValue(const VynWinningConditions* wc, const VynPanelDefini
     return wanted ? goalHit : 0;
 }
 
-double PlannerPolicy::lengthWorth(const VynGameManager& gm, int length, bool merge, bool lastTwoInAColumn) {
-    const VynWinningConditions* wc = gm.wc;
+double PlannerPolicy::lengthWorth(int length, int minSwipeMatch, bool merge, bool lastTwoInAColumn,
+                                  const std::array<bool, 5>& specialWanted) {
     const double n = static_cast<double>(length);
     double v = n + 0.15 * n * n;
     if (merge) v += mergeValue;
-    const int made = specialMade(gm, length, merge, lastTwoInAColumn);
+    const int made = specialMade(length, minSwipeMatch, merge, lastTwoInAColumn);
     if (made >= 0) {
         v += specialMadeValue;
-        if (wc && wc->boomTarget && static_cast<size_t>(made) < wc->boomToGet.size() &&
-            static_cast<size_t>(made) < wc->numBoom.size() && wc->boomToGet[made] > wc->numBoom[made])
-            v += wantedSpecial;
+        if (specialWanted[static_cast<size_t>(made)]) v += wantedSpecial;
     }
     return v;
 }
 
+// The table changes only when a special kind stops being wanted (or another board is played).
+void PlannerPolicy::readLengthWorths(const VynGameManager& gm) {
+    const VynWinningConditions* wc = gm.wc;
+    std::array<bool, 5> wanted{};
+    for (size_t made = 0; made < wanted.size(); ++made)
+        wanted[made] = wc && wc->boomTarget && made < wc->boomToGet.size() && made < wc->numBoom.size() &&
+                       wc->boomToGet[made] > wc->numBoom[made];
+    // A chain holds each cell at most once, and a merge one cell more.
+    const size_t lengths = static_cast<size_t>(gm.boardWidth * gm.boardHeight) + 2;
+    const int m = gm.minSwipeMatch;
+    LengthWorths& table = board_.lengthWorths;
+    if (table.plain.size() == lengths && table.minSwipeMatch == m && table.specialWanted == wanted) return;
+    table.minSwipeMatch = m;
+    table.specialWanted = wanted;
+    table.plain.resize(lengths);
+    table.merge.resize(lengths);
+    for (size_t length = 0; length < lengths; ++length) {
+        table.plain[length] = lengthWorth(static_cast<int>(length), m, false, false, wanted);
+        table.merge[length] = lengthWorth(static_cast<int>(length), m, true, false, wanted);
+    }
+    table.inAColumn = lengthWorth(m + 2, m, false, true, wanted);
+}
+
 [[gnu::always_inline]] inline void PlannerPolicy::take(std::span<VynBoard* const> cells, bool merge) {
     const size_t length = cells.size();
-    double v = merge ? board_.mergeWorth[length] : board_.plainWorth[length];
-    if (!merge && static_cast<int>(length) == board_.minSwipeMatch + 2 && length >= 2 &&
+    const LengthWorths& table = board_.lengthWorths;
+    double v = merge ? table.merge[length] : table.plain[length];
+    if (!merge && static_cast<int>(length) == table.minSwipeMatch + 2 && length >= 2 &&
         cells[length - 1]->x() == cells[length - 2]->x())
-        v = board_.inAColumnWorth;
+        v = table.inAColumn;
     // The other worths are whole numbers, kept up to date as the path grows and shrinks.
     offer(v + static_cast<double>(path_.cells) + static_cast<double>(path_.hits), cells, merge);
 }
@@ -165,9 +186,9 @@ double PlannerPolicy::lengthWorth(const VynGameManager& gm, int length, bool mer
 [[gnu::always_inline]] inline void PlannerPolicy::grown(int cell) {
     const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
     path_.cells += worth.ownWorth;
-    if (path_.wantLeft[static_cast<size_t>(worth.colour)]-- > 0) path_.cells += wantedPiece;
+    if (board_.anyWanted && path_.wantLeft[static_cast<size_t>(worth.colour)]-- > 0) path_.cells += wantedPiece;
     for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
-        const size_t j = static_cast<size_t>(board_.hitsNear[k]);
+        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
         if (path_.touching[j]++ == 0) path_.hits += board_.hit[j];
     }
 }
@@ -175,9 +196,9 @@ double PlannerPolicy::lengthWorth(const VynGameManager& gm, int length, bool mer
 [[gnu::always_inline]] inline void PlannerPolicy::shrunk(int cell) {
     const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
     path_.cells -= worth.ownWorth;
-    if (++path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) path_.cells -= wantedPiece;
+    if (board_.anyWanted && ++path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) path_.cells -= wantedPiece;
     for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
-        const size_t j = static_cast<size_t>(board_.hitsNear[k]);
+        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
         if (--path_.touching[j] == 0) path_.hits -= board_.hit[j];
     }
 }

@@ -8,6 +8,7 @@
 namespace tools::bot {
 
 void Policy::BestChains::clear() {
+    keepAbove_ = -std::numeric_limits<double>::infinity();
     cells_.clear();
     ends_.clear();
     merges_.clear();
@@ -15,8 +16,9 @@ void Policy::BestChains::clear() {
 
 void Policy::BestChains::keep(double value, std::span<VynBoard* const> cells, bool merge) {
     if (ends_.empty() || value > top_ + 1e-9) {
-        top_ = value;
         clear();
+        top_ = value;
+        keepAbove_ = top_ - 1e-9;
     }
     cells_.insert(cells_.end(), cells.begin(), cells.end());
     ends_.push_back(cells_.size());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -51,13 +52,14 @@ private:
         void clear();
         // Whether a chain of this value would be kept: of the top value so far. Most chains are
         // not, and are turned away at once.
-        bool wouldKeep(double value) const { return ends_.empty() || value > top_ - 1e-9; }
+        bool wouldKeep(double value) const { return value > keepAbove_; }
         void keep(double value, std::span<VynBoard* const> cells, bool merge);
         // One of them, drawn uniformly.
         std::optional<Chain> draw(std::mt19937_64& rng) const;
 
     private:
         double top_ = 0;
+        double keepAbove_ = -std::numeric_limits<double>::infinity();  // the top less the tolerance; any value while none is kept
         std::vector<VynBoard*> cells_;
         std::vector<size_t> ends_;
         std::vector<char> merges_;
