@@ -113,9 +113,11 @@ void ChainFinder::read() {
         for (size_t position = 0; position < cell.around->size(); ++position) {
             const Near& near = (*cell.around)[position];
             const Cell& next = cells_[static_cast<size_t>(near.cell)];
-            if (!next.usable || near.distance < next.minDistance || near.distance > next.maxDistance) continue;
-            // Of the base rules, a plain piece of another colour and a special never join a plain chain.
-            if (next.baseRules && (next.kind->isSpecial || next.colour != cell.colour)) continue;
+            // Of the base rules, only a plain piece of the colour joins a plain chain (a special never does);
+            // any other kind within its reach is asked.
+            if (next.baseRules ? !next.plain || next.colour != cell.colour || near.distance != 1
+                               : !next.usable || near.distance < next.minDistance || near.distance > next.maxDistance)
+                continue;
             sameColourOrAsked_.push_back({&cells_[static_cast<size_t>(near.cell)], static_cast<int>(position)});
         }
         cell.nextEnd = static_cast<uint32_t>(sameColourOrAsked_.size());

@@ -79,9 +79,11 @@ private:
     template <class Sink>
     void extend(Sink& sink);
     // From the end of a chain of plain pieces of its colour with no special in it, going on from
-    // `next`, one of its next cells.
+    // `next`, the first of its next cells not in the path.
     template <class Sink>
     void extendPlain(Sink& sink, const Cell& end, const Next* next);
+    // The first of the next cells [next, last) not in the path, or `last`.
+    const Next* firstFree(const Next* next, const Next* last);
     // The cells near the chain's end from position `from` of its list, each asked of the kinds.
     template <class Sink>
     void extendAsking(Sink& sink, const std::vector<Near>& near, size_t from);

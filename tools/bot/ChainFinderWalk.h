@@ -93,10 +93,17 @@ template <class Sink>
 void ChainFinder::extend(Sink& sink) {
     if (VynSwipeManager::limitedSwipe) return;
     const Cell& end = cells_[static_cast<size_t>(pathCells_[length_ - 1])];
-    if (end.plain && mergersInPath_ == 0 && walk::plainChainOf(end.colour))
-        extendPlain(sink, end, sameColourOrAsked_.data() + end.nextBegin);
-    else
+    if (end.plain && mergersInPath_ == 0 && walk::plainChainOf(end.colour)) {
+        const Next* const last = sameColourOrAsked_.data() + end.nextEnd;
+        if (const Next* next = firstFree(sameColourOrAsked_.data() + end.nextBegin, last); next != last)
+            extendPlain(sink, end, next);
+    } else
         extendAsking(sink, *end.around, 0);
+}
+
+[[gnu::always_inline]] inline const ChainFinder::Next* ChainFinder::firstFree(const Next* next, const Next* last) {
+    while (next != last && next->cell->inPath) ++next;
+    return next;
 }
 
 // A plain piece of the chain's colour joins without asking and leaves the chain's state as it was;
@@ -104,10 +111,10 @@ void ChainFinder::extend(Sink& sink) {
 template <class Sink>
 void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next) {
     const Next* const nexts = sameColourOrAsked_.data();
-    for (const Next* const last = nexts + end.nextEnd; next != last; ++next) {
-        Cell& cell = *next->cell;
-        if (cell.inPath) continue;
+    const Next* const last = nexts + end.nextEnd;
+    do {
         if (chainsLeft_ == 0) return;
+        Cell& cell = *next->cell;
         if (cell.plain) {
             // A plain piece merges nothing: the path's count of mergers stays as it is.
             path_[length_] = cell.board;
@@ -116,25 +123,24 @@ void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next) {
             cell.inPath = true;
             sink.grown(cell.index);
             if (length_ >= minSwipeMatch_) list(sink, length_, false);
-            // The walk goes on from its first next cell not in the path, if it has one.
-            const Next* from = nexts + cell.nextBegin;
             const Next* const to = nexts + cell.nextEnd;
-            while (from != to && from->cell->inPath) ++from;
-            if (from != to) extendPlain(sink, cell, from);
+            if (const Next* from = firstFree(nexts + cell.nextBegin, to); from != to) extendPlain(sink, cell, from);
             sink.shrunk(cell.index);
             cell.inPath = false;
             --length_;
-            continue;
+        } else {
+            tryNext(sink, cell.index);
+            if (!walk::plainChainOf(end.colour)) {
+                // A kind changed the chain's state in refusing: the rest is asked in that state, which
+                // is then undone as the swipe's walk undoes the join of `end`.
+                extendAsking(sink, *end.around, static_cast<size_t>(next->position) + 1);
+                VynSwipeManager::rainbowSwipe = VynSwipeManager::limitedSwipe = false;
+                VynSwipeManager::swipeColor = end.colour;
+                return;
+            }
         }
-        tryNext(sink, cell.index);
-        if (walk::plainChainOf(end.colour)) continue;
-        // A kind changed the chain's state in refusing: the rest is asked in that state, which is
-        // then undone as the swipe's walk undoes the join of `end`.
-        extendAsking(sink, *end.around, static_cast<size_t>(next->position) + 1);
-        VynSwipeManager::rainbowSwipe = VynSwipeManager::limitedSwipe = false;
-        VynSwipeManager::swipeColor = end.colour;
-        return;
-    }
+        next = firstFree(next + 1, last);
+    } while (next != last);
 }
 
 template <class Sink>
