@@ -28,8 +28,6 @@ ChainFinder::ChainFinder(VynGameManager& gm, size_t maxChains, size_t maxPerStar
     serial_ = ++finders;
 }
 
-int ChainFinder::indexOf(const VynBoard& cell) const { return cell.x() * gm_.boardHeight + cell.y(); }
-
 const std::vector<ChainFinder::Near>& ChainFinder::around(const VynBoard& from, int reach) {
     const size_t count = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
     if (around_.size() != count) {
@@ -70,7 +68,6 @@ void ChainFinder::read() {
         nextTo_.assign(count, nullptr);
     }
     path_.resize(count + 1);
-    pathCells_.resize(count + 1);
     minSwipeMatch_ = static_cast<size_t>(std::max(0, gm_.minSwipeMatch));
     // A relay listening to the swipe hears every step, so then every step is asked.
     const bool shortcut = walk_ == Walk::Shortcut && VynRelay::dlgOnSwipeAdded.empty() && VynRelay::dlgOnSwipeRemoved.empty();

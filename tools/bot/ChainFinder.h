@@ -76,8 +76,9 @@ private:
     // its colour and joins one of the same colour; with no power, reach or swipe reaction of its own.
     static bool keepsTheBaseSwipeRules(const VynPieceDefinition& kind);
     void read();
+    // From the chain's last cell, `end`.
     template <class Sink>
-    void extend(Sink& sink);
+    void extend(Sink& sink, const Cell& end);
     // From the end of a chain of plain pieces of its colour with no special in it, going on from
     // `next`, the first of its next cells not in the path.
     template <class Sink>
@@ -91,8 +92,8 @@ private:
     // any chained special, else the kind's join answer (or any plain colour right after a wildcard).
     template <class Sink>
     void tryNext(Sink& sink, int index);
-    void joinPath(int index);
-    void leavePath();
+    void joinPath(Cell& cell);
+    void leavePath(Cell& cell);
     // The path's first `length` cells, a chain.
     template <class Sink>
     void list(Sink& sink, size_t length, bool merge);
@@ -135,7 +136,6 @@ private:
     std::vector<std::pair<const VynPieceDefinition*, bool>> baseKinds_;  // this listing's answers of keepsTheBaseSwipeRules
     // The path: its first `length_` cells, and room for one merging cell more.
     std::vector<VynBoard*> path_;
-    std::vector<int> pathCells_;
     size_t length_ = 0;
     std::vector<VynBoard*> askedChain_;  // the path as the kinds read a chain when asked to merge
     int mergersInPath_ = 0;
