@@ -79,10 +79,11 @@ private:
     // From the chain's last cell, `end`.
     template <class Sink>
     void extend(Sink& sink, const Cell& end);
-    // From the end of a chain of plain pieces of its colour with no special in it, going on from
-    // `next`, the first of its next cells not in the path.
+    // From the end of a chain of plain pieces of its colour with no special in it, the path's
+    // `length` cells, going on from `next`, the first of its next cells not in the path. The plain
+    // steps keep the length themselves; `length_` is the path's length when anything else walks.
     template <class Sink>
-    void extendPlain(Sink& sink, const Cell& end, const Next* next);
+    void extendPlain(Sink& sink, const Cell& end, const Next* next, size_t length);
     // The first of the next cells [next, last) not in the path, or `last`.
     const Next* firstFree(const Next* next, const Next* last);
     // The cells near the chain's end from position `from` of its list, each asked of the kinds.

@@ -92,8 +92,11 @@ void ChainFinder::extend(Sink& sink, const Cell& end) {
     if (VynSwipeManager::limitedSwipe) return;
     if (end.plain && mergersInPath_ == 0 && walk::plainChainOf(end.colour)) {
         const Next* const last = sameColourOrAsked_.data() + end.nextEnd;
-        if (const Next* next = firstFree(sameColourOrAsked_.data() + end.nextBegin, last); next != last)
-            extendPlain(sink, end, next);
+        if (const Next* next = firstFree(sameColourOrAsked_.data() + end.nextBegin, last); next != last) {
+            const size_t length = length_;
+            extendPlain(sink, end, next, length);
+            length_ = length;
+        }
     } else
         extendAsking(sink, *end.around, 0);
 }
@@ -106,7 +109,7 @@ void ChainFinder::extend(Sink& sink, const Cell& end) {
 // A plain piece of the chain's colour joins without asking and leaves the chain's state as it was;
 // one of another colour never joins; any other kind is asked.
 template <class Sink>
-void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next) {
+void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next, size_t length) {
     const Next* const nexts = sameColourOrAsked_.data();
     const Next* const last = nexts + end.nextEnd;
     do {
@@ -114,16 +117,17 @@ void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next) {
         Cell& cell = *next->cell;
         if (cell.plain) {
             // A plain piece merges nothing: the path's count of mergers stays as it is.
-            path_[length_++] = cell.board;
+            path_[length] = cell.board;
             cell.inPath = true;
             sink.grown(cell.index);
-            if (length_ >= minSwipeMatch_) list(sink, length_, false);
+            if (length + 1 >= minSwipeMatch_) list(sink, length + 1, false);
             const Next* const to = nexts + cell.nextEnd;
-            if (const Next* from = firstFree(nexts + cell.nextBegin, to); from != to) extendPlain(sink, cell, from);
+            if (const Next* from = firstFree(nexts + cell.nextBegin, to); from != to)
+                extendPlain(sink, cell, from, length + 1);
             sink.shrunk(cell.index);
             cell.inPath = false;
-            --length_;
         } else {
+            length_ = length;  // the asking walk goes on from the path as it stands here
             tryNext(sink, cell.index);
             if (!walk::plainChainOf(end.colour)) {
                 // A kind changed the chain's state in refusing: the rest is asked in that state, which
