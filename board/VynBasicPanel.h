@@ -5,6 +5,7 @@
 // kinds, which a broken panel turns into.
 class VynBasicPanel : public VynPanelDefinition {
 public:
+    VynBasicPanel() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool gotHit(VynBoardPanel&) override { return false; }
     bool allowsGravity(VynBoardPanel&) override { return true; }
     bool allowsAppearReplacement(VynBoardPanel&) override { return true; }

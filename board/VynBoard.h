@@ -100,6 +100,12 @@ public:
     bool replacementNeeded(bool panelAllowsGravity) const {
         return panelAllowsGravity && !isBeingDelayed && !isFilled() && !isFalling;
     }
+    // Whether the refill must ask `replacementNeeded` at all: the cell is free to want a piece, or
+    // its panel's gravity question may act and so is asked always.
+    bool refillMayAsk() const {
+        return (!isBeingDelayed && !isFilled() && !isFalling) ||
+               (panel && panel->pnd && !panel->pnd->gravityOnlyAnswers());
+    }
 
 private:
     // Steps 5 and 6 of the normal destruction: the kind's power, or the piece goes and the panel

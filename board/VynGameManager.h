@@ -156,6 +156,7 @@ public:
     // The same, stopping also at panels that take no part in gravity, less one for each hole that
     // pieces pass through; 0 when the cell's own panel holds its piece.
     int countBlockedUnfilled(int x, int y, bool ignoreTotalCount);
+    int countBlockedUnfilled(const VynBoard& cell, bool ignoreTotalCount);
 
     // Settling and the move search. Each tick, once no cell is moving any more, the board is
     // announced as settled and searched for one chain the player could draw: it becomes the hint,
@@ -192,12 +193,12 @@ private:
     // A cell takes the piece gravity brings it, after the level's gravity delay when it must wait.
     // The waits of a fall are delayed calls: one falls due exactly where a routine's single wait
     // would, in the same order, without a routine's keeping.
-    void delayedMovePieces(int x, int y);
-    void movePieces(int x, int y);
-    // A piece moves into (x, y) from the cell behind it, or a new one comes in at the edge; once it
-    // is in, it lands or the next cell pulls it on.
-    void animateMove(int x, int y);
-    void spawnNew(int x, int y, engine::Vec3 spawnPoint);
+    void delayedMovePieces(VynBoard& cell);
+    void movePieces(VynBoard& cell);
+    // A piece moves into the cell from the cell behind it, or a new one comes in at the edge; once
+    // it is in, it lands or the next cell pulls it on.
+    void animateMove(VynBoard& cell);
+    void spawnNew(VynBoard& cell, engine::Vec3 spawnPoint);
     void arriveAfter(VynBoard& cell, float seconds, int distance, bool spawned);
     void arrive(VynBoard& cell, int distance, bool spawned);
     engine::Routine resetBoard();
@@ -207,13 +208,13 @@ private:
     // Sets `gravityVector` and `bd` for the current gravity and answers the cell the target's piece
     // comes from (none at the edge).
     VynBoard* gravityStep(VynBoard& target);
+    // The same for a hexagon board's sideways gravity: one of two neighbours, drawn.
+    VynBoard* hexagonSidewaysSource(VynBoard& target);
     // A diagonal source around the blocked `source`, moving `target` down a blocked column when it
     // has to; the blocked source itself when there is none.
     VynBoard* landslideSource(VynBoard* source, VynBoard*& target);
     // The kind and colour of a new piece for the cell: a kind that claims it, else a random plain one.
     std::pair<VynPieceDefinition*, int> choosePiece(int x, int y);
-    // The cell one whole step (a gravity step) from `cell`, or none at the edge.
-    VynBoard* stepFrom(const VynBoard& cell, ArrayRef step) const;
     // Time of one step into the cell, from the cells beyond it that still want a piece.
     float dropSpeedFor(int distance) const;
     void landPiece(VynBoard& cell);

@@ -31,7 +31,9 @@ bool canGiveDiagonally(const VynBoard* n) { return n && !n->causesLandslideEffec
 }  // namespace
 
 void VynGameManager::gravityCheck() {
-    forEachCell([this](VynBoard& cell) { dropPieces(cell); });
+    forEachCell([this](VynBoard& cell) {
+        if (cell.refillMayAsk()) dropPieces(cell);
+    });
 }
 
 void VynGameManager::dropPieces(int x, int y) {
@@ -40,15 +42,14 @@ void VynGameManager::dropPieces(int x, int y) {
 
 void VynGameManager::dropPieces(VynBoard& cell) {
     if (!cell.replacementNeeded()) return;
-    const int x = cell.x(), y = cell.y();
     // One refill routine per cell at a time.
     cell.isBeingDelayed = true;
     if (newPieceMode == VynNewPieceMethod::Appear)
-        startRoutine(appearModePieces(x, y));
+        startRoutine(appearModePieces(cell.x(), cell.y()));
     else if (delayedGravity && cell.mustWait)
-        delayedMovePieces(x, y);
+        delayedMovePieces(cell);
     else
-        movePieces(x, y);  // nothing to wait for: a routine would run to its end at once
+        movePieces(cell);  // nothing to wait for: a routine would run to its end at once
 }
 
 std::pair<VynPieceDefinition*, int> VynGameManager::choosePiece(int x, int y) {
@@ -82,31 +83,27 @@ VynBoard* VynGameManager::gravityStep(VynBoard& target) {
             return target.bottom;
         case VynGravity::LEFT:
             gravityVector = {-size, 0, 0};
-            if (!hex) {
-                bd = {D::Top, D::Bottom, D::Left};
-                return target.right;
-            }
-            // Rows zigzag on a hexagon board: the piece comes from either right-hand neighbour.
-            if (engine().random().range(0, 2) == 0) {
-                bd = {D::Top, D::Bottom, D::BottomLeft};
-                return target.topRight;
-            }
-            bd = {D::Top, D::Bottom, D::TopLeft};
-            return target.bottomRight;
+            if (hex) return hexagonSidewaysSource(target);
+            bd = {D::Top, D::Bottom, D::Left};
+            return target.right;
         case VynGravity::RIGHT:
             gravityVector = {size, 0, 0};
-            if (!hex) {
-                bd = {D::Top, D::Bottom, D::Right};
-                return target.left;
-            }
-            if (engine().random().range(0, 2) == 0) {
-                bd = {D::Top, D::Bottom, D::BottomRight};
-                return target.topLeft;
-            }
-            bd = {D::Top, D::Bottom, D::TopRight};
-            return target.bottomLeft;
+            if (hex) return hexagonSidewaysSource(target);
+            bd = {D::Top, D::Bottom, D::Right};
+            return target.left;
     }
     return nullptr;
+}
+
+VynBoard* VynGameManager::hexagonSidewaysSource(VynBoard& target) {
+    // Rows zigzag on a hexagon board: the piece comes from either neighbour against gravity.
+    const bool left = currentGravity == VynGravity::LEFT;
+    if (engine().random().range(0, 2) == 0) {
+        bd = {D::Top, D::Bottom, left ? D::BottomLeft : D::BottomRight};
+        return left ? target.topRight : target.topLeft;
+    }
+    bd = {D::Top, D::Bottom, left ? D::TopLeft : D::TopRight};
+    return left ? target.bottomRight : target.bottomLeft;
 }
 
 VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
@@ -123,17 +120,17 @@ VynBoard* VynGameManager::landslideSource(VynBoard* source, VynBoard*& target) {
     return source;
 }
 
-void VynGameManager::delayedMovePieces(int x, int y) {
-    invoke(gravityDelayTime, [this, x, y] { movePieces(x, y); });
+void VynGameManager::delayedMovePieces(VynBoard& cell) {
+    invoke(gravityDelayTime, [at = &cell] { at->gm->movePieces(*at); });
 }
 
-void VynGameManager::movePieces(int x, int y) {
-    VynBoard* target = iBoard(x, y);
+void VynGameManager::movePieces(VynBoard& cell) {
+    VynBoard* target = &cell;
     target->mustWait = false;
     target->isBeingDelayed = false;
     VynBoard* source = gravityStep(*target);
     if (!source) {
-        spawnNew(x, y, gravityVector);
+        spawnNew(cell, gravityVector);
         return;
     }
     if (source->causesLandslideEffect()) source = landslideSource(source, target);
@@ -147,7 +144,7 @@ void VynGameManager::movePieces(int x, int y) {
     // The record itself moves, so a mark or a routine that holds it follows it.
     target->setPiece(source->pieceRecord());
     source->setPiece(nullptr);
-    animateMove(target->x(), target->y());
+    animateMove(*target);
     dropPieces(*source);
 }
 
@@ -161,22 +158,20 @@ void VynGameManager::landPiece(VynBoard& cell) {
     if (audioScript) audioScript->DropSoundFx.play();
 }
 
-void VynGameManager::animateMove(int x, int y) {
-    VynBoard& cell = *iBoard(x, y);
+void VynGameManager::animateMove(VynBoard& cell) {
     cell.isFalling = true;
-    const int distance = countBlockedUnfilled(x, y, false);
+    const int distance = countBlockedUnfilled(cell, false);
     const float dropSpeed = dropSpeedFor(distance);
     cell.applyTweening(dropSpeed);
     notifyBoardHasChanged();
     arriveAfter(cell, dropSpeed, distance, false);
 }
 
-void VynGameManager::spawnNew(int x, int y, Vec3 spawnPoint) {
-    VynBoard& cell = *iBoard(x, y);
+void VynGameManager::spawnNew(VynBoard& cell, Vec3 spawnPoint) {
     cell.isFalling = true;
-    const int distance = countBlockedUnfilled(x, y, false);
+    const int distance = countBlockedUnfilled(cell, false);
     const float dropSpeed = dropSpeedFor(distance);
-    if (const auto [pd, colour] = choosePiece(x, y); pd) cell.spawnNew(pd, spawnPoint, dropSpeed, colour);
+    if (const auto [pd, colour] = choosePiece(cell.x(), cell.y()); pd) cell.spawnNew(pd, spawnPoint, dropSpeed, colour);
     notifyBoardHasChanged();
     arriveAfter(cell, dropSpeed, distance, true);
 }
@@ -223,19 +218,21 @@ int VynGameManager::countUnfilled(int x, int y, bool ignoreTotalCount) {
     return count;
 }
 
-VynBoard* VynGameManager::stepFrom(const VynBoard& cell, ArrayRef step) const {
-    // The cell's own links where it has them: a hexagon board links no left and right cells.
-    if (step[0] == 0) return step[1] > 0 ? cell.top : cell.bottom;
-    if (boardType == VynBoardType::Square) return step[0] > 0 ? cell.right : cell.left;
-    return iBoard(cell.x() + step[0], cell.y() + step[1]);
-}
-
 int VynGameManager::countBlockedUnfilled(int x, int y, bool ignoreTotalCount) {
     const VynBoard* self = iBoard(x, y);
-    if (!self || !self->panel->isStealable()) return 0;
+    return self ? countBlockedUnfilled(*self, ignoreTotalCount) : 0;
+}
+
+int VynGameManager::countBlockedUnfilled(const VynBoard& self, bool ignoreTotalCount) {
+    if (!self.panel->isStealable()) return 0;
     const ArrayRef step = gravityStepOf(currentGravity);
+    // The cell's own links where it has them: a hexagon board links no left and right cells.
+    VynBoard* VynBoard::*const link = step[0] == 0                         ? (step[1] > 0 ? &VynBoard::top : &VynBoard::bottom)
+                                      : boardType == VynBoardType::Square ? (step[0] > 0 ? &VynBoard::right : &VynBoard::left)
+                                                                          : nullptr;
+    const auto next = [&](const VynBoard& c) { return link ? c.*link : iBoard(c.x() + step[0], c.y() + step[1]); };
     int count = 0;
-    for (VynBoard* c = stepFrom(*self, step); c; c = stepFrom(*c, step)) {
+    for (VynBoard* c = next(self); c; c = next(*c)) {
         // Asked once per cell: a hole asks the cells beyond it in turn, so a second question would
         // double the work for every hole in a row.
         const bool gravity = c->panel->allowsGravity();

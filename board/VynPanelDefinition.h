@@ -42,6 +42,10 @@ public:
     // True when the panel reacted to nearby destruction like a hit.
     virtual bool splashDamage(VynBoardPanel&) { return false; }
     virtual bool allowsGravity(VynBoardPanel& bp) = 0;
+    // Whether `allowsGravity` only answers: it changes nothing and asks no other cell. The refill
+    // then passes over a cell of this kind that holds or awaits a piece without asking, as no answer
+    // could make it want one. A kind that may act (a portal moving its piece on) is asked always.
+    bool gravityOnlyAnswers() const { return gravityOnlyAnswers_; }
     virtual bool allowsAppearReplacement(VynBoardPanel& bp) = 0;
     virtual bool isSwippable(VynBoardPanel& bp) = 0;
     virtual bool isDestructible(VynBoardPanel& bp) = 0;
@@ -51,5 +55,10 @@ public:
     virtual void playAudioVisuals(VynBoardPanel& bp) = 0;
 
 protected:
-    VynPanelDefinition() = default;
+    enum class GravityQuestion { MayAct, OnlyAnswers };
+    explicit VynPanelDefinition(GravityQuestion question = GravityQuestion::MayAct)
+        : gravityOnlyAnswers_(question == GravityQuestion::OnlyAnswers) {}
+
+private:
+    bool gravityOnlyAnswers_;
 };

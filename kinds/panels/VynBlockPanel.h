@@ -6,6 +6,7 @@
 // slide around it. Chains beside it wear it down.
 class VynBlockPanel : public VynPanelDefinition {
 public:
+    VynBlockPanel() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool splashDamage(VynBoardPanel& bp) override { return panelkinds::splashAsHit(*this, bp); }
     bool allowsGravity(VynBoardPanel&) override { return false; }
     bool allowsAppearReplacement(VynBoardPanel&) override { return true; }

@@ -6,6 +6,7 @@
 // breaks, and falling pieces slide around the cell. Chains beside it wear it down.
 class VynFrostPanel : public VynPanelDefinition {
 public:
+    VynFrostPanel() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool splashDamage(VynBoardPanel& bp) override { return panelkinds::splashAsHit(*this, bp); }
     bool allowsGravity(VynBoardPanel&) override { return false; }
     bool allowsAppearReplacement(VynBoardPanel&) override { return false; }

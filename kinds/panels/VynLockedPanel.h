@@ -6,6 +6,7 @@
 // each destruction is a hit on the lock.
 class VynLockedPanel : public VynPanelDefinition {
 public:
+    VynLockedPanel() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool allowsGravity(VynBoardPanel&) override { return true; }
     bool allowsAppearReplacement(VynBoardPanel&) override { return true; }
     bool isSwippable(VynBoardPanel&) override { return true; }

@@ -5,6 +5,7 @@
 // it never asks for pieces itself.
 class VynPortalB : public VynPanelDefinition {
 public:
+    VynPortalB() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool gotHit(VynBoardPanel&) override { return false; }
     void onPanelCreate(VynBoardPanel& bp) override;
     bool allowsGravity(VynBoardPanel&) override { return false; }

@@ -7,6 +7,7 @@
 // a rock of durability 10 or more, which only direct hits wear down.
 class VynRockPanel : public VynPanelDefinition {
 public:
+    VynRockPanel() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool splashDamage(VynBoardPanel& bp) override {
         if (bp.durability <= 9) panelkinds::splashAsHit(*this, bp);
         return true;

@@ -5,6 +5,7 @@
 // Shade under a piece: plain ground that wears off as pieces on it are destroyed.
 class VynShadedPanel : public VynPanelDefinition {
 public:
+    VynShadedPanel() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool allowsGravity(VynBoardPanel&) override { return true; }
     bool allowsAppearReplacement(VynBoardPanel&) override { return true; }
     bool isSwippable(VynBoardPanel&) override { return true; }

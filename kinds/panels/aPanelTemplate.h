@@ -6,6 +6,7 @@
 // (and sounds twice).
 class aPanelTemplate : public VynPanelDefinition {
 public:
+    aPanelTemplate() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
     bool gotHit(VynBoardPanel& bp) override {
         VynPanelDefinition::gotHit(bp);
         playAudioVisuals(bp);
