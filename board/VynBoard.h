@@ -101,10 +101,9 @@ public:
         return panelAllowsGravity && !isBeingDelayed && !isFilled() && !isFalling;
     }
     // Whether the refill must ask `replacementNeeded` at all: the cell is free to want a piece, or
-    // its panel's gravity question may act and so is asked always.
+    // its panel's kind is not steady, so its gravity question may act and is asked always.
     bool refillMayAsk() const {
-        return (!isBeingDelayed && !isFilled() && !isFalling) ||
-               (panel && panel->pnd && !panel->pnd->gravityOnlyAnswers());
+        return (!isBeingDelayed && !isFilled() && !isFalling) || (panel && panel->pnd && !panel->pnd->steadyGravity());
     }
 
 private:
