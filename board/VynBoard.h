@@ -92,7 +92,7 @@ public:
         return panel && panel->isSolid();
     }
     bool allowGravity() const {
-        return (!panel || panel->isStealable()) && isFilled() && !isFalling && pd()->allowGravity;
+        return isFilled() && !isFalling && pd()->allowGravity && (!panel || panel->isStealable());
     }
     // The panel is asked first and always: a portal entry moves its resting piece on when asked.
     bool replacementNeeded() const { return replacementNeeded(!panel || panel->allowsGravity()); }
