@@ -17,7 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_ && owner_->boxCollider() == this) engine().input().shapeChanged();
+    if (owner_ && owner_->boxCollider() == this) engine().input().objectChanged(*owner_);
     if (enabled && owner_) owner_->scene().startsMayBePending();
     if (!awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {

@@ -28,8 +28,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    owner_.scene().engine().input().shapeChanged();
     owner_.refreshActiveInHierarchy();
+    owner_.scene().engine().input().objectChanged(owner_);
     if (keepWorld) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         const float pr = parent_ ? parent_->rotationZ() : 0.0f;
@@ -91,7 +91,7 @@ void GameObject::setActive(bool active) {
     active_ = active;
     refreshActiveInHierarchy();
     if (activeInHierarchy() == before) return;
-    scene_->engine().input().shapeChanged();
+    scene_->engine().input().objectChanged(*this);
     notifyActivation(!before);
 }
 
@@ -128,7 +128,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     if (components_.empty()) components_.reserve(4);  // a piece's visual has three or four
     if (!rectTransform_) rectTransform_ = componentAs<RectTransform>(c.get());
     if (!boxCollider_) boxCollider_ = componentAs<BoxCollider>(c.get());
-    if (rectTransform_ == c.get() || boxCollider_ == c.get()) scene_->engine().input().shapeChanged();
+    if (rectTransform_ == c.get() || boxCollider_ == c.get()) scene_->engine().input().objectChanged(*this);
     components_.push_back(std::move(c));
     scene_->componentAdded(components_.back().get());
 }

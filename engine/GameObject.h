@@ -156,6 +156,7 @@ public:
     BoxCollider* boxCollider() const { return boxCollider_; }
 
 private:
+    friend class HitIndex;
     friend class Scene;
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
@@ -173,6 +174,9 @@ private:
     uint64_t sceneOrder_ = 0;  // place among the scene's objects, for the order of its passes
     RectTransform* rectTransform_ = nullptr;
     BoxCollider* boxCollider_ = nullptr;
+    // Its node in the pointer's hit index, as listed the `hitListing_`th time.
+    uint64_t hitListing_ = 0;
+    int hitNode_ = -1;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

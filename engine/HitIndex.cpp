@@ -73,7 +73,8 @@ bool HitIndex::listTree(GameObject& o, int parent, int parentRect) {
     if (!box && children.empty()) return false;
     const int index = static_cast<int>(nodes_.size());
     const size_t boxCount = boxes_.size();
-    nodes_.push_back({.transform = &o.transform(), .parent = parent});
+    const int depth = parent >= 0 ? nodes_[static_cast<size_t>(parent)].depth + 1 : 0;
+    nodes_.push_back({.transform = &o.transform(), .object = &o, .parent = parent, .depth = depth});
     if (box) {
         nodes_.back().box = static_cast<int>(boxCount);
         boxes_.push_back({.collider = box, .node = index});
@@ -83,8 +84,13 @@ bool HitIndex::listTree(GameObject& o, int parent, int parentRect) {
     for (const Transform* c : children)
         if (c->gameObject().activeInHierarchy()) listTree(c->gameObject(), index, rect);
     const bool holdsBox = boxes_.size() > boxCount;
-    if (!holdsBox) nodes_.resize(static_cast<size_t>(index));
-    return holdsBox;
+    if (!holdsBox) {
+        nodes_.resize(static_cast<size_t>(index));
+        return false;
+    }
+    o.hitListing_ = listing_;
+    o.hitNode_ = index;
+    return true;
 }
 
 // Draw order: each scene's roots in order, children depth first.
@@ -95,18 +101,103 @@ void HitIndex::list(Engine& engine) {
     rects_.clear();
     scenes_[0] = &engine.persistentScene();
     scenes_[1] = &engine.activeScene();
+    ++listing_;
     for (const Scene* s : scenes_)
         for (auto& o : s->objects())
             if (!o->transform().parent() && o->activeInHierarchy()) listTree(*o, -1, -1);
     layouts_.resize(rects_.size());
     laidOutIn_.assign(rects_.size(), 0);
     hitCount_ = 0;
+    struck_ = 0;
     listed_ = true;
+}
+
+void HitIndex::strike(const GameObject& o) {
+    const int listed = nodeOf(o);
+    if (listed < 0) return;
+    const auto first = static_cast<size_t>(listed);
+    const int depth = nodes_[first].depth;
+    for (size_t i = first; i < nodes_.size() && (i == first || nodes_[i].depth > depth); ++i) {
+        Node& node = nodes_[i];
+        if (!node.transform) continue;
+        node.transform = nullptr;
+        if (node.box >= 0) boxes_[static_cast<size_t>(node.box)].collider = nullptr;
+        ++struck_;
+    }
+}
+
+bool HitIndex::append(GameObject& o) {
+    // Struck nodes at the end make way; the grid, made again after an append, forgets their boxes.
+    while (!nodes_.empty() && !nodes_.back().transform) {
+        if (nodes_.back().box >= 0) {
+            boxes_.pop_back();
+            reaches_.pop_back();
+        }
+        nodes_.pop_back();
+        --struck_;
+    }
+    const Transform* parent = o.transform().parent();
+    int parentNode = -1;
+    if (parent) {
+        // The parent's last child, with the parent's own last listed descendant last in the list.
+        parentNode = nodeOf(parent->gameObject());
+        if (parentNode < 0 || parent->children().back() != &o.transform()) return false;
+        int last = static_cast<int>(nodes_.size()) - 1;
+        while (last > parentNode) last = nodes_[static_cast<size_t>(last)].parent;
+        if (last != parentNode) return false;
+    } else if (&o.scene() != scenes_[1] || o.scene().objects().back().get() != &o) {
+        return false;  // a root comes last only as the active scene's newest object
+    }
+    const int index = static_cast<int>(nodes_.size());
+    const int depth = parentNode >= 0 ? nodes_[static_cast<size_t>(parentNode)].depth + 1 : 0;
+    nodes_.push_back({.transform = &o.transform(), .object = &o, .parent = parentNode, .depth = depth,
+                      .box = static_cast<int>(boxes_.size())});
+    boxes_.push_back({.collider = o.boxCollider(), .node = index});
+    reaches_.emplace_back();
+    keep(nodes_.back());
+    o.hitListing_ = listing_;
+    o.hitNode_ = index;
+    gridMade_ = false;
+    return true;
+}
+
+namespace {
+bool holdsRect(const GameObject& o) {
+    if (o.rectTransform()) return true;
+    for (const Transform* c : o.transform().children())
+        if (holdsRect(c->gameObject())) return true;
+    return false;
+}
+}  // namespace
+
+void HitIndex::objectChanged(GameObject& o) {
+    if (!listed_ || o.isDestroyed()) return;  // struck as it left
+    if (!o.activeInHierarchy() && !holdsRect(o)) {  // nothing under it can be reached
+        strike(o);
+        return;
+    }
+    if (o.rectTransform() || !o.transform().children().empty()) {
+        listed_ = false;
+        return;
+    }
+    strike(o);
+    const BoxCollider* box = o.boxCollider();
+    if (box && box->isActiveAndEnabled() && !append(o)) listed_ = false;
+}
+
+void HitIndex::objectLeaving(GameObject& o) {
+    if (!listed_) return;
+    if (holdsRect(o)) {
+        listed_ = false;
+        return;
+    }
+    strike(o);
 }
 
 bool HitIndex::placeMoved() {
     bool boxMoved = false;
     for (Node& node : nodes_) {
+        if (!node.transform) continue;
         const Transform& t = *node.transform;
         const bool moved = (node.parent >= 0 && nodes_[static_cast<size_t>(node.parent)].moved) ||
                            !sameBits(node.position, t.localPosition()) || !sameBits(node.turn, t.localEuler().z) ||
@@ -137,6 +228,7 @@ void HitIndex::makeGrid() {
     spans_.clear();
     Vec2 low{inf, inf}, high{-inf, -inf};
     for (size_t i = 0; i < reaches_.size(); ++i) {
+        if (!boxes_[i].collider) continue;
         const Reach& r = reaches_[i];
         const Vec2 widen{r.reach.x * 1.01f + std::abs(r.at.x) * 1e-6f, r.reach.y * 1.01f + std::abs(r.at.y) * 1e-6f};
         const Span s{static_cast<int>(i), {r.at.x - widen.x, r.at.y - widen.y}, {r.at.x + widen.x, r.at.y + widen.y}};
@@ -177,6 +269,7 @@ void HitIndex::tryBox(int index, Found& p) const {
     const Reach& r = reaches_[static_cast<size_t>(index)];
     if (std::abs(p.world.x - r.at.x) > r.reach.x || std::abs(p.world.y - r.at.y) > r.reach.y) return;
     const Box& box = boxes_[static_cast<size_t>(index)];
+    if (!box.collider) return;
     const WorldPlacement& place = nodes_[static_cast<size_t>(box.node)].place;
     if (!box.collider->contains(p.world, place)) return;
     const float z = place.position.z + box.collider->depth * place.scale.z;
@@ -216,6 +309,7 @@ const RectLayout& HitIndex::layoutAt(int rect) {
 
 void HitIndex::hitEach(Engine& engine, std::span<const Vec2> screens, std::span<GameObject*> out) {
     Camera* camera = engine.mainCamera();
+    if (struck_ > 64 && struck_ > 3 * (nodes_.size() - struck_)) listed_ = false;  // made again without them
     if (!listed_ || scenes_[0] != &engine.persistentScene() || scenes_[1] != &engine.activeScene()) {
         list(engine);
         gridMade_ = false;

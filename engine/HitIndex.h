@@ -15,23 +15,31 @@ class Scene;
 
 // What the pointer can reach, kept from one hit test to the next: in draw order, the objects with a
 // user-interface rectangle, and the box colliders with the world placement of each and of the
-// objects above it. The objects are listed again only after the scenes' shape changed (an object
-// reparented, shown, hidden or destroyed, a box or rectangle added, a box switched on or off); a
+// objects above it. The objects are listed again after the scenes' shape changed (an object
+// reparented, shown, hidden or destroyed, a box or rectangle added, a box switched on or off),
+// except where the change is one object with no children and no rectangle: a piece's visual
+// that comes last in draw order joins the list at its end, and one that goes is struck from it. A
 // placement is worked out again only where a transform's values differ from those it was worked
-// out from, which a hit compares once any transform or box has been written. The boxes are sorted into a grid of the area they cover, made
-// again when one moved, so that a point tries only those near it. A hit finds what a walk over
-// every object would.
+// out from, which a hit compares once any transform or box has been written. The boxes are sorted
+// into a grid of the area they cover, made again when one moved, so that a point tries only those
+// near it. A hit finds what a walk over every object would.
 class HitIndex {
 public:
     void shapeChanged() { listed_ = false; }
+    // After the object was shown, hidden, reparented, given a box or its box switched.
+    void objectChanged(GameObject& o);
+    // Before the object and all under it are destroyed or leave the scene.
+    void objectLeaving(GameObject& o);
     // For each screen point, the topmost rectangle under it or else the nearest box: `out` holds
     // one object (or none) per point.
     void hitEach(Engine& engine, std::span<const Vec2> screens, std::span<GameObject*> out);
 
 private:
     struct Node {
-        const Transform* transform;
+        const Transform* transform;  // null once struck from the list
+        GameObject* object;
         int parent;    // index among the nodes; -1 for a root
+        int depth;     // parents above it: the nodes under it follow it, deeper than it
         int box = -1;  // index among the boxes; -1 for an object listed only as a box's parent
         // What the placement was worked out from, compared bit for bit.
         Vec3 position{}, scale{};
@@ -40,7 +48,7 @@ private:
         WorldPlacement place{};
     };
     struct Box {
-        const BoxCollider* collider;
+        const BoxCollider* collider;  // null once struck from the list
         int node;
         Vec2 size{}, offset{};  // what the reach was worked out from
     };
@@ -60,6 +68,18 @@ private:
     };
 
     void list(Engine& engine);
+    // The object's node, -1 if it is not listed.
+    int nodeOf(const GameObject& o) const {
+        const auto i = static_cast<size_t>(o.hitNode_);
+        return o.hitListing_ == listing_ && i < nodes_.size() && nodes_[i].object == &o && nodes_[i].transform
+                   ? o.hitNode_
+                   : -1;
+    }
+    // Strikes the object and what lies under it from the list, if listed.
+    void strike(const GameObject& o);
+    // Lists a leaf object whose box the pointer can reach, at the end; false if it does not come
+    // last in draw order.
+    bool append(GameObject& o);
     // Lists the object and what lies under it; false if none of it holds a box. `parentRect` is the
     // parent's place among the rectangles, -1 where it has none.
     bool listTree(GameObject& o, int parent, int parentRect);
@@ -94,6 +114,8 @@ private:
     std::vector<Found> found_;  // one per point of the current hit
     const Scene* scenes_[2] = {nullptr, nullptr};
     bool listed_ = false;
+    uint64_t listing_ = 0;  // lists made so far
+    size_t struck_ = 0;     // nodes struck from the list since it was made
     uint64_t writesSeen_ = 0;  // `placementWrites` when the placements were last compared
 
     // Each box's reach as a span of world coordinates and of cells (first and last column, row).

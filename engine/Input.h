@@ -37,8 +37,12 @@ public:
     static GameObject* hit(Engine& engine, Vec2 screen);
     // The same for many points at once, in one pass over the objects.
     static std::vector<GameObject*> hitEach(Engine& engine, std::span<const Vec2> screens);
-    // Told by the scenes when an object is reparented, shown, hidden or destroyed, gains a box or
-    // rectangle, or its box is switched: what the pointer can reach is listed again at the next hit.
+    // Told by the scenes what changes what the pointer can reach: an object reparented, shown,
+    // hidden, given a box or rectangle or its box switched (after the change), an object about to
+    // be destroyed, or anything else (a scene's objects released or adopted): listed again at the
+    // next hit.
+    void objectChanged(GameObject& o) { hits_.objectChanged(o); }
+    void objectLeaving(GameObject& o) { hits_.objectLeaving(o); }
     void shapeChanged() { hits_.shapeChanged(); }
 
     // Called by the engine once per frame: the keys pressed since the last frame, and any pointer

@@ -91,7 +91,7 @@ void Scene::destroyNow(GameObject* object) {
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->isDestroyed()) return;
-    engine_.input().shapeChanged();
+    engine_.input().objectLeaving(*object);
     // The list's memory is kept for the next; a destroy from within a destroy makes its own.
     std::vector<GameObject*> doomed = std::move(doomedScratch_);
     doomed.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,4 +128,101 @@ TEST(HitIndex, ASlideAfterAPressThatMovedTheBoxReachesWhatLiesThereNow) {
     w.engine.input().pointerUp(at);
     w.engine.input().deliverPointerEvents(w.engine);
     EXPECT_EQ(seen, (std::vector<std::string>{"near:down", "back:enter"}));
+}
+
+namespace {
+
+// What a walk over every object finds at a world point: the nearest box the pointer can reach, the
+// latest drawn among equals.
+std::string walkedHit(Engine& engine, Vec3 world) {
+    const GameObject* best = nullptr;
+    float bestZ = 0;
+    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (const BoxCollider* box = o.boxCollider(); box && box->isActiveAndEnabled() && box->contains(world)) {
+            const WorldPlacement place = o.transform().placement();
+            const float z = place.position.z + box->depth * place.scale.z;
+            if (!best || z <= bestZ) best = &o, bestZ = z;
+        }
+        for (const Transform* c : o.transform().children()) visit(c->gameObject());
+    };
+    for (const Scene* s : {&engine.persistentScene(), &engine.activeScene()})
+        for (const auto& o : s->objects())
+            if (!o->transform().parent()) visit(*o);
+    return best ? best->name() : "nothing";
+}
+
+// Pieces come and go under a board drawn last, as in a play, each change one the index takes in
+// without listing again or one it lists again for: made as roots with a box and then moved under
+// the board or left as roots drawn after it, made under it and then given a box, hidden and shown,
+// switched off, destroyed, moved, moved to another parent and back. After every step, every hit
+// over the view finds what a walk over every object finds, ties and all.
+void churnPieces(unsigned seed) {
+    HitWorld w;
+    Scene& scene = w.engine.activeScene();
+    GameObject* board = scene.createObject("pieces");
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<GameObject*> pieces;
+    int made = 0;
+    // Few places, so that boxes often overlap at the same depth and draw order decides.
+    const auto place = [&](GameObject& o) {
+        o.transform().setLocalPosition({static_cast<float>(pick(3) - 1), static_cast<float>(pick(3) - 1),
+                                        static_cast<float>(-pick(2))});
+    };
+    std::vector<Vec3> view;
+    for (float x = -4; x <= 4; x += 0.5f)
+        for (float y = -4; y <= 4; y += 0.5f) view.push_back({x, y, 0});
+    for (int step = 0; step < 300; ++step) {
+        // Roots left after the board are made rarely, as they keep the board from being drawn last.
+        constexpr int actions[] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 4, 5, 6, 7, 8};
+        const int action = pieces.empty() ? 0 : actions[pick(static_cast<int>(std::size(actions)))];
+        GameObject* piece = pieces.empty() ? nullptr : pieces[static_cast<size_t>(pick(static_cast<int>(pieces.size())))];
+        switch (action) {
+            case 0:
+            case 7: {  // as a template makes it: a root with a box, then moved under the board or left
+                GameObject* o = scene.createObject("piece" + std::to_string(made++));
+                o->addComponent<BoxCollider>();
+                place(*o);
+                if (action == 0) o->transform().setParent(&board->transform(), false);
+                pieces.push_back(o);
+                break;
+            }
+            case 1: {  // made under the board, then given a box
+                GameObject* o = scene.createObject("piece" + std::to_string(made++), &board->transform());
+                place(*o);
+                o->addComponent<BoxCollider>();
+                pieces.push_back(o);
+                break;
+            }
+            case 2:  // hidden, then destroyed at the end of the frame, as a piece's visual goes
+                piece->setActive(false);
+                scene.destroy(piece);
+                std::erase(pieces, piece);
+                if (pick(2)) w.backend.step();
+                break;
+            case 3: piece->setActive(!piece->activeSelf()); break;
+            case 4: piece->boxCollider()->setEnabled(!piece->boxCollider()->enabled()); break;
+            case 5: place(*piece); break;
+            case 6: piece->transform().setParent(pick(2) ? &w.bare->transform() : &board->transform(), false); break;
+            case 8: board->transform().setLocalPosition({0.5f * static_cast<float>(pick(3)), 0, 0}); break;
+        }
+        for (const Vec3& at : view) {
+            const Vec2 screen = w.camera->worldToScreen(at);
+            const GameObject* hit = Input::hit(w.engine, screen);
+            ASSERT_EQ(hit ? hit->name() : "nothing", walkedHit(w.engine, w.camera->screenToWorld(screen)))
+                << "step " << step << " action " << action << " at " << at.x << ", " << at.y;
+        }
+    }
+}
+
+}  // namespace
+
+// Three runs of a few hundred such steps.
+TEST(HitIndex, PiecesThatComeAndGoAreFoundAsAWalkOverEveryObjectFindsThem) {
+    for (const unsigned seed : {7u, 8u, 9u}) {
+        SCOPED_TRACE(seed);
+        churnPieces(seed);
+        if (HasFatalFailure()) return;
+    }
 }
