@@ -28,8 +28,6 @@ ChainFinder::ChainFinder(VynGameManager& gm, size_t maxChains, size_t maxPerStar
     serial_ = ++finders;
 }
 
-int ChainFinder::indexOf(const VynBoard& cell) const { return cell.x() * gm_.boardHeight + cell.y(); }
-
 const std::vector<ChainFinder::Near>& ChainFinder::around(const VynBoard& from, int reach) {
     const size_t count = static_cast<size_t>(gm_.boardWidth * gm_.boardHeight);
     if (around_.size() != count) {
@@ -70,7 +68,6 @@ void ChainFinder::read() {
         nextTo_.assign(count, nullptr);
     }
     path_.resize(count + 1);
-    pathCells_.resize(count + 1);
     minSwipeMatch_ = static_cast<size_t>(std::max(0, gm_.minSwipeMatch));
     // A relay listening to the swipe hears every step, so then every step is asked.
     const bool shortcut = walk_ == Walk::Shortcut && VynRelay::dlgOnSwipeAdded.empty() && VynRelay::dlgOnSwipeRemoved.empty();
@@ -113,9 +110,11 @@ void ChainFinder::read() {
         for (size_t position = 0; position < cell.around->size(); ++position) {
             const Near& near = (*cell.around)[position];
             const Cell& next = cells_[static_cast<size_t>(near.cell)];
-            if (!next.usable || near.distance < next.minDistance || near.distance > next.maxDistance) continue;
-            // Of the base rules, a plain piece of another colour and a special never join a plain chain.
-            if (next.baseRules && (next.kind->isSpecial || next.colour != cell.colour)) continue;
+            // Of the base rules, only a plain piece of the colour joins a plain chain (a special never does);
+            // any other kind within its reach is asked.
+            if (next.baseRules ? !next.plain || next.colour != cell.colour || near.distance != 1
+                               : !next.usable || near.distance < next.minDistance || near.distance > next.maxDistance)
+                continue;
             sameColourOrAsked_.push_back({&cells_[static_cast<size_t>(near.cell)], static_cast<int>(position)});
         }
         cell.nextEnd = static_cast<uint32_t>(sameColourOrAsked_.size());

@@ -76,12 +76,16 @@ private:
     // its colour and joins one of the same colour; with no power, reach or swipe reaction of its own.
     static bool keepsTheBaseSwipeRules(const VynPieceDefinition& kind);
     void read();
+    // From the chain's last cell, `end`.
     template <class Sink>
-    void extend(Sink& sink);
-    // From the end of a chain of plain pieces of its colour with no special in it, going on from
-    // `next`, one of its next cells.
+    void extend(Sink& sink, const Cell& end);
+    // From the end of a chain of plain pieces of its colour with no special in it, the path's
+    // `length` cells, going on from `next`, the first of its next cells not in the path. The plain
+    // steps keep the length themselves; `length_` is the path's length when anything else walks.
     template <class Sink>
-    void extendPlain(Sink& sink, const Cell& end, const Next* next);
+    void extendPlain(Sink& sink, const Cell& end, const Next* next, size_t length);
+    // The first of the next cells [next, last) not in the path, or `last`.
+    const Next* firstFree(const Next* next, const Next* last);
     // The cells near the chain's end from position `from` of its list, each asked of the kinds.
     template <class Sink>
     void extendAsking(Sink& sink, const std::vector<Near>& near, size_t from);
@@ -89,8 +93,8 @@ private:
     // any chained special, else the kind's join answer (or any plain colour right after a wildcard).
     template <class Sink>
     void tryNext(Sink& sink, int index);
-    void joinPath(int index);
-    void leavePath();
+    void joinPath(Cell& cell);
+    void leavePath(Cell& cell);
     // The path's first `length` cells, a chain.
     template <class Sink>
     void list(Sink& sink, size_t length, bool merge);
@@ -133,7 +137,6 @@ private:
     std::vector<std::pair<const VynPieceDefinition*, bool>> baseKinds_;  // this listing's answers of keepsTheBaseSwipeRules
     // The path: its first `length_` cells, and room for one merging cell more.
     std::vector<VynBoard*> path_;
-    std::vector<int> pathCells_;
     size_t length_ = 0;
     std::vector<VynBoard*> askedChain_;  // the path as the kinds read a chain when asked to merge
     int mergersInPath_ = 0;

@@ -33,6 +33,8 @@ inline bool plainChainOf(int colour) {
 
 }  // namespace walk
 
+inline int ChainFinder::indexOf(const VynBoard& cell) const { return cell.x() * gm_.boardHeight + cell.y(); }
+
 template <class Sink>
 void ChainFinder::findFor(Sink& sink) {
     const walk::SwipeFlags saved;
@@ -55,30 +57,26 @@ void ChainFinder::findFor(Sink& sink) {
         mergersInPath_ = 0;
         const size_t budget = std::min(maxPerStart_, maxChains_ - listed_);
         chainsLeft_ = budget;
-        const int at = static_cast<int>(index);
-        joinPath(at);
+        joinPath(start);
         if (!start.plain) VynRelay::onSwipeAdded(*start.piece, true);
-        sink.grown(at);
-        extend(sink);
-        sink.shrunk(at);
+        sink.grown(start.index);
+        extend(sink, start);
+        sink.shrunk(start.index);
         if (!start.plain) VynRelay::onSwipeRemoved(*start.piece, true);
-        leavePath();
+        leavePath(start);
         listed_ += budget - chainsLeft_;
     }
     saved.restore();
 }
 
-[[gnu::always_inline]] inline void ChainFinder::joinPath(int index) {
-    Cell& cell = cells_[static_cast<size_t>(index)];
-    path_[length_] = cell.board;
-    pathCells_[length_] = index;
-    ++length_;
+[[gnu::always_inline]] inline void ChainFinder::joinPath(Cell& cell) {
+    path_[length_++] = cell.board;
     cell.inPath = true;
     mergersInPath_ += cell.merges;
 }
 
-[[gnu::always_inline]] inline void ChainFinder::leavePath() {
-    Cell& cell = cells_[static_cast<size_t>(pathCells_[--length_])];
+[[gnu::always_inline]] inline void ChainFinder::leavePath(Cell& cell) {
+    --length_;
     cell.inPath = false;
     mergersInPath_ -= cell.merges;
 }
@@ -90,51 +88,58 @@ template <class Sink>
 }
 
 template <class Sink>
-void ChainFinder::extend(Sink& sink) {
+void ChainFinder::extend(Sink& sink, const Cell& end) {
     if (VynSwipeManager::limitedSwipe) return;
-    const Cell& end = cells_[static_cast<size_t>(pathCells_[length_ - 1])];
-    if (end.plain && mergersInPath_ == 0 && walk::plainChainOf(end.colour))
-        extendPlain(sink, end, sameColourOrAsked_.data() + end.nextBegin);
-    else
+    if (end.plain && mergersInPath_ == 0 && walk::plainChainOf(end.colour)) {
+        const Next* const last = sameColourOrAsked_.data() + end.nextEnd;
+        if (const Next* next = firstFree(sameColourOrAsked_.data() + end.nextBegin, last); next != last) {
+            const size_t length = length_;
+            extendPlain(sink, end, next, length);
+            length_ = length;
+        }
+    } else
         extendAsking(sink, *end.around, 0);
+}
+
+[[gnu::always_inline]] inline const ChainFinder::Next* ChainFinder::firstFree(const Next* next, const Next* last) {
+    while (next != last && next->cell->inPath) ++next;
+    return next;
 }
 
 // A plain piece of the chain's colour joins without asking and leaves the chain's state as it was;
 // one of another colour never joins; any other kind is asked.
 template <class Sink>
-void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next) {
+void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next, size_t length) {
     const Next* const nexts = sameColourOrAsked_.data();
-    for (const Next* const last = nexts + end.nextEnd; next != last; ++next) {
-        Cell& cell = *next->cell;
-        if (cell.inPath) continue;
+    const Next* const last = nexts + end.nextEnd;
+    do {
         if (chainsLeft_ == 0) return;
+        Cell& cell = *next->cell;
         if (cell.plain) {
             // A plain piece merges nothing: the path's count of mergers stays as it is.
-            path_[length_] = cell.board;
-            pathCells_[length_] = cell.index;
-            ++length_;
+            path_[length] = cell.board;
             cell.inPath = true;
             sink.grown(cell.index);
-            if (length_ >= minSwipeMatch_) list(sink, length_, false);
-            // The walk goes on from its first next cell not in the path, if it has one.
-            const Next* from = nexts + cell.nextBegin;
+            if (length + 1 >= minSwipeMatch_) list(sink, length + 1, false);
             const Next* const to = nexts + cell.nextEnd;
-            while (from != to && from->cell->inPath) ++from;
-            if (from != to) extendPlain(sink, cell, from);
+            if (const Next* from = firstFree(nexts + cell.nextBegin, to); from != to)
+                extendPlain(sink, cell, from, length + 1);
             sink.shrunk(cell.index);
             cell.inPath = false;
-            --length_;
-            continue;
+        } else {
+            length_ = length;  // the asking walk goes on from the path as it stands here
+            tryNext(sink, cell.index);
+            if (!walk::plainChainOf(end.colour)) {
+                // A kind changed the chain's state in refusing: the rest is asked in that state, which
+                // is then undone as the swipe's walk undoes the join of `end`.
+                extendAsking(sink, *end.around, static_cast<size_t>(next->position) + 1);
+                VynSwipeManager::rainbowSwipe = VynSwipeManager::limitedSwipe = false;
+                VynSwipeManager::swipeColor = end.colour;
+                return;
+            }
         }
-        tryNext(sink, cell.index);
-        if (walk::plainChainOf(end.colour)) continue;
-        // A kind changed the chain's state in refusing: the rest is asked in that state, which is
-        // then undone as the swipe's walk undoes the join of `end`.
-        extendAsking(sink, *end.around, static_cast<size_t>(next->position) + 1);
-        VynSwipeManager::rainbowSwipe = VynSwipeManager::limitedSwipe = false;
-        VynSwipeManager::swipeColor = end.colour;
-        return;
-    }
+        next = firstFree(next + 1, last);
+    } while (next != last);
 }
 
 template <class Sink>
@@ -159,7 +164,7 @@ void ChainFinder::tryNext(Sink& sink, int index) {
         const walk::SwipeFlags before;
         askedChain_.assign(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(length_));
         for (size_t k = 0; k < length_; ++k) {
-            const Cell& chained = cells_[static_cast<size_t>(pathCells_[k])];
+            const Cell& chained = cells_[static_cast<size_t>(indexOf(*path_[k]))];
             // The base rules merge nothing.
             if ((!chained.baseRules && chained.kind->powerMerge(askedChain_, piece, *chained.piece, next.board->arrayRef, true)) ||
                 (!next.baseRules && kind.powerMerge(askedChain_, *chained.piece, piece, next.board->arrayRef, true))) {
@@ -181,14 +186,14 @@ void ChainFinder::tryNext(Sink& sink, int index) {
                                       : kind.addToSwipeChain(piece, VynSwipeManager::swipeColor, true);
     if (!joins && (!VynSwipeManager::rainbowSwipe || kind.isSpecial)) return;
     VynSwipeManager::takeColourOf(kind, piece);
-    joinPath(index);
+    joinPath(next);
     if (!next.baseRules) VynRelay::onSwipeAdded(piece, true);
     sink.grown(index);
     if (length_ >= minSwipeMatch_) list(sink, length_, false);
-    extend(sink);
+    extend(sink, next);
     sink.shrunk(index);
     if (!next.baseRules) VynRelay::onSwipeRemoved(piece, true);
-    leavePath();
+    leavePath(next);
     before.restore();
 }
 
