@@ -1,18 +1,15 @@
 #pragma once
-#include "board/VynPanelDefinition.h"
+#include "board/VynSteadyPanel.h"
 
 // Plain ground: takes part in everything, ignores hits, blocks nothing. Element 0 of a level's panel
 // kinds, which a broken panel turns into.
-class VynBasicPanel : public VynPanelDefinition {
+class VynBasicPanel : public VynSteadyPanel {
 public:
-    VynBasicPanel() : VynPanelDefinition(GravityQuestion::OnlyAnswers) {}
+    VynBasicPanel() : VynSteadyPanel({.allowsGravity = true, .isStealable = true, .isSolid = false}) {}
     bool gotHit(VynBoardPanel&) override { return false; }
-    bool allowsGravity(VynBoardPanel&) override { return true; }
     bool allowsAppearReplacement(VynBoardPanel&) override { return true; }
     bool isSwippable(VynBoardPanel&) override { return true; }
     bool isDestructible(VynBoardPanel&) override { return true; }
-    bool isStealable(VynBoardPanel&) override { return true; }
     bool isFillable(VynBoardPanel&) override { return true; }
-    bool isSolid(VynBoardPanel&) override { return false; }
     void playAudioVisuals(VynBoardPanel&) override {}
 };

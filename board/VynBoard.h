@@ -92,7 +92,7 @@ public:
         return panel && panel->isSolid();
     }
     bool allowGravity() const {
-        return (!panel || panel->isStealable()) && isFilled() && !isFalling && pd()->allowGravity;
+        return isFilled() && !isFalling && pd()->allowGravity && (!panel || panel->isStealable());
     }
     // The panel is asked first and always: a portal entry moves its resting piece on when asked.
     bool replacementNeeded() const { return replacementNeeded(!panel || panel->allowsGravity()); }
@@ -101,10 +101,9 @@ public:
         return panelAllowsGravity && !isBeingDelayed && !isFilled() && !isFalling;
     }
     // Whether the refill must ask `replacementNeeded` at all: the cell is free to want a piece, or
-    // its panel's gravity question may act and so is asked always.
+    // its panel's kind is not steady, so its gravity question may act and is asked always.
     bool refillMayAsk() const {
-        return (!isBeingDelayed && !isFilled() && !isFalling) ||
-               (panel && panel->pnd && !panel->pnd->gravityOnlyAnswers());
+        return (!isBeingDelayed && !isFilled() && !isFalling) || (panel && panel->pnd && !panel->pnd->steadyGravity());
     }
 
 private:

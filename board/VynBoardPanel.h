@@ -42,14 +42,27 @@ public:
     void onPanelDestroy();
     void onPanelCreate();
 
-    // The kind's answers for this panel; a panel without a kind answers like plain ground.
-    bool allowsGravity() { return !pnd || pnd->allowsGravity(*this); }
+    // The kind's answers for this panel; a panel without a kind answers like plain ground. The
+    // gravity questions read a steady kind's answers without asking.
+    bool allowsGravity() {
+        if (!pnd) return true;
+        const VynPanelDefinition::GravityAnswers* steady = pnd->steadyGravity();
+        return steady ? steady->allowsGravity : pnd->allowsGravity(*this);
+    }
     bool allowsAppearReplacement() { return !pnd || pnd->allowsAppearReplacement(*this); }
     bool isSwippable() { return !pnd || pnd->isSwippable(*this); }
     bool isDestructible() { return !pnd || pnd->isDestructible(*this); }
-    bool isStealable() { return !pnd || pnd->isStealable(*this); }
+    bool isStealable() {
+        if (!pnd) return true;
+        const VynPanelDefinition::GravityAnswers* steady = pnd->steadyGravity();
+        return steady ? steady->isStealable : pnd->isStealable(*this);
+    }
     bool isFillable() { return !pnd || pnd->isFillable(*this); }
-    bool isSolid() { return pnd && pnd->isSolid(*this); }
+    bool isSolid() {
+        if (!pnd) return false;
+        const VynPanelDefinition::GravityAnswers* steady = pnd->steadyGravity();
+        return steady ? steady->isSolid : pnd->isSolid(*this);
+    }
 
 private:
     // The skin for the current durability, or empty (with the log line) when the list is empty.

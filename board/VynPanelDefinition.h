@@ -42,10 +42,6 @@ public:
     // True when the panel reacted to nearby destruction like a hit.
     virtual bool splashDamage(VynBoardPanel&) { return false; }
     virtual bool allowsGravity(VynBoardPanel& bp) = 0;
-    // Whether `allowsGravity` only answers: it changes nothing and asks no other cell. The refill
-    // then passes over a cell of this kind that holds or awaits a piece without asking, as no answer
-    // could make it want one. A kind that may act (a portal moving its piece on) is asked always.
-    bool gravityOnlyAnswers() const { return gravityOnlyAnswers_; }
     virtual bool allowsAppearReplacement(VynBoardPanel& bp) = 0;
     virtual bool isSwippable(VynBoardPanel& bp) = 0;
     virtual bool isDestructible(VynBoardPanel& bp) = 0;
@@ -54,11 +50,21 @@ public:
     virtual bool isSolid(VynBoardPanel& bp) = 0;
     virtual void playAudioVisuals(VynBoardPanel& bp) = 0;
 
+    // The answers to the gravity questions of a kind that gives the same ones for every panel at
+    // all times (a VynSteadyPanel). The refill asks them of many cells on every tick and reads these
+    // instead. Null for a kind that answers case by case or acts when asked (a portal entry moves
+    // its resting piece on): that kind is asked every time, as the questions come.
+    struct GravityAnswers {
+        bool allowsGravity, isStealable, isSolid;
+    };
+    const GravityAnswers* steadyGravity() const { return steady_ ? &steadyAnswers_ : nullptr; }
+
 protected:
-    enum class GravityQuestion { MayAct, OnlyAnswers };
-    explicit VynPanelDefinition(GravityQuestion question = GravityQuestion::MayAct)
-        : gravityOnlyAnswers_(question == GravityQuestion::OnlyAnswers) {}
+    VynPanelDefinition() = default;
+    explicit VynPanelDefinition(GravityAnswers steady) : steady_(true), steadyAnswers_(steady) {}
 
 private:
-    bool gravityOnlyAnswers_;
+    bool steady_ = false;
+    GravityAnswers steadyAnswers_{};
 };
+

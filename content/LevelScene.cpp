@@ -190,26 +190,36 @@ std::string kindPicture(const std::vector<Kind>& kinds, std::string_view classNa
 }
 
 // What the goal counters show: the pieces and panels of this level as its board shows them, a
-// panel in its strongest state.
+// panel in its strongest state. Counters of goals the level does not have are left out.
 progression::GoalPictures goalPictures(const LevelData& level, engine::Engine& engine) {
     const bool hex = level.gameManager.boardType == VynBoardType::Hexagon;
+    const VynWinningConditionsSettings& goals = level.winningConditions;
     progression::GoalPictures p;
+    auto& leftOut = p.leftOut;
+    for (size_t i = 0; i < leftOut.colours.size(); ++i) leftOut.colours[i] = !goals.countsColour(i);
+    for (size_t i = 0; i < leftOut.treasures.size(); ++i) leftOut.treasures[i] = !goals.countsTreasure(i);
+    for (size_t i = 0; i < leftOut.specials.size(); ++i) leftOut.specials[i] = !goals.countsSpecial(i);
+    for (size_t i = 0; i < leftOut.panels.size(); ++i) leftOut.panels[i] = !goals.countsPanel(i);
     // Each kind's generated skins are listed once for all of its counters.
-    const auto pieces = [&](std::string_view className, std::span<std::string> out) {
+    const auto pieces = [&](std::string_view className, std::span<std::string> out, std::span<const bool> skipped) {
+        if (std::find(skipped.begin(), skipped.end(), false) == skipped.end()) return;
         const std::vector<std::string> generated = art::pieceSkins(className, false);
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = kindPicture(level.pieceTypes, className, hex, generated, engine, [i](size_t) { return i; });
+            if (!skipped[i])
+                out[i] = kindPicture(level.pieceTypes, className, hex, generated, engine, [i](size_t) { return i; });
     };
-    pieces("VynNormalPiece", p.colours);
-    pieces("VynTreasurePiece", p.treasures);
+    pieces("VynNormalPiece", p.colours, leftOut.colours);
+    pieces("VynTreasurePiece", p.treasures, leftOut.treasures);
     const std::array<std::string_view, 5> specials{"VynHorizontalPiece", "VynVerticalPiece", "VynBombPiece",
                                                    "VynSpecialFive", "VynSpecialSix"};
-    for (size_t i = 0; i < specials.size(); ++i) pieces(specials[i], std::span(p.specials).subspan(i, 1));
+    for (size_t i = 0; i < specials.size(); ++i)
+        pieces(specials[i], std::span(p.specials).subspan(i, 1), std::span<const bool>(leftOut.specials).subspan(i, 1));
     const std::array<std::string_view, 5> panels{"VynShadedPanel", "VynRockPanel", "VynLockedPanel", "VynFrostPanel",
                                                  "VynBlockPanel"};
     for (size_t i = 0; i < panels.size(); ++i)
-        p.panels[i] = kindPicture(level.panelTypes, panels[i], hex, art::panelSkins(panels[i], hex), engine,
-                                  [](size_t n) { return n - 1; });
+        if (!leftOut.panels[i])
+            p.panels[i] = kindPicture(level.panelTypes, panels[i], hex, art::panelSkins(panels[i], hex), engine,
+                                      [](size_t n) { return n - 1; });
     p.cell = hex ? art::hexTile : art::squareTile;
     return p;
 }

@@ -20,7 +20,8 @@ void Scene::destroyAll() {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform().parent()) roots.push_back(o.get());
-    for (auto* r : roots) destroyNow(r);
+    // Every object goes, so the list is swept once, not once a root.
+    for (auto* r : roots) markDestroyed(r);
     objects_.clear();
 }
 
@@ -82,11 +83,6 @@ void Scene::destroy(GameObject* object, double delay) {
 void Scene::collect(GameObject* root, std::vector<GameObject*>& out) {
     out.push_back(root);
     for (auto* c : root->transform().children()) collect(&c->gameObject(), out);
-}
-
-void Scene::destroyNow(GameObject* object) {
-    markDestroyed(object);
-    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
 }
 
 void Scene::markDestroyed(GameObject* object) {

@@ -88,7 +88,6 @@ private:
     void componentAdded(Component* c);
     void wake(Component* c);
     void flushAwake();
-    void destroyNow(GameObject* object);
     // Tells the object's components and marks it and its children destroyed; `objects_` keeps them
     // until the caller sweeps them out, once for any number of objects.
     void markDestroyed(GameObject* object);

@@ -128,22 +128,35 @@ struct Builder : UiBuilder {
 
     void goalCounters(GameObject* targets, UIManager& u, const GoalPictures& pictures) {
         const auto& panel = pictures.panels;
+        const auto& leftOut = pictures.leftOut;
         const std::string& cell = pictures.cell;
-        panelCounter(targets, "Shaded Target", panel[0], cell, "Shaded", u.shadedTargetText, u.checkShadedFinishObj);
-        panelCounter(targets, "Rock Target", panel[1], cell, "Rock", u.rockTargetText, u.checkRockFinishObj);
-        panelCounter(targets, "Lock Target", panel[2], cell, "Lock", u.lockTargetText, u.checkLockFinishObj);
-        panelCounter(targets, "Ice Target", panel[3], cell, "Ice", u.iceTargetText, u.checkIceFinishObj);
-        panelCounter(targets, "Block Target", panel[4], cell, "Block", u.blockTargetText, u.checkBlockFinishObj);
+        struct PanelGoal {
+            const char* name;
+            const char* caption;
+            Label*& text;
+            GameObject*& check;
+        };
+        const std::array<PanelGoal, 5> panels{{{"Shaded Target", "Shaded", u.shadedTargetText, u.checkShadedFinishObj},
+                                               {"Rock Target", "Rock", u.rockTargetText, u.checkRockFinishObj},
+                                               {"Lock Target", "Lock", u.lockTargetText, u.checkLockFinishObj},
+                                               {"Ice Target", "Ice", u.iceTargetText, u.checkIceFinishObj},
+                                               {"Block Target", "Block", u.blockTargetText, u.checkBlockFinishObj}}};
+        for (size_t i = 0; i < panels.size(); ++i)
+            if (!leftOut.panels[i])
+                panelCounter(targets, panels[i].name, panel[i], cell, panels[i].caption, panels[i].text, panels[i].check);
         for (size_t i = 0; i < u.countDownTypeText.size(); ++i)
-            counter(targets, "Type Target " + std::to_string(i), pictures.colours[i], {}, "Colour " + std::to_string(i + 1),
-                    u.countDownTypeText[i], u.checkTypeFinish[i]);
+            if (!leftOut.colours[i])
+                counter(targets, "Type Target " + std::to_string(i), pictures.colours[i], {},
+                        "Colour " + std::to_string(i + 1), u.countDownTypeText[i], u.checkTypeFinish[i]);
         for (size_t i = 0; i < u.cdTreasureText.size(); ++i)
-            counter(targets, "Treasure Target " + std::to_string(i), pictures.treasures[i], {},
-                    "Treasure " + std::to_string(i + 1), u.cdTreasureText[i], u.checkTreasure[i]);
+            if (!leftOut.treasures[i])
+                counter(targets, "Treasure Target " + std::to_string(i), pictures.treasures[i], {},
+                        "Treasure " + std::to_string(i + 1), u.cdTreasureText[i], u.checkTreasure[i]);
         const std::array<const char*, 5> specials{"Line H", "Line V", "Bomb", "Five", "Six"};
         for (size_t i = 0; i < specials.size(); ++i)
-            counter(targets, std::string("Boom Target ") + std::to_string(i), pictures.specials[i], {}, specials[i],
-                    u.countDownBoomText[i], u.checkBoom[i]);
+            if (!leftOut.specials[i])
+                counter(targets, std::string("Boom Target ") + std::to_string(i), pictures.specials[i], {}, specials[i],
+                        u.countDownBoomText[i], u.checkBoom[i]);
     }
 
     GameObject* menu(GameObject* gui, const std::string& name, const std::string& title, float height = 560) {

@@ -22,6 +22,14 @@ struct GoalPictures {
     std::array<std::string, 5> panels;
     // The empty cell the panels' pictures lie on.
     std::string cell;
+    // The counters of goals the level does not have, each set here left out of the screen from
+    // the start, as the level screen would remove them when play begins: none unless told.
+    struct LeftOut {
+        std::array<bool, 9> colours{};
+        std::array<bool, 4> treasures{};
+        std::array<bool, 5> specials{};
+        std::array<bool, 5> panels{};
+    } leftOut;
 };
 
 // Builds the in-level screen of a level scene: "GUI" with its canvas and `UIManager`, the labels of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "board/VynGameManager.h"
 #include "board/VynUtils.h"
@@ -271,41 +272,33 @@ void UIManager::HideTarget() {
         scoreBarFill = nullptr;
         scoreStars = {};
     }
-    struct PanelCounter {
-        bool on;
-        Label*& label;
-        GameObject*& mark;
-    };
-    const PanelCounter panels[] = {
-        {rules->clearShaded, shadedTargetText, checkShadedFinishObj}, {rules->clearRock, rockTargetText, checkRockFinishObj},
-        {rules->clearLock, lockTargetText, checkLockFinishObj},       {rules->clearIce, iceTargetText, checkIceFinishObj},
-        {rules->clearBlock, blockTargetText, checkBlockFinishObj},
-    };
-    for (const auto& counter : panels)
-        if (!counter.on) removeCounter(s, counter.label, counter.mark);
+    const std::array<std::pair<Label**, GameObject**>, 5> panels{{{&shadedTargetText, &checkShadedFinishObj},
+                                                                  {&rockTargetText, &checkRockFinishObj},
+                                                                  {&lockTargetText, &checkLockFinishObj},
+                                                                  {&iceTargetText, &checkIceFinishObj},
+                                                                  {&blockTargetText, &checkBlockFinishObj}}};
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (!rules->countsPanel(i)) removeCounter(s, *panels[i].first, *panels[i].second);
     for (size_t i = 0; i < cdTreasureText.size(); ++i) {
-        const int limit = rules->treasureLimit[i];
-        if (!rules->isTreasureGame || limit <= 0)
+        if (!rules->countsTreasure(i))
             removeCounter(s, cdTreasureText[i], checkTreasure[i]);
         else
-            setText(cdTreasureText[i], std::to_string(limit));
+            setText(cdTreasureText[i], std::to_string(rules->treasureLimit[i]));
     }
     for (size_t i = 0; i < countDownTypeText.size(); ++i) {
-        const int toGet = i < rules->numToGet.size() ? rules->numToGet[i] : 0;
-        if (!rules->getTypesGame || toGet <= 0)
+        if (!rules->countsColour(i))
             removeCounter(s, countDownTypeText[i], checkTypeFinish[i]);
         else
-            setText(countDownTypeText[i], std::to_string(toGet));
+            setText(countDownTypeText[i], std::to_string(rules->numToGet[i]));
     }
     for (size_t i = 0; i < countDownBoomText.size(); ++i) {
-        const int toGet = i < rules->boomToGet.size() ? rules->boomToGet[i] : 0;
         GameObject* noMark = nullptr;
         GameObject*& mark = i < checkBoom.size() ? checkBoom[i] : noMark;
-        if (!rules->boomTarget || toGet <= 0) {
+        if (!rules->countsSpecial(i)) {
             removeCounter(s, countDownBoomText[i], mark);
         } else {
             const int made = i < rules->numBoom.size() ? rules->numBoom[i] : 0;
-            setText(countDownBoomText[i], std::to_string(toGet - made));
+            setText(countDownBoomText[i], std::to_string(rules->boomToGet[i] - made));
         }
     }
     arrangeCounters();

@@ -191,6 +191,20 @@ void VynWinningConditions::addTreasure(VynGamePiece& gp) {
     if (record) treasureList.push_back(record);
 }
 
+bool VynWinningConditionsSettings::countsPanel(size_t panel) const {
+    const std::array<bool, 5> cleared{clearShaded, clearRock, clearLock, clearIce, clearBlock};
+    return panel < cleared.size() && cleared[panel];
+}
+bool VynWinningConditionsSettings::countsColour(size_t colour) const {
+    return getTypesGame && colour < numToGet.size() && numToGet[colour] > 0;
+}
+bool VynWinningConditionsSettings::countsTreasure(size_t treasure) const {
+    return isTreasureGame && treasure < treasureLimit.size() && treasureLimit[treasure] > 0;
+}
+bool VynWinningConditionsSettings::countsSpecial(size_t special) const {
+    return boomTarget && special < boomToGet.size() && boomToGet[special] > 0;
+}
+
 namespace {
 
 // The record is still a piece on the board.

@@ -95,6 +95,13 @@ struct VynWinningConditionsSettings {
     int chanceToSpawn = 10;
     std::array<int, 4> treasureLimit{};
     std::vector<ArrayRef> treasureGoal;  // goal cells
+
+    // Whether the level screen keeps a goal's counter: a panel's (shaded, rock, lock, ice, block),
+    // a colour's, a treasure's or a special's (in boomToGet's order).
+    bool countsPanel(size_t panel) const;
+    bool countsColour(size_t colour) const;
+    bool countsTreasure(size_t treasure) const;
+    bool countsSpecial(size_t special) const;
 };
 
 // One level's rules, on "GameManagerPanel": the limit of moves or seconds, the goals, the end of the

@@ -198,6 +198,27 @@ TEST(LevelScene, OnlyItsWorldsBackgroundShowsFromTheFirstFrame) {
     }
 }
 
+// The level screen is built with the counters of the level's own goals only, in their order: none
+// is made to be removed when play begins.
+TEST(LevelScene, OnlyTheLevelsGoalCountersAreMade) {
+    const content::LevelLoad load = content::parseLevel(
+        R"({"VynGameManager": {"boardWidth": 3, "boardHeight": 3},
+            "VynWinningConditions": {"clearIce": true, "getTypesGame": true, "numToGet": [0, 3, 0, 2],
+                                     "boomTarget": true, "boomToGet": [0, 0, 1, 0, 0]}})",
+        "goals.json");
+    ASSERT_TRUE(load.ok()) << (load.problems.empty() ? "" : load.problems.front());
+    engine::Engine engine;
+    engine::HeadlessBackend backend(engine);
+    content::registerLevelScene(engine.scenes(), "goals", 1, std::make_shared<const content::LevelData>(*load.level),
+                                content::playUnseen);
+    ASSERT_TRUE(engine.scenes().load("goals"));
+    backend.step();  // built, not yet started
+    std::vector<std::string> made;
+    for (const engine::Transform* counter : engine.activeScene().find("Targets")->transform().children())
+        made.push_back(counter->gameObject().name());
+    EXPECT_EQ(made, (std::vector<std::string>{"Ice Target", "Type Target 1", "Type Target 3", "Boom Target 2"}));
+}
+
 // A menu as a player would find it: each object's name, whether it shows, its number of
 // components (but the one that made it) and its text, depth first.
 std::string describe(const engine::GameObject& o) {
