@@ -12,9 +12,10 @@ const std::vector<std::string>& VynPieceDefinition::skin() const {
     return VynUtils::skinList(skinListToUse, skinSquare, skinHex);
 }
 
-std::string VynPieceDefinition::getSkin(int num) {
+const std::string& VynPieceDefinition::getSkin(int num) {
+    static const std::string none;
     const auto& list = skin();
-    if (num < 0 || num >= static_cast<int>(list.size())) return {};
+    if (num < 0 || num >= static_cast<int>(list.size())) return none;
     return list[num];
 }
 

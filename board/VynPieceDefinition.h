@@ -41,7 +41,7 @@ public:
     virtual void onBoardStabilize(VynBoard&) {}
     virtual void splashDamage(VynBoard&) {}
     // The template id of colour `num`; empty when the list has no such skin.
-    virtual std::string getSkin(int num);
+    virtual const std::string& getSkin(int num);
     // A kind that claims the refill of cell (x, y) answers the kind to spawn.
     virtual VynPieceDefinition* chanceToSpawnThis(int, int) { return nullptr; }
     virtual int skinToUseDuringSpawn(int, int) { return 0; }

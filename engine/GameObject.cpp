@@ -123,12 +123,12 @@ void GameObject::notifyActivation(bool nowActive) {
         if (child->gameObject().activeSelf()) child->gameObject().notifyActivation(nowActive);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, RectTransform* rect, BoxCollider* box) {
     c->owner_ = this;
     if (components_.empty()) components_.reserve(4);  // a piece's visual has three or four
-    if (!rectTransform_) rectTransform_ = componentAs<RectTransform>(c.get());
-    if (!boxCollider_) boxCollider_ = componentAs<BoxCollider>(c.get());
-    if (rectTransform_ == c.get() || boxCollider_ == c.get()) scene_->engine().input().objectChanged(*this);
+    if (!rectTransform_) rectTransform_ = rect;
+    if (!boxCollider_) boxCollider_ = box;
+    if ((rect && rectTransform_ == rect) || (box && boxCollider_ == box)) scene_->engine().input().objectChanged(*this);
     components_.push_back(std::move(c));
     scene_->componentAdded(components_.back().get());
 }

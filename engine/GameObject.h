@@ -126,7 +126,12 @@ public:
         // all: it counts as started from the first, and the start pass never sees it.
         if constexpr (std::is_same_v<decltype(&T::start), void (Component::*)()>)
             if (raw->skipsUpdate_ && raw->skipsFixedUpdate_) raw->started_ = true;
-        attach(std::move(c));
+        // Whether it is a rectangle or a box is known from its type too: no cast when it is added.
+        RectTransform* rect = nullptr;
+        BoxCollider* box = nullptr;
+        if constexpr (std::is_base_of_v<RectTransform, T>) rect = raw;
+        if constexpr (std::is_base_of_v<BoxCollider, T>) box = raw;
+        attach(std::move(c), rect, box);
         return raw;
     }
     template <class T>
@@ -159,7 +164,8 @@ private:
     friend class HitIndex;
     friend class Scene;
     friend class Transform;
-    void attach(std::unique_ptr<Component> c);
+    // `rect` and `box` are the component as a rectangle and as a box, or null when it is not one.
+    void attach(std::unique_ptr<Component> c, RectTransform* rect, BoxCollider* box);
     void notifyActivation(bool nowActive);
     // Recomputes the cached active state of this object and its children from their parents.
     void refreshActiveInHierarchy();

@@ -68,8 +68,9 @@ struct Tweener::Tween {
     enum class Kind { Move, Curve, Scale, Rotate, Value };
     TweenId id = 0;
     Kind kind = Kind::Value;
-    GameObject* target = nullptr;  // null for a value tween without an object
-    ObjectHandle handle;
+    // Null for a value tween without an object. Alive while the tween is: a scene cancels an
+    // object's tweens as it destroys it, and frees it only after.
+    GameObject* target = nullptr;
     // Start, the two curve controls, end. Rotate holds its added angles in `path[3]` until it starts.
     std::array<Vec3, 4> path{};
     float from = 0, to = 0;
@@ -89,7 +90,6 @@ Tweener::Tween& Tweener::add(GameObject* object, double seconds) {
     auto t = std::make_unique<Tween>();
     t->id = nextId_++;
     t->target = object;
-    if (object) t->handle = object->handle();
     t->duration = seconds > 0 ? seconds : 0;  // NaN too
     tweens_.push_back(std::move(t));
     return *tweens_.back();
@@ -176,7 +176,7 @@ void Tweener::cancel(TweenId id) {
 
 bool Tweener::isTweening(const GameObject& object) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](const auto& t) { return !t->dead && t->target == &object && !t->handle.expired(); });
+                       [&](const auto& t) { return !t->dead && t->target == &object; });
 }
 
 bool Tweener::isRunning(TweenId id) const { return find(id) != nullptr; }
@@ -227,7 +227,7 @@ inline void Tweener::show(Tween& t, float e) {
 void Tweener::advance(Tween& t, double dt) {
     // The object is written before this step runs any callback, so one that frees it is harmless.
     GameObject* obj = t.target;
-    if (obj && (t.handle.expired() || obj->isDestroyed())) {
+    if (obj && obj->isDestroyed()) {
         t.dead = anyDead_ = true;
         return;
     }

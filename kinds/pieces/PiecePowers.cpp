@@ -102,13 +102,18 @@ unsigned markIf(const VynPieceDefinition* kind, KindMark mark) {
     return dynamic_cast<const Kind*>(kind) ? mark : 0u;
 }
 
+// Once a kind: kept apart so that the asking below stays a few loads.
+[[gnu::noinline]] unsigned askMarks(const VynPieceDefinition* kind) {
+    kind->kindMarks = asked | markIf<VynNormalPiece>(kind, plain) | markIf<VynHorizontalPiece>(kind, line) |
+                      markIf<VynVerticalPiece>(kind, line) | markIf<VynBombPiece>(kind, bomb) |
+                      markIf<VynSpecialFive>(kind, five);
+    return kind->kindMarks;
+}
+
 bool marked(const VynPieceDefinition* kind, KindMark mark) {
     if (!kind) return false;
-    if (!(kind->kindMarks & asked))
-        kind->kindMarks = asked | markIf<VynNormalPiece>(kind, plain) | markIf<VynHorizontalPiece>(kind, line) |
-                          markIf<VynVerticalPiece>(kind, line) | markIf<VynBombPiece>(kind, bomb) |
-                          markIf<VynSpecialFive>(kind, five);
-    return (kind->kindMarks & mark) != 0;
+    const unsigned marks = kind->kindMarks & asked ? kind->kindMarks : askMarks(kind);
+    return (marks & mark) != 0;
 }
 }  // namespace
 
