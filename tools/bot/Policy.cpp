@@ -40,7 +40,6 @@ bool Policy::throughAvoided(std::span<VynBoard* const> cells) const {
 
 std::optional<Chain> Policy::choose(const VynGameManager& gm, ChainFinder& finder, std::span<const VynBoard* const> avoid,
                                     std::mt19937_64& rng) {
-    gm_ = &gm;
     avoid_ = avoid;
     best_.clear();
     read(gm, finder);

@@ -41,7 +41,6 @@ protected:
         if (!avoid_.empty() && throughAvoided(cells)) return;
         best_.keep(value, cells, merge);
     }
-    const VynGameManager& gm() const { return *gm_; }
 
 private:
     bool throughAvoided(std::span<VynBoard* const> cells) const;
@@ -65,7 +64,6 @@ private:
         std::vector<char> merges_;
     };
     // Of the decision being made.
-    const VynGameManager* gm_ = nullptr;
     std::span<const VynBoard* const> avoid_;
     BestChains best_;
 };
