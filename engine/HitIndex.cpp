@@ -126,6 +126,22 @@ void HitIndex::strike(const GameObject& o) {
     }
 }
 
+size_t HitIndex::placeAmongChildren(int parentNode, const Transform& child) const {
+    const auto& siblings = child.parent()->children();
+    auto it = std::find(siblings.rbegin(), siblings.rend(), &child);
+    // The nodes under the parent follow its children's order: the child comes after the last listed
+    // sibling before it and what lies under that one.
+    for (++it; it != siblings.rend(); ++it) {
+        const int before = nodeOf((*it)->gameObject());
+        if (before < 0) continue;
+        const int depth = nodes_[static_cast<size_t>(before)].depth;
+        size_t end = static_cast<size_t>(before) + 1;
+        while (end < nodes_.size() && nodes_[end].depth > depth) ++end;
+        return end;
+    }
+    return static_cast<size_t>(parentNode) + 1;
+}
+
 bool HitIndex::append(GameObject& o) {
     // Struck nodes at the end make way; the grid, made again after an append, forgets their boxes.
     while (!nodes_.empty() && !nodes_.back().transform) {
@@ -138,25 +154,35 @@ bool HitIndex::append(GameObject& o) {
     }
     const Transform* parent = o.transform().parent();
     int parentNode = -1;
+    size_t at = nodes_.size();
     if (parent) {
-        // The parent's last child, with the parent's own last listed descendant last in the list.
         parentNode = nodeOf(parent->gameObject());
-        if (parentNode < 0 || parent->children().back() != &o.transform()) return false;
-        int last = static_cast<int>(nodes_.size()) - 1;
-        while (last > parentNode) last = nodes_[static_cast<size_t>(last)].parent;
-        if (last != parentNode) return false;
+        if (parentNode < 0) return false;
+        at = placeAmongChildren(parentNode, o.transform());
     } else if (&o.scene() != scenes_[1] || o.scene().objects().back().get() != &o) {
         return false;  // a root comes last only as the active scene's newest object
     }
-    const int index = static_cast<int>(nodes_.size());
+    // The nodes and boxes after it move one place on.
+    size_t box = boxes_.size();
+    for (size_t i = at; i < nodes_.size(); ++i) {
+        Node& node = nodes_[i];
+        if (node.parent >= static_cast<int>(at)) ++node.parent;
+        if (node.box >= 0) {
+            box = std::min(box, static_cast<size_t>(node.box));
+            ++node.box;
+        }
+        if (node.transform) ++node.object->hitNode_;
+    }
+    for (size_t b = box; b < boxes_.size(); ++b) ++boxes_[b].node;
     const int depth = parentNode >= 0 ? nodes_[static_cast<size_t>(parentNode)].depth + 1 : 0;
-    nodes_.push_back({.transform = &o.transform(), .object = &o, .parent = parentNode, .depth = depth,
-                      .box = static_cast<int>(boxes_.size())});
-    boxes_.push_back({.collider = o.boxCollider(), .node = index});
-    reaches_.emplace_back();
-    keep(nodes_.back());
+    nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at),
+                  {.transform = &o.transform(), .object = &o, .parent = parentNode, .depth = depth,
+                   .box = static_cast<int>(box)});
+    boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(box), {.collider = o.boxCollider(), .node = static_cast<int>(at)});
+    reaches_.insert(reaches_.begin() + static_cast<std::ptrdiff_t>(box), Reach{});
+    keep(nodes_[at]);
     o.hitListing_ = listing_;
-    o.hitNode_ = index;
+    o.hitNode_ = static_cast<int>(at);
     gridMade_ = false;
     return true;
 }
@@ -220,7 +246,9 @@ bool HitIndex::placeMoved() {
 
 // The grid covers the area of the boxes' reaches with about one cell for every two boxes. A box
 // goes into every cell its reach, widened a little for rounding, touches, so a point within a box's
-// reach finds it in the point's cell; each cell lists its boxes in draw order.
+// reach finds it in the point's cell. Each cell marks its boxes in a row of bits, one for each box
+// on the grid in draw order: marking them costs little, and so a grid made again after every move
+// costs little.
 void HitIndex::makeGrid() {
     constexpr float inf = std::numeric_limits<float>::infinity();
     gridMade_ = true;
@@ -245,24 +273,26 @@ void HitIndex::makeGrid() {
         std::sort(everywhere_.begin(), everywhere_.end());
         spans_.clear();
     }
-    side_ = spans_.empty() ? 0 : std::clamp(static_cast<int>(std::sqrt(static_cast<float>(spans_.size()) / 2)), 1, 64);
+    words_ = (spans_.size() + 63) / 64;
+    // The marks of every cell together stay within about two megabytes.
+    const size_t cellCap = std::max<size_t>(1, (size_t{1} << 18) / std::max<size_t>(words_, 1));
+    const float wanted = std::min(std::sqrt(static_cast<float>(spans_.size()) / 2), std::sqrt(static_cast<float>(cellCap)));
+    side_ = spans_.empty() ? 0 : std::clamp(static_cast<int>(wanted), 1, 64);
     gridOrigin_ = low;
     const float cells = static_cast<float>(std::max(side_, 1));
-    cellSize_ = {std::max((high.x - low.x) / cells, 1e-30f), std::max((high.y - low.y) / cells, 1e-30f)};
-    for (Span& s : spans_)
-        s.cells = {cellAt(s.low.x, 0), cellAt(s.high.x, 0), cellAt(s.low.y, 1), cellAt(s.high.y, 1)};
-    // Counted, then placed in box order.
-    cellStart_.assign(static_cast<size_t>(side_ * side_) + 1, 0);
-    for (const Span& s : spans_)
-        for (int y = s.cells[2]; y <= s.cells[3]; ++y)
-            for (int x = s.cells[0]; x <= s.cells[1]; ++x) ++cellStart_[static_cast<size_t>(y * side_ + x) + 1];
-    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-    cellBoxes_.resize(static_cast<size_t>(cellStart_.back()));
-    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (const Span& s : spans_)
-        for (int y = s.cells[2]; y <= s.cells[3]; ++y)
-            for (int x = s.cells[0]; x <= s.cells[1]; ++x)
-                cellBoxes_[static_cast<size_t>(cellFill_[static_cast<size_t>(y * side_ + x)]++)] = s.box;
+    cellsPerUnit_ = {1 / std::max((high.x - low.x) / cells, 1e-30f), 1 / std::max((high.y - low.y) / cells, 1e-30f)};
+    const int side = side_;
+    const size_t words = words_;
+    cellMarks_.assign(static_cast<size_t>(side * side) * words, 0);
+    uint64_t* const marks = cellMarks_.data();
+    for (size_t k = 0; k < spans_.size(); ++k) {
+        const Span& s = spans_[k];
+        const int x0 = cellAt(s.low.x, 0), x1 = cellAt(s.high.x, 0), y0 = cellAt(s.low.y, 1), y1 = cellAt(s.high.y, 1);
+        const uint64_t bit = uint64_t{1} << (k & 63);
+        uint64_t* const word = marks + k / 64;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) word[static_cast<size_t>(y * side + x) * words] |= bit;
+    }
 }
 
 void HitIndex::tryBox(int index, Found& p) const {
@@ -282,18 +312,17 @@ void HitIndex::tryBox(int index, Found& p) const {
 // The boxes of the point's cell and those that may reach anywhere, together in draw order. A point
 // off the grid looks in the nearest cell along each axis: the boxes there are tried and refused.
 void HitIndex::tryBoxes(Found& p) const {
-    const int* from = cellBoxes_.data();
-    const int* to = from;
-    if (side_ > 0 && !std::isnan(p.world.x) && !std::isnan(p.world.y)) {
-        const auto cell = static_cast<size_t>(cellAt(p.world.y, 1) * side_ + cellAt(p.world.x, 0));
-        to = from + cellStart_[cell + 1];
-        from += cellStart_[cell];
-    }
+    const uint64_t* marks = nullptr;
+    if (side_ > 0 && !std::isnan(p.world.x) && !std::isnan(p.world.y))
+        marks = cellMarks_.data() + static_cast<size_t>(cellAt(p.world.y, 1) * side_ + cellAt(p.world.x, 0)) * words_;
     auto wide = everywhere_.begin();
-    while (from != to || wide != everywhere_.end()) {
-        const bool takeWide = wide != everywhere_.end() && (from == to || *wide < *from);
-        tryBox(takeWide ? *wide++ : *from++, p);
-    }
+    for (size_t w = 0; marks && w < words_; ++w)
+        for (uint64_t word = marks[w]; word; word &= word - 1) {
+            const int box = spans_[w * 64 + static_cast<size_t>(__builtin_ctzll(word))].box;
+            while (wide != everywhere_.end() && *wide < box) tryBox(*wide++, p);
+            tryBox(box, p);
+        }
+    while (wide != everywhere_.end()) tryBox(*wide++, p);
 }
 
 const RectLayout& HitIndex::layoutAt(int rect) {

@@ -17,11 +17,11 @@ class Scene;
 // user-interface rectangle, and the box colliders with the world placement of each and of the
 // objects above it. The objects are listed again after the scenes' shape changed (an object
 // reparented, shown, hidden or destroyed, a box or rectangle added, a box switched on or off),
-// except where the change is one object with no children and no rectangle: a piece's visual
-// that comes last in draw order joins the list at its end, and one that goes is struck from it. A
+// except where the change is one object with no children and no rectangle: a piece's or panel's
+// visual joins the list in its place, and one that goes is struck from it. A
 // placement is worked out again only where a transform's values differ from those it was worked
-// out from, which a hit compares once any transform or box has been written. The boxes are sorted
-// into a grid of the area they cover, made again when one moved, so that a point tries only those
+// out from, which a hit compares once any transform or box has been written. The boxes are marked
+// in a grid of the area they cover, made again when one moved, so that a point tries only those
 // near it. A hit finds what a walk over every object would.
 class HitIndex {
 public:
@@ -77,9 +77,11 @@ private:
     }
     // Strikes the object and what lies under it from the list, if listed.
     void strike(const GameObject& o);
-    // Lists a leaf object whose box the pointer can reach, at the end; false if it does not come
-    // last in draw order.
+    // Lists a leaf object whose box the pointer can reach, in its place in draw order; false where
+    // that cannot be told without listing again (a root that is not the newest object).
     bool append(GameObject& o);
+    // Where in the nodes a listed parent's child comes.
+    size_t placeAmongChildren(int parentNode, const Transform& child) const;
     // Lists the object and what lies under it; false if none of it holds a box. `parentRect` is the
     // parent's place among the rectangles, -1 where it has none.
     bool listTree(GameObject& o, int parent, int parentRect);
@@ -94,7 +96,7 @@ private:
     // The column (axis 0) or row of a world coordinate, the nearest one off the grid; never rising
     // as the coordinate falls.
     int cellAt(float v, int axis) const {
-        const float cell = axis == 0 ? (v - gridOrigin_.x) / cellSize_.x : (v - gridOrigin_.y) / cellSize_.y;
+        const float cell = axis == 0 ? (v - gridOrigin_.x) * cellsPerUnit_.x : (v - gridOrigin_.y) * cellsPerUnit_.y;
         return !(cell >= 0) ? 0 : cell >= static_cast<float>(side_) ? side_ - 1 : static_cast<int>(cell);
     }
     void tryBox(int index, Found& p) const;
@@ -118,19 +120,20 @@ private:
     size_t struck_ = 0;     // nodes struck from the list since it was made
     uint64_t writesSeen_ = 0;  // `placementWrites` when the placements were last compared
 
-    // Each box's reach as a span of world coordinates and of cells (first and last column, row).
+    // Each box's reach as a span of world coordinates.
     struct Span {
         int box;
         Vec2 low, high;
-        std::array<int, 4> cells{};
     };
     bool gridMade_ = false;
-    Vec2 gridOrigin_{}, cellSize_{1, 1};
+    Vec2 gridOrigin_{}, cellsPerUnit_{1, 1};
     int side_ = 0;  // cells along each axis
-    // The boxes of each cell, cell after cell from `cellStart_`, and those that may hold a point
-    // anywhere; both in draw order.
-    std::vector<int> cellStart_, cellBoxes_, cellFill_, everywhere_;
+    // The boxes on the grid, in draw order, and those that may hold a point anywhere.
     std::vector<Span> spans_;
+    std::vector<int> everywhere_;
+    // For each cell, row after row, `words_` words of marks: the bit of each span the cell holds.
+    size_t words_ = 0;
+    std::vector<uint64_t> cellMarks_;
 };
 
 }  // namespace engine
