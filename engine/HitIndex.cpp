@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -51,7 +54,9 @@ void HitIndex::keepBox(const Node& node) {
     Box& box = boxes_[static_cast<size_t>(node.box)];
     box.size = box.collider->size();
     box.offset = box.collider->offset();
-    reaches_[static_cast<size_t>(node.box)] = {node.place.position.xy(), reachOf(box.size, box.offset, node.place)};
+    const auto index = static_cast<size_t>(node.box);
+    reaches_[index] = {node.place.position.xy(), reachOf(box.size, box.offset, node.place)};
+    if (lanesMade_) laneOf(index, reaches_[index]);
 }
 
 void HitIndex::keep(Node& node) {
@@ -95,6 +100,7 @@ bool HitIndex::listTree(GameObject& o, int parent, int parentRect) {
 
 // Draw order: each scene's roots in order, children depth first.
 void HitIndex::list(Engine& engine) {
+    lanesMade_ = false;
     nodes_.clear();
     boxes_.clear();
     reaches_.clear();
@@ -121,7 +127,10 @@ void HitIndex::strike(const GameObject& o) {
         Node& node = nodes_[i];
         if (!node.transform) continue;
         node.transform = nullptr;
-        if (node.box >= 0) boxes_[static_cast<size_t>(node.box)].collider = nullptr;
+        if (node.box >= 0) {
+            boxes_[static_cast<size_t>(node.box)].collider = nullptr;
+            if (lanesMade_) laneOf(static_cast<size_t>(node.box), unreachable);
+        }
         ++struck_;
     }
 }
@@ -143,7 +152,7 @@ size_t HitIndex::placeAmongChildren(int parentNode, const Transform& child) cons
 }
 
 bool HitIndex::append(GameObject& o) {
-    // Struck nodes at the end make way; the grid, made again after an append, forgets their boxes.
+    // Struck nodes at the end make way; the lanes, laid again after an append, forget their boxes.
     while (!nodes_.empty() && !nodes_.back().transform) {
         if (nodes_.back().box >= 0) {
             boxes_.pop_back();
@@ -162,6 +171,7 @@ bool HitIndex::append(GameObject& o) {
     } else if (&o.scene() != scenes_[1] || o.scene().objects().back().get() != &o) {
         return false;  // a root comes last only as the active scene's newest object
     }
+    lanesMade_ = false;
     // The nodes and boxes after it move one place on.
     size_t box = boxes_.size();
     for (size_t i = at; i < nodes_.size(); ++i) {
@@ -183,7 +193,6 @@ bool HitIndex::append(GameObject& o) {
     keep(nodes_[at]);
     o.hitListing_ = listing_;
     o.hitNode_ = static_cast<int>(at);
-    gridMade_ = false;
     return true;
 }
 
@@ -220,8 +229,7 @@ void HitIndex::objectLeaving(GameObject& o) {
     strike(o);
 }
 
-bool HitIndex::placeMoved() {
-    bool boxMoved = false;
+void HitIndex::placeMoved() {
     for (Node& node : nodes_) {
         if (!node.transform) continue;
         const Transform& t = *node.transform;
@@ -230,75 +238,59 @@ bool HitIndex::placeMoved() {
                            !sameBits(node.scale, t.localScale());
         if (moved) {
             keep(node);
-            boxMoved |= node.box >= 0;
             continue;
         }
         node.moved = false;
         if (node.box < 0) continue;
         const Box& box = boxes_[static_cast<size_t>(node.box)];
-        if (!sameBits(box.size, box.collider->size()) || !sameBits(box.offset, box.collider->offset())) {
+        if (!sameBits(box.size, box.collider->size()) || !sameBits(box.offset, box.collider->offset()))
             keepBox(node);
-            boxMoved = true;
-        }
-    }
-    return boxMoved;
-}
-
-// The grid covers the area of the boxes' reaches with about one cell for every two boxes. A box
-// goes into every cell its reach, widened a little for rounding, touches, so a point within a box's
-// reach finds it in the point's cell. Each cell marks its boxes in a row of bits, one for each box
-// on the grid in draw order: marking them costs little, and so a grid made again after every move
-// costs little.
-void HitIndex::makeGrid() {
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    gridMade_ = true;
-    everywhere_.clear();
-    spans_.clear();
-    Vec2 low{inf, inf}, high{-inf, -inf};
-    for (size_t i = 0; i < reaches_.size(); ++i) {
-        if (!boxes_[i].collider) continue;
-        const Reach& r = reaches_[i];
-        const Vec2 widen{r.reach.x * 1.01f + std::abs(r.at.x) * 1e-6f, r.reach.y * 1.01f + std::abs(r.at.y) * 1e-6f};
-        const Span s{static_cast<int>(i), {r.at.x - widen.x, r.at.y - widen.y}, {r.at.x + widen.x, r.at.y + widen.y}};
-        if (!(std::isfinite(s.low.x) && std::isfinite(s.low.y) && std::isfinite(s.high.x) && std::isfinite(s.high.y))) {
-            everywhere_.push_back(s.box);
-            continue;
-        }
-        spans_.push_back(s);
-        low = {std::min(low.x, s.low.x), std::min(low.y, s.low.y)};
-        high = {std::max(high.x, s.high.x), std::max(high.y, s.high.y)};
-    }
-    if (!std::isfinite(high.x - low.x) || !std::isfinite(high.y - low.y)) {  // too wide to divide
-        for (const Span& s : spans_) everywhere_.push_back(s.box);
-        std::sort(everywhere_.begin(), everywhere_.end());
-        spans_.clear();
-    }
-    words_ = (spans_.size() + 63) / 64;
-    // The marks of every cell together stay within about two megabytes.
-    const size_t cellCap = std::max<size_t>(1, (size_t{1} << 18) / std::max<size_t>(words_, 1));
-    const float wanted = std::min(std::sqrt(static_cast<float>(spans_.size()) / 2), std::sqrt(static_cast<float>(cellCap)));
-    side_ = spans_.empty() ? 0 : std::clamp(static_cast<int>(wanted), 1, 64);
-    gridOrigin_ = low;
-    const float cells = static_cast<float>(std::max(side_, 1));
-    cellsPerUnit_ = {1 / std::max((high.x - low.x) / cells, 1e-30f), 1 / std::max((high.y - low.y) / cells, 1e-30f)};
-    const int side = side_;
-    const size_t words = words_;
-    cellMarks_.assign(static_cast<size_t>(side * side) * words, 0);
-    uint64_t* const marks = cellMarks_.data();
-    for (size_t k = 0; k < spans_.size(); ++k) {
-        const Span& s = spans_[k];
-        const int x0 = cellAt(s.low.x, 0), x1 = cellAt(s.high.x, 0), y0 = cellAt(s.low.y, 1), y1 = cellAt(s.high.y, 1);
-        const uint64_t bit = uint64_t{1} << (k & 63);
-        uint64_t* const word = marks + k / 64;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) word[static_cast<size_t>(y * side + x) * words] |= bit;
     }
 }
 
-void HitIndex::tryBox(int index, Found& p) const {
-    const Reach& r = reaches_[static_cast<size_t>(index)];
-    if (std::abs(p.world.x - r.at.x) > r.reach.x || std::abs(p.world.y - r.at.y) > r.reach.y) return;
-    const Box& box = boxes_[static_cast<size_t>(index)];
+void HitIndex::compact() {
+    size_t kept = 0, keptBoxes = 0;
+    nodeMoves_.resize(nodes_.size());
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        Node node = nodes_[i];
+        if (!node.transform) continue;
+        nodeMoves_[i] = static_cast<int>(kept);
+        // A struck node's children were struck with it.
+        if (node.parent >= 0) node.parent = nodeMoves_[static_cast<size_t>(node.parent)];
+        if (node.box >= 0) {
+            boxes_[keptBoxes] = boxes_[static_cast<size_t>(node.box)];
+            boxes_[keptBoxes].node = static_cast<int>(kept);
+            reaches_[keptBoxes] = reaches_[static_cast<size_t>(node.box)];
+            node.box = static_cast<int>(keptBoxes++);
+        }
+        node.object->hitNode_ = static_cast<int>(kept);
+        nodes_[kept++] = node;
+    }
+    nodes_.resize(kept);
+    boxes_.resize(keptBoxes);
+    reaches_.resize(keptBoxes);
+    struck_ = 0;
+    lanesMade_ = false;
+}
+
+void HitIndex::laneOf(size_t box, const Reach& r) {
+    Lanes& l = lanes_[box / 4];
+    const size_t j = box % 4;
+    l.atX[j] = r.at.x;
+    l.atY[j] = r.at.y;
+    l.reachX[j] = r.reach.x;
+    l.reachY[j] = r.reach.y;
+}
+
+void HitIndex::makeLanes() {
+    lanes_.resize((reaches_.size() + 3) / 4);
+    for (size_t i = 0; i < lanes_.size() * 4; ++i)
+        laneOf(i, i < reaches_.size() && boxes_[i].collider ? reaches_[i] : unreachable);
+    lanesMade_ = true;
+}
+
+void HitIndex::tryBox(size_t index, Found& p) const {
+    const Box& box = boxes_[index];
     if (!box.collider) return;
     const WorldPlacement& place = nodes_[static_cast<size_t>(box.node)].place;
     if (!box.collider->contains(p.world, place)) return;
@@ -309,20 +301,34 @@ void HitIndex::tryBox(int index, Found& p) const {
     }
 }
 
-// The boxes of the point's cell and those that may reach anywhere, together in draw order. A point
-// off the grid looks in the nearest cell along each axis: the boxes there are tried and refused.
+// Every box whose reach holds the point, in draw order. Four reaches are compared at once where the
+// processor can; a point that is not a number is held by every reach, as the comparison is false.
 void HitIndex::tryBoxes(Found& p) const {
-    const uint64_t* marks = nullptr;
-    if (side_ > 0 && !std::isnan(p.world.x) && !std::isnan(p.world.y))
-        marks = cellMarks_.data() + static_cast<size_t>(cellAt(p.world.y, 1) * side_ + cellAt(p.world.x, 0)) * words_;
-    auto wide = everywhere_.begin();
-    for (size_t w = 0; marks && w < words_; ++w)
-        for (uint64_t word = marks[w]; word; word &= word - 1) {
-            const int box = spans_[w * 64 + static_cast<size_t>(__builtin_ctzll(word))].box;
-            while (wide != everywhere_.end() && *wide < box) tryBox(*wide++, p);
-            tryBox(box, p);
+#if defined(__SSE2__)
+    // Gathered first, so that the pass over the lanes calls nothing.
+    constexpr size_t batch = 32;
+    size_t found[batch];
+    const Lanes* const lanes = lanes_.data();
+    const size_t groups = lanes_.size(), count = boxes_.size();
+    const __m128 x = _mm_set1_ps(p.world.x), y = _mm_set1_ps(p.world.y), sign = _mm_set1_ps(-0.0f);
+    for (size_t k = 0; k < groups;) {
+        size_t n = 0;
+        for (; k < groups && n + 4 <= batch; ++k) {
+            const Lanes& l = lanes[k];
+            const __m128 dx = _mm_andnot_ps(sign, _mm_sub_ps(x, _mm_load_ps(l.atX)));
+            const __m128 dy = _mm_andnot_ps(sign, _mm_sub_ps(y, _mm_load_ps(l.atY)));
+            const __m128 out = _mm_or_ps(_mm_cmpgt_ps(dx, _mm_load_ps(l.reachX)), _mm_cmpgt_ps(dy, _mm_load_ps(l.reachY)));
+            for (int in = ~_mm_movemask_ps(out) & 0xF; in; in &= in - 1)
+                found[n++] = k * 4 + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(in)));
         }
-    while (wide != everywhere_.end()) tryBox(*wide++, p);
+        for (size_t i = 0; i < n && found[i] < count; ++i) tryBox(found[i], p);
+    }
+#else
+    for (size_t i = 0; i < reaches_.size(); ++i) {
+        const Reach& r = reaches_[i];
+        if (!(std::abs(p.world.x - r.at.x) > r.reach.x) && !(std::abs(p.world.y - r.at.y) > r.reach.y)) tryBox(i, p);
+    }
+#endif
 }
 
 const RectLayout& HitIndex::layoutAt(int rect) {
@@ -338,16 +344,15 @@ const RectLayout& HitIndex::layoutAt(int rect) {
 
 void HitIndex::hitEach(Engine& engine, std::span<const Vec2> screens, std::span<GameObject*> out) {
     Camera* camera = engine.mainCamera();
-    if (struck_ > 64 && struck_ > 3 * (nodes_.size() - struck_)) listed_ = false;  // made again without them
     if (!listed_ || scenes_[0] != &engine.persistentScene() || scenes_[1] != &engine.activeScene()) {
         list(engine);
-        gridMade_ = false;
         writesSeen_ = placementWrites;
     } else if (camera && writesSeen_ != placementWrites) {  // with no camera the placements may wait
         writesSeen_ = placementWrites;
-        if (placeMoved()) gridMade_ = false;
+        placeMoved();
     }
-    if (camera && !gridMade_) makeGrid();
+    if (struck_ > 16 && struck_ * 4 > nodes_.size()) compact();
+    if (camera && !lanesMade_) makeLanes();
 
     found_.clear();
     for (Vec2 screen : screens) found_.push_back({screen, camera ? camera->screenToWorld(screen) : Vec3{}});

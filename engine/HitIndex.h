@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <span>
 #include <vector>
 
@@ -18,11 +17,11 @@ class Scene;
 // objects above it. The objects are listed again after the scenes' shape changed (an object
 // reparented, shown, hidden or destroyed, a box or rectangle added, a box switched on or off),
 // except where the change is one object with no children and no rectangle: a piece's or panel's
-// visual joins the list in its place, and one that goes is struck from it. A
-// placement is worked out again only where a transform's values differ from those it was worked
-// out from, which a hit compares once any transform or box has been written. The boxes are marked
-// in a grid of the area they cover, made again when one moved, so that a point tries only those
-// near it. A hit finds what a walk over every object would.
+// visual joins the list in its place, and one that goes is struck from it (the struck ones are
+// dropped once they are a quarter of the list). A placement is worked out again only where a
+// transform's values differ from those it was worked out from, which a hit compares once any
+// transform or box has been written. A point tries only the boxes whose reach holds it, told from
+// the reaches of four boxes at a time. A hit finds what a walk over every object would.
 class HitIndex {
 public:
     void shapeChanged() { listed_ = false; }
@@ -58,6 +57,15 @@ private:
     struct Reach {
         Vec2 at, reach;
     };
+    // What no point reaches: a struck box's, and the lanes past the last box.
+    static constexpr Reach unreachable{{0, 0}, {-1, -1}};
+    // The reaches of four boxes side by side.
+    struct Lanes {
+        alignas(16) float atX[4];
+        alignas(16) float atY[4];
+        alignas(16) float reachX[4];
+        alignas(16) float reachY[4];
+    };
     struct Found {
         Vec2 screen;
         Vec3 world;
@@ -90,16 +98,14 @@ private:
     void keep(Node& node);
     void keepBox(const Node& node);
     // Works out again the placements whose transform, or a parent's, changed, and the reaches of
-    // the boxes whose size or offset did; true if any box's did.
-    bool placeMoved();
-    void makeGrid();
-    // The column (axis 0) or row of a world coordinate, the nearest one off the grid; never rising
-    // as the coordinate falls.
-    int cellAt(float v, int axis) const {
-        const float cell = axis == 0 ? (v - gridOrigin_.x) * cellsPerUnit_.x : (v - gridOrigin_.y) * cellsPerUnit_.y;
-        return !(cell >= 0) ? 0 : cell >= static_cast<float>(side_) ? side_ - 1 : static_cast<int>(cell);
-    }
-    void tryBox(int index, Found& p) const;
+    // the boxes whose size or offset did.
+    void placeMoved();
+    // Drops the struck nodes and boxes, keeping the rest in order.
+    void compact();
+    void laneOf(size_t box, const Reach& r);
+    void makeLanes();
+    // A box whose reach holds the point: taken if it holds the point and is nearest the camera.
+    void tryBox(size_t index, Found& p) const;
     void tryBoxes(Found& p) const;
 
     std::vector<Node> nodes_;
@@ -120,20 +126,9 @@ private:
     size_t struck_ = 0;     // nodes struck from the list since it was made
     uint64_t writesSeen_ = 0;  // `placementWrites` when the placements were last compared
 
-    // Each box's reach as a span of world coordinates.
-    struct Span {
-        int box;
-        Vec2 low, high;
-    };
-    bool gridMade_ = false;
-    Vec2 gridOrigin_{}, cellsPerUnit_{1, 1};
-    int side_ = 0;  // cells along each axis
-    // The boxes on the grid, in draw order, and those that may hold a point anywhere.
-    std::vector<Span> spans_;
-    std::vector<int> everywhere_;
-    // For each cell, row after row, `words_` words of marks: the bit of each span the cell holds.
-    size_t words_ = 0;
-    std::vector<uint64_t> cellMarks_;
+    std::vector<Lanes> lanes_;  // box 4k + j in lane j of the kth
+    bool lanesMade_ = false;
+    std::vector<int> nodeMoves_;  // where each node goes as the list is compacted
 };
 
 }  // namespace engine
