@@ -1,5 +1,7 @@
 #include "board/VynBoard.h"
 
+#include <cstring>
+
 #include "board/VynGameManager.h"
 #include "presentation/VynHUDPopUp.h"
 #include "board/VynPanelDefinition.h"
@@ -267,8 +269,11 @@ void VynBoard::applyTweeningAfterEffects(float effectSpeed, const std::array<Vec
     }
     // The path is in world points; the visual moves in the manager's frame.
     const engine::WorldPlacement frame = gm->transform().placement();
+    // A landing's path mostly repeats its point: the same point gives the same answer.
     std::array<Vec3, 4> local;
-    for (size_t i = 0; i < path.size(); ++i) local[i] = frame.inverseTransformPoint(path[i]);
+    for (size_t i = 0; i < path.size(); ++i)
+        local[i] = i > 0 && std::memcmp(&path[i], &path[i - 1], sizeof(Vec3)) == 0 ? local[i - 1]
+                                                                                 : frame.inverseTransformPoint(path[i]);
     _piece->extraEffectID = gm->engine().tweens().moveCurve(*_piece->thisPiece, local, effectSpeed);
 }
 

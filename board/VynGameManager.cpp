@@ -71,6 +71,9 @@ void VynGameManager::initializeGame() {
             board[x].back()->createObject(plain, ranType());
         }
     }
+    cellsInOrder.clear();
+    for (auto& column : board)
+        for (auto& cell : column) cellsInOrder.push_back(cell.get());
     forEachCell([](VynBoard& cell) { cell.initNeighbourReferences(); });
 }
 

@@ -139,8 +139,7 @@ public:
     // Visits every cell, x from left to right outer, y from bottom to top inner.
     template <class F>
     void forEachCell(F&& f) const {
-        for (auto& column : board)
-            for (auto& cell : column) f(*cell);
+        for (VynBoard* cell : cellsInOrder) f(*cell);
     }
 
     // Refill. Every tick offers every cell a refill; a cell that wants a piece starts a routine of
@@ -148,6 +147,9 @@ public:
     void gravityCheck();
     void dropPieces(int x, int y);
     void dropPieces(VynBoard& cell);
+    // Whether offering a refill to a cell free to want one would change nothing: its panel answers
+    // steadily, and it takes no piece or would pull in vain from a source that cannot give.
+    bool offerIdles(const VynBoard& cell) const;
     // The landing bounce: four points ending on the cell.
     std::array<engine::Vec3, 4> getVectorEffect(int x, int y) const;
     // Cells beyond (x, y) in the gravity direction that want a piece, up to the first panel that
@@ -195,6 +197,8 @@ private:
     // would, in the same order, without a routine's keeping.
     void delayedMovePieces(VynBoard& cell);
     void movePieces(VynBoard& cell);
+    // The source's piece moves into the target, which is cleared of any record first.
+    void takePiece(VynBoard& target, VynBoard& source);
     // A piece moves into the cell from the cell behind it, or a new one comes in at the edge; once
     // it is in, it lands or the next cell pulls it on.
     void animateMove(VynBoard& cell);
@@ -207,7 +211,13 @@ private:
     void restHintedPiece(engine::GameObject& go);
     // Sets `gravityVector` and `bd` for the current gravity and answers the cell the target's piece
     // comes from (none at the edge).
-    VynBoard* gravityStep(VynBoard& target);
+    VynBoard* gravityStep(VynBoard& target) {
+        if (currentGravity != stepGravity || size != stepSize) return newGravityStep(target);
+        return target.*stepSource;
+    }
+    // The step when gravity or the cell size differs from the last straight step's, or on a hexagon
+    // board's sideways gravity (whose source is drawn each time).
+    VynBoard* newGravityStep(VynBoard& target);
     // The same for a hexagon board's sideways gravity: one of two neighbours, drawn.
     VynBoard* hexagonSidewaysSource(VynBoard& target);
     // A diagonal source around the blocked `source`, moving `target` down a blocked column when it
@@ -218,4 +228,13 @@ private:
     // Time of one step into the cell, from the cells beyond it that still want a piece.
     float dropSpeedFor(int distance) const;
     void landPiece(VynBoard& cell);
+
+    // The board's cells in the order forEachCell visits them.
+    std::vector<VynBoard*> cellsInOrder;
+    // The last straight gravity step: `gravityVector` and `bd` hold its values, and a target's piece
+    // comes from its `stepSource` neighbour. No gravity matches before the first step or after a drawn one.
+    static constexpr auto noStep = static_cast<VynGravity>(-1);
+    VynGravity stepGravity = noStep;
+    float stepSize = 0;
+    VynBoard* VynBoard::*stepSource = &VynBoard::top;
 };

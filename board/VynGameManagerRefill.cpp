@@ -28,12 +28,34 @@ ArrayRef gravityStepOf(VynGravity gravity) {
 // The neighbour can give its piece to a diagonal target.
 bool canGiveDiagonally(const VynBoard* n) { return n && !n->causesLandslideEffect() && n->allowGravity(); }
 
+// The answers of a panel whose kind never changes them, or none when asking may act.
+const VynPanelDefinition::GravityAnswers* steadyAnswers(const VynBoard& cell) {
+    static constexpr VynPanelDefinition::GravityAnswers plainGround{.allowsGravity = true, .isStealable = true, .isSolid = false};
+    if (!cell.panel || !cell.panel->pnd) return &plainGround;
+    return cell.panel->pnd->steadyGravity();
+}
+
 }  // namespace
 
 void VynGameManager::gravityCheck() {
     forEachCell([this](VynBoard& cell) {
-        if (cell.refillMayAsk()) dropPieces(cell);
+        if (cell.refillMayAsk() && !offerIdles(cell)) dropPieces(cell);
     });
+}
+
+bool VynGameManager::offerIdles(const VynBoard& cell) const {
+    const VynPanelDefinition::GravityAnswers* answers = steadyAnswers(cell);
+    if (!answers) return false;
+    if (!answers->allowsGravity) return true;
+    // It wants a piece: only a pull straight from a source that cannot give is known to change
+    // nothing (the flags it clears are clear, and the gravity step it sets is set).
+    if (newPieceMode == VynNewPieceMethod::Appear || cell.mustWait) return false;
+    if (stepGravity != currentGravity || stepSize != size) return false;
+    const VynBoard* source = cell.*stepSource;
+    if (!source) return false;
+    const VynPanelDefinition::GravityAnswers* from = steadyAnswers(*source);
+    if (!from || from->isSolid || (source->isFilled() && source->pd()->landslideEffect)) return false;
+    return !source->allowGravity();
 }
 
 void VynGameManager::dropPieces(int x, int y) {
@@ -42,14 +64,16 @@ void VynGameManager::dropPieces(int x, int y) {
 
 void VynGameManager::dropPieces(VynBoard& cell) {
     if (!cell.replacementNeeded()) return;
-    // One refill routine per cell at a time.
-    cell.isBeingDelayed = true;
-    if (newPieceMode == VynNewPieceMethod::Appear)
+    // One refill routine per cell at a time: the cell counts as delayed until its piece comes.
+    if (newPieceMode == VynNewPieceMethod::Appear) {
+        cell.isBeingDelayed = true;
         startRoutine(appearModePieces(cell.x(), cell.y()));
-    else if (delayedGravity && cell.mustWait)
+    } else if (delayedGravity && cell.mustWait) {
+        cell.isBeingDelayed = true;
         delayedMovePieces(cell);
-    else
+    } else {
         movePieces(cell);  // nothing to wait for: a routine would run to its end at once
+    }
 }
 
 std::pair<VynPieceDefinition*, int> VynGameManager::choosePiece(int x, int y) {
@@ -70,29 +94,40 @@ engine::Routine VynGameManager::appearModePieces(int x, int y) {
     cell.isBeingDelayed = false;
 }
 
-VynBoard* VynGameManager::gravityStep(VynBoard& target) {
+VynBoard* VynGameManager::newGravityStep(VynBoard& target) {
     const bool hex = boardType == VynBoardType::Hexagon;
+    stepGravity = currentGravity;
+    stepSize = size;
     switch (currentGravity) {
         case VynGravity::DOWN:
             gravityVector = {0, -size, 0};
             bd = hex ? std::array{D::BottomLeft, D::BottomRight, D::Bottom} : std::array{D::Left, D::Right, D::Bottom};
-            return target.top;
+            stepSource = &VynBoard::top;
+            break;
         case VynGravity::UP:
             gravityVector = {0, size, 0};
             bd = hex ? std::array{D::TopLeft, D::TopRight, D::Top} : std::array{D::Left, D::Right, D::Top};
-            return target.bottom;
+            stepSource = &VynBoard::bottom;
+            break;
         case VynGravity::LEFT:
             gravityVector = {-size, 0, 0};
-            if (hex) return hexagonSidewaysSource(target);
             bd = {D::Top, D::Bottom, D::Left};
-            return target.right;
+            stepSource = &VynBoard::right;
+            break;
         case VynGravity::RIGHT:
             gravityVector = {size, 0, 0};
-            if (hex) return hexagonSidewaysSource(target);
             bd = {D::Top, D::Bottom, D::Right};
-            return target.left;
+            stepSource = &VynBoard::left;
+            break;
+        default:
+            stepGravity = noStep;
+            return nullptr;
     }
-    return nullptr;
+    if (hex && (currentGravity == VynGravity::LEFT || currentGravity == VynGravity::RIGHT)) {
+        stepGravity = noStep;
+        return hexagonSidewaysSource(target);
+    }
+    return target.*stepSource;
 }
 
 VynBoard* VynGameManager::hexagonSidewaysSource(VynBoard& target) {
@@ -125,27 +160,31 @@ void VynGameManager::delayedMovePieces(VynBoard& cell) {
 }
 
 void VynGameManager::movePieces(VynBoard& cell) {
-    VynBoard* target = &cell;
-    target->mustWait = false;
-    target->isBeingDelayed = false;
-    VynBoard* source = gravityStep(*target);
+    cell.mustWait = false;
+    cell.isBeingDelayed = false;
+    VynBoard* source = gravityStep(cell);
     if (!source) {
         spawnNew(cell, gravityVector);
         return;
     }
+    VynBoard* target = &cell;
     if (source->causesLandslideEffect()) source = landslideSource(source, target);
     // Nothing to take yet: the target keeps wanting and a later tick tries again.
     if (!source->allowGravity()) return;
-    VynSwipeManager::voidSwipeIfNeeded(target->x(), target->y());
-    if (VynGamePiece* empty = target->piece()) {
+    takePiece(*target, *source);
+}
+
+void VynGameManager::takePiece(VynBoard& target, VynBoard& source) {
+    VynSwipeManager::voidSwipeIfNeeded(target.x(), target.y());
+    if (VynGamePiece* empty = target.piece()) {
         empty->pd = nullptr;
         empty->destroyCall();
     }
     // The record itself moves, so a mark or a routine that holds it follows it.
-    target->setPiece(source->pieceRecord());
-    source->setPiece(nullptr);
-    animateMove(*target);
-    dropPieces(*source);
+    target.setPiece(source.pieceRecord());
+    source.setPiece(nullptr);
+    animateMove(target);
+    dropPieces(source);
 }
 
 float VynGameManager::dropSpeedFor(int distance) const {
@@ -225,24 +264,31 @@ int VynGameManager::countBlockedUnfilled(int x, int y, bool ignoreTotalCount) {
 
 int VynGameManager::countBlockedUnfilled(const VynBoard& self, bool ignoreTotalCount) {
     if (!self.panel->isStealable()) return 0;
-    const ArrayRef step = gravityStepOf(currentGravity);
     // The cell's own links where it has them: a hexagon board links no left and right cells.
-    VynBoard* VynBoard::*const link = step[0] == 0                         ? (step[1] > 0 ? &VynBoard::top : &VynBoard::bottom)
-                                      : boardType == VynBoardType::Square ? (step[0] > 0 ? &VynBoard::right : &VynBoard::left)
-                                                                          : nullptr;
+    VynBoard* VynBoard::*link = nullptr;
+    switch (currentGravity) {
+        case VynGravity::DOWN: link = &VynBoard::bottom; break;
+        case VynGravity::UP: link = &VynBoard::top; break;
+        case VynGravity::LEFT: link = boardType == VynBoardType::Square ? &VynBoard::left : nullptr; break;
+        case VynGravity::RIGHT: link = boardType == VynBoardType::Square ? &VynBoard::right : nullptr; break;
+    }
+    const ArrayRef step = link ? ArrayRef{} : gravityStepOf(currentGravity);
     const auto next = [&](const VynBoard& c) { return link ? c.*link : iBoard(c.x() + step[0], c.y() + step[1]); };
     int count = 0;
     for (VynBoard* c = next(self); c; c = next(*c)) {
+        VynBoardPanel& panel = *c->panel;
+        const VynPanelDefinition* kind = panel.pnd;
+        const VynPanelDefinition::GravityAnswers* steady = kind ? kind->steadyGravity() : nullptr;
         // Asked once per cell: a hole asks the cells beyond it in turn, so a second question would
         // double the work for every hole in a row.
-        const bool gravity = c->panel->allowsGravity();
+        const bool gravity = steady ? steady->allowsGravity : panel.allowsGravity();
         if (c->replacementNeeded(gravity)) {
             ++count;
             if (ignoreTotalCount) return count;
         }
-        if (!gravity || !c->panel->isStealable()) break;
+        if (!gravity || !(steady ? steady->isStealable : panel.isStealable())) break;
         // A hole that pieces pass through does not count.
-        if (c->panel->pnd && !c->panel->pnd->hasStartingPiece) --count;
+        if (kind && !kind->hasStartingPiece) --count;
     }
     return count;
 }

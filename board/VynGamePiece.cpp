@@ -18,11 +18,10 @@ VynGamePiece::VynGamePiece(VynPieceDefinition* newPd, VynBoard* newMaster, int t
 void VynGamePiece::dressMe() {
     destroyCall();
     if (!pd || !master) return;
-    thisPiece = VynUtils::spawnVisual(piecePoolName, pd->getSkin(slotNum), position);
+    // Made straight under the game manager's object, at `position`.
+    thisPiece = VynUtils::spawnVisualUnder(piecePoolName, pd->getSkin(slotNum), master->gm->transform(), position);
     if (!thisPiece) return;
     pd->onPieceCreated(*this);
-    thisPiece->transform().setParent(&master->gm->transform());
-    thisPiece->transform().setPosition(position);
     if (!thisPiece->boxCollider()) thisPiece->addComponent<engine::BoxCollider>();
     VynUtils::autoScalePadded(*thisPiece);
     pd->extraPiecePositioning(*thisPiece);

@@ -24,6 +24,15 @@ GameObject* VynUtils::spawnVisual(std::string_view poolName, const std::string& 
     return scene.engine().templates().instantiate(templateId, scene, position);
 }
 
+GameObject* VynUtils::spawnVisualUnder(std::string_view poolName, const std::string& templateId,
+                                      engine::Transform& parent, Vec3 position) {
+    if (!gm || templateId.empty()) return nullptr;
+    if (!isPooling()) return gm->engine().templates().instantiateUnder(templateId, parent, position);
+    GameObject* visual = spawnVisual(poolName, templateId, position);
+    if (visual) visual->transform().setParent(&parent);
+    return visual;
+}
+
 void VynUtils::releaseVisual(std::string_view poolName, GameObject* visual) {
     if (!visual || visual->isDestroyed()) return;
     engine::Scene& scene = visual->scene();
@@ -47,21 +56,27 @@ namespace {
 
 Vec3 absolute(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 
-bool boundsOf(GameObject& obj, VynUtils::Bounds& out) {
+// The centre is left out where only the size is wanted: fitting a visual to a cell.
+bool boundsOf(GameObject& obj, VynUtils::Bounds& out, bool withCenter = true) {
     const Vec3 scale = absolute(obj.transform().lossyScale());
+    const auto centre = [&] { return withCenter ? obj.transform().position() : Vec3{}; };
     if (auto* sprite = obj.getComponent<engine::SpriteRenderer>()) {
-        out = {obj.transform().position(), Vec3{sprite->size.x, sprite->size.y, 0}.scaled(scale)};
+        out = {centre(), Vec3{sprite->size.x, sprite->size.y, 0}.scaled(scale)};
         return true;
     }
     if (auto* text = obj.getComponent<engine::TextRenderer>()) {
         // Glyphs are taken as 0.6 of the font height wide.
         const float width = 0.6f * text->fontSize * static_cast<float>(std::max<size_t>(text->text.size(), 1));
-        out = {obj.transform().position(), Vec3{width, text->fontSize, 0}.scaled(scale)};
+        out = {centre(), Vec3{width, text->fontSize, 0}.scaled(scale)};
         return true;
     }
     for (auto* child : obj.transform().children())
-        if (boundsOf(child->gameObject(), out)) return true;
+        if (boundsOf(child->gameObject(), out, withCenter)) return true;
     return false;
+}
+
+void logNoBounds(GameObject& obj) {
+    obj.scene().engine().log().error("Your prefab" + obj.name() + " (GameObject)" + "needs a mesh to scale!!!");
 }
 
 // The cell-sized collider of a fitted visual, from its bounds at unit local scale.
@@ -81,13 +96,14 @@ void fitCollider(GameObject& obj, const VynUtils::Bounds& unitBounds) {
 VynUtils::Bounds VynUtils::findObjectBounds(GameObject& obj) {
     Bounds b;
     if (boundsOf(obj, b)) return b;
-    obj.scene().engine().log().error("Your prefab" + obj.name() + " (GameObject)" + "needs a mesh to scale!!!");
+    logNoBounds(obj);
     return {};
 }
 
 void VynUtils::autoScaleRatio(GameObject& obj, float ratio) {
     obj.transform().setLocalScale({1, 1, 1});
-    const Bounds b = findObjectBounds(obj);
+    Bounds b;
+    if (!boundsOf(obj, b, false)) logNoBounds(obj);
     const float m = std::max({b.size.x, b.size.y, 1e-7f});
     const float cell = gm ? gm->size * (1 - gm->spacingPercentage / 100) : 1.0f;
     const float s = cell * ratio / m;

@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 class VynGameManager;
 class VynVisualManager;
@@ -37,6 +38,9 @@ public:
     // object in the game manager's scene. Null when the id is empty or unknown, or there is no
     // game manager.
     static engine::GameObject* spawnVisual(std::string_view poolName, const std::string& templateId, engine::Vec3 position);
+    // The same, moved under `parent` keeping its world placement.
+    static engine::GameObject* spawnVisualUnder(std::string_view poolName, const std::string& templateId,
+                                                engine::Transform& parent, engine::Vec3 position);
     // Gives a visual back: to the named pool when pooling, else it is hidden at once and destroyed
     // at the end of the frame.
     static void releaseVisual(std::string_view poolName, engine::GameObject* visual);

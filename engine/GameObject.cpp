@@ -17,29 +17,27 @@ uint64_t nextObjectId = 1;
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
     const WorldPlacement world = keepWorld ? placement() : WorldPlacement{};
-    const Vec3 worldPos = world.position;
-    const float worldRot = world.rotationZ;
-    const Vec3 worldScale = world.scale;
-    if (parent_) {
-        // From the back: the children that come and go (pieces, effects) are the latest added.
-        auto& siblings = parent_->children_;
-        if (auto it = std::find(siblings.rbegin(), siblings.rend(), this); it != siblings.rend())
-            siblings.erase(std::next(it).base());
-    }
+    leaveParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     owner_.refreshActiveInHierarchy();
     owner_.scene().engine().input().objectChanged(owner_);
-    if (keepWorld) {
-        const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
-        const float pr = parent_ ? parent_->rotationZ() : 0.0f;
-        setLocalRotationZ(worldRot - pr);
-        setLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                       ps.z != 0 ? worldScale.z / ps.z : 0});
-        setPosition(worldPos);
-    }
+    if (keepWorld) setWorldPlacement(world);
     const bool active = owner_.activeInHierarchy();
     owner_.notifyActivation(active);
+}
+
+void Transform::leaveParent() {
+    if (!parent_) return;
+    // From the back: the children that come and go (pieces, effects) are the latest added.
+    auto& siblings = parent_->children_;
+    if (auto it = std::find(siblings.rbegin(), siblings.rend(), this); it != siblings.rend())
+        siblings.erase(std::next(it).base());
+}
+
+void Transform::detachDestroyed() {
+    leaveParent();
+    parent_ = nullptr;
 }
 
 Transform* Transform::findChild(std::string_view name) const {
@@ -66,6 +64,15 @@ Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(loca
 
 void Transform::setPosition(Vec3 world) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
+}
+
+void Transform::setWorldPlacement(const WorldPlacement& world) {
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    const float pr = parent_ ? parent_->rotationZ() : 0.0f;
+    setLocalRotationZ(world.rotationZ - pr);
+    setLocalScale({ps.x != 0 ? world.scale.x / ps.x : 0, ps.y != 0 ? world.scale.y / ps.y : 0,
+                   ps.z != 0 ? world.scale.z / ps.z : 0});
+    setPosition(world.position);
 }
 
 float Transform::rotationZ() const { return localEuler_.z + (parent_ ? parent_->rotationZ() : 0.0f); }

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Recycler.h"
 
 namespace engine {
 
@@ -62,6 +63,8 @@ public:
 
     Vec3 position() const;
     void setPosition(Vec3 world);
+    // Sets the local values that put it at `world` under its parent.
+    void setWorldPlacement(const WorldPlacement& world);
     float rotationZ() const;  // world roll in degrees
     Vec3 lossyScale() const;
     Vec3 transformPoint(Vec3 local) const;
@@ -71,6 +74,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // Leaves the parent's children, and nothing else: for an object already destroyed, whose
+    // components have heard of it and whose hit-test entry is gone.
+    void detachDestroyed();
+    void leaveParent();
     static void write(Vec3& field, Vec3 v) {
         field = v;
         ++placementWrites;
@@ -89,6 +96,10 @@ inline WorldPlacement WorldPlacement::of(const Transform& child) const {
 
 // A weak reference: tells whether the object still exists.
 using ObjectHandle = std::weak_ptr<GameObject>;
+
+// An object's components, in the order they were added; their list's memory is recycled, as piece
+// visuals come and go by the thousand in a play.
+using ComponentList = std::vector<std::unique_ptr<Component>, RecyclingAllocator<std::unique_ptr<Component>>>;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
@@ -155,7 +166,7 @@ public:
                 if (auto* t = child->gameObject().getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // The first of these, found when added: the pointer's hit test asks every object for them.
     RectTransform* rectTransform() const { return rectTransform_; }
     BoxCollider* boxCollider() const { return boxCollider_; }
@@ -184,7 +195,7 @@ private:
     uint64_t hitListing_ = 0;
     int hitNode_ = -1;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 }  // namespace engine

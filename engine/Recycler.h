@@ -12,23 +12,16 @@ void* take(std::size_t size);
 void give(void* block, std::size_t size) noexcept;
 }  // namespace recycler
 
-// An allocator for node-based containers that takes single nodes from the recycler.
+// An allocator that takes its blocks from the recycler: the nodes of node-based containers, and the
+// storage of small lists made and dropped by the thousand (an object's components).
 template <class T>
 struct RecyclingAllocator {
     using value_type = T;
     RecyclingAllocator() = default;
     template <class U>
     RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (n == 1) return static_cast<T*>(recycler::take(sizeof(T)));
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept {
-        if (n == 1)
-            recycler::give(p, sizeof(T));
-        else
-            ::operator delete(p);
-    }
+    T* allocate(std::size_t n) { return static_cast<T*>(recycler::take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { recycler::give(p, n * sizeof(T)); }
     template <class U>
     bool operator==(const RecyclingAllocator<U>&) const noexcept {
         return true;

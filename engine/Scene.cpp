@@ -108,7 +108,8 @@ void Scene::markDestroyed(GameObject* object) {
         o->destroyed_ = true;
         o->activeInHierarchy_ = false;
     }
-    object->transform().setParent(nullptr, false);
+    // Every object under it has been told and struck from the hit test: it only leaves its parent.
+    object->transform().detachDestroyed();
     doomedScratch_ = std::move(doomed);
 }
 
@@ -222,11 +223,15 @@ void Scene::runUpdate() {
 }
 
 void Scene::runEndOfFrame() {
-    auto doomed = std::move(pendingDestroy_);
-    pendingDestroy_.clear();
+    if (pendingDestroy_.empty()) return;
+    // The two lists trade places, so neither's memory is made again each frame; a destroy from
+    // within goes to the other, for the next frame.
+    std::vector<ObjectHandle> doomed = std::exchange(pendingDestroy_, std::move(destroyingScratch_));
     for (auto& h : doomed)
         if (auto o = h.lock()) markDestroyed(o.get());
-    if (!doomed.empty()) std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
+    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
+    doomed.clear();
+    destroyingScratch_ = std::move(doomed);
 }
 
 std::vector<std::shared_ptr<GameObject>> Scene::release(GameObject* root) {

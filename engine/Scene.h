@@ -124,7 +124,7 @@ private:
     std::vector<Component*> pendingAwake_;
     PassList starters_, updaters_, fixedUpdaters_;
     uint64_t nextObjectOrder_ = 1;
-    std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<ObjectHandle> pendingDestroy_, destroyingScratch_;
     std::vector<GameObject*> doomedScratch_;
     int batchDepth_ = 0;
     bool flushing_ = false;

@@ -44,4 +44,20 @@ GameObject* Templates::instantiate(std::string_view id, Scene& scene, Vec3 posit
     return obj;
 }
 
+GameObject* Templates::instantiateUnder(std::string_view id, Transform& parent, Vec3 position) const {
+    Scene& scene = parent.gameObject().scene();
+    const Factory* build = findRecent(id);
+    if (!build) {
+        scene.engine().log().error("Template not found: " + std::string(id));
+        return nullptr;
+    }
+    Scene::Batch batch(scene);
+    GameObject* obj = scene.createObject(std::string(id), &parent);
+    (*build)(*obj);
+    // Built as a root, its local values would be its world ones, with no roll.
+    Transform& t = obj->transform();
+    t.setWorldPlacement({position, 0.0f, t.localScale()});
+    return obj;
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 
 class GameObject;
 class Scene;
+class Transform;
 
 // Named factories that build an object with its components: a piece skin, an effect, a menu panel.
 // Beside its own, it may consult tables made once and shared read-only (the generated art, by every
@@ -31,6 +32,9 @@ public:
     // Builds a copy in `scene` at the world position and z rotation; its components wake once all
     // are in place. Null (and a log line) when there is no such template.
     GameObject* instantiate(std::string_view id, Scene& scene, Vec3 position = {}, float rotationZ = 0) const;
+    // The same copy made straight as the newest child of `parent`, in the parent's scene, holding what
+    // a copy made at `position` and then moved under the parent keeping its world placement holds.
+    GameObject* instantiateUnder(std::string_view id, Transform& parent, Vec3 position) const;
 
 private:
     const Factory* find(std::string_view id) const;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +195,70 @@ TEST_F(SceneTest, DestroyIsDeferredAndTakesTheChildren) {
     EXPECT_TRUE(childHandle.expired());
     EXPECT_NE(std::find(events.begin(), events.end(), "c:destroy"), events.end());
     EXPECT_TRUE(scene().objects().empty());
+}
+
+// Leaving its parent is all a destroyed object does to the living: its siblings keep their order,
+// and a destroy asked for while the frame's destroys run waits for the next frame.
+TEST_F(SceneTest, DestroyedChildrenLeaveTheirSiblingsInOrder) {
+    auto* parent = make("p");
+    Transform& board = parent->gameObject().transform();
+    std::vector<Lifecycle*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(make("k" + std::to_string(i), &board));
+    backend.step();
+    struct DestroysAnother : Component {
+        GameObject* other = nullptr;
+        void onDestroy() override { scene().destroy(other); }
+    };
+    kids[1]->gameObject().addComponent<DestroysAnother>()->other = &kids[5]->gameObject();
+    scene().destroy(&kids[1]->gameObject());
+    scene().destroy(&kids[3]->gameObject());
+    backend.step();
+    const auto names = [&] {
+        std::string out;
+        for (const Transform* c : board.children()) out += c->gameObject().name() + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "k0 k2 k4 k5 ");
+    EXPECT_EQ(scene().destroysPending(), 1u);
+    backend.step();
+    EXPECT_EQ(names(), "k0 k2 k4 ");
+    EXPECT_EQ(scene().objects().size(), 4u);
+}
+
+// A copy made straight under a parent holds, bit for bit, what one made in the world and then moved
+// under it keeping its place holds, and comes last among the parent's children, awake.
+TEST_F(SceneTest, ACopyMadeUnderAParentIsTheCopyMovedUnderIt) {
+    engine.templates().add("skin", [](GameObject& o) {
+        o.addComponent<Lifecycle>()->value = 7;
+        o.transform().setLocalScale({0.7f, 1.3f, 1});
+        o.transform().setLocalEuler({5, 0, 33});
+    });
+    auto* top = scene().createObject("top");
+    top->transform().setLocalPosition({0.3f, -1.7f, 2});
+    top->transform().setLocalRotationZ(17);
+    top->transform().setLocalScale({1.1f, 0.9f, 1});
+    auto* board = scene().createObject("board", &top->transform());
+    board->transform().setLocalPosition({-2.25f, 3.5f, 0.1f});
+    board->transform().setLocalRotationZ(-41);
+    board->transform().setLocalScale({0.37f, 0.37f, 0.5f});
+    const Vec3 at{1.234f, -5.678f, -0.25f};
+
+    GameObject* moved = engine.templates().instantiate("skin", scene(), at);
+    moved->transform().setParent(&board->transform());
+    GameObject* made = engine.templates().instantiateUnder("skin", board->transform(), at);
+    ASSERT_NE(made, nullptr);
+    const auto bits = [](Vec3 v) {
+        std::array<uint32_t, 3> out;
+        std::memcpy(out.data(), &v, sizeof(v));
+        return out;
+    };
+    EXPECT_EQ(bits(made->transform().localPosition()), bits(moved->transform().localPosition()));
+    EXPECT_EQ(bits(made->transform().localEuler()), bits(moved->transform().localEuler()));
+    EXPECT_EQ(bits(made->transform().localScale()), bits(moved->transform().localScale()));
+    EXPECT_EQ(board->transform().children().back(), &made->transform());
+    EXPECT_EQ(made->name(), "skin");
+    EXPECT_EQ(made->getComponent<Lifecycle>()->seenAtAwake, 7);
+    EXPECT_EQ(engine.templates().instantiateUnder("nothing", board->transform(), at), nullptr);
 }
 
 // Each input makes a marker and drops the last, as a tap on the board does: a handful between two
