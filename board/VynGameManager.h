@@ -147,6 +147,9 @@ public:
     void gravityCheck();
     void dropPieces(int x, int y);
     void dropPieces(VynBoard& cell);
+    // Whether offering a refill to a cell free to want one would change nothing: its panel answers
+    // steadily, and it takes no piece or would pull in vain from a source that cannot give.
+    bool offerIdles(const VynBoard& cell) const;
     // The landing bounce: four points ending on the cell.
     std::array<engine::Vec3, 4> getVectorEffect(int x, int y) const;
     // Cells beyond (x, y) in the gravity direction that want a piece, up to the first panel that

@@ -18,9 +18,8 @@
 void VynGameManager::detectPossibleMoves() {
     if (checkedPossibleMove || isCheckingPossibleMoves || VynSwipeManager::isSwiping) return;
     isCheckingPossibleMoves = true;
-    const bool moving = std::any_of(board.begin(), board.end(), [](const auto& column) {
-        return std::any_of(column.begin(), column.end(), [](const auto& cell) { return cell->isBeingDelayed || cell->isFalling; });
-    });
+    const bool moving = std::any_of(cellsInOrder.begin(), cellsInOrder.end(),
+                                    [](const VynBoard* cell) { return cell->isBeingDelayed || cell->isFalling; });
     if (moving) {
         isCheckingPossibleMoves = false;
         return;

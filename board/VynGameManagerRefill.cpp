@@ -28,12 +28,34 @@ ArrayRef gravityStepOf(VynGravity gravity) {
 // The neighbour can give its piece to a diagonal target.
 bool canGiveDiagonally(const VynBoard* n) { return n && !n->causesLandslideEffect() && n->allowGravity(); }
 
+// The answers of a panel whose kind never changes them, or none when asking may act.
+const VynPanelDefinition::GravityAnswers* steadyAnswers(const VynBoard& cell) {
+    static constexpr VynPanelDefinition::GravityAnswers plainGround{.allowsGravity = true, .isStealable = true, .isSolid = false};
+    if (!cell.panel || !cell.panel->pnd) return &plainGround;
+    return cell.panel->pnd->steadyGravity();
+}
+
 }  // namespace
 
 void VynGameManager::gravityCheck() {
     forEachCell([this](VynBoard& cell) {
-        if (cell.refillMayAsk()) dropPieces(cell);
+        if (cell.refillMayAsk() && !offerIdles(cell)) dropPieces(cell);
     });
+}
+
+bool VynGameManager::offerIdles(const VynBoard& cell) const {
+    const VynPanelDefinition::GravityAnswers* answers = steadyAnswers(cell);
+    if (!answers) return false;
+    if (!answers->allowsGravity) return true;
+    // It wants a piece: only a pull straight from a source that cannot give is known to change
+    // nothing (the flags it clears are clear, and the gravity step it sets is set).
+    if (newPieceMode == VynNewPieceMethod::Appear || cell.mustWait) return false;
+    if (stepGravity != currentGravity || stepSize != size) return false;
+    const VynBoard* source = cell.*stepSource;
+    if (!source) return false;
+    const VynPanelDefinition::GravityAnswers* from = steadyAnswers(*source);
+    if (!from || from->isSolid || (source->isFilled() && source->pd()->landslideEffect)) return false;
+    return !source->allowGravity();
 }
 
 void VynGameManager::dropPieces(int x, int y) {

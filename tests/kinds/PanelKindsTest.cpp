@@ -364,5 +364,27 @@ TEST(PanelKinds, ALockKeepsItsPieceFromFallingButLetsItBeChained) {
     EXPECT_FALSE(level.cell(1, 0).isFilled());
 }
 
+TEST(PanelKinds, ACellWaitingUnderALockPullsOnTheFirstTickAfterTheLockBreaks) {
+    BoardScene level;
+    VynPanelDefinition* lock = nullptr;
+    buildFalling(level, [&](BoardScene& l) { lock = add<VynLockedPanel>(*l.panelManager); });
+    level.setPanel(1, 1, lock, 0);
+    level.startPlay();
+    const std::shared_ptr<VynGamePiece> locked = level.cell(1, 1).pieceRecord();
+    level.cell(1, 0).destroyBox();
+    ASSERT_TRUE(level.settle());
+    // Tick after tick the empty cell asks the lock in vain.
+    for (int i = 0; i < 5; ++i) level.tick();
+    ASSERT_FALSE(level.cell(1, 0).isFilled());
+    ASSERT_TRUE(level.cell(1, 0).replacementNeeded());
+
+    level.cell(1, 1).panelHit();
+    ASSERT_NE(level.cell(1, 1).panel->pnd, lock);
+    const double broke = level.now();
+    const double pulled = level.stepUntil([&] { return level.cell(1, 0).pieceRecord() == locked; });
+    ASSERT_GT(pulled, 0);
+    EXPECT_LE(pulled - broke, level.gm->gameUpdateSpeed + engine::HeadlessBackend::frameTime);
+}
+
 }  // namespace
 }  // namespace boardtest
