@@ -180,6 +180,7 @@ void Scene::PassList::run(F&& f) {
 }
 
 void Scene::enterPasses(Component* c) {
+    if (c->started_ && c->skipsUpdate_ && c->skipsFixedUpdate_) return;  // in no pass (a piece's parts)
     const auto& all = c->owner_->components_;
     size_t index = 0;
     while (index < all.size() && all[index].get() != c) ++index;
