@@ -67,12 +67,13 @@ void Transform::setPosition(Vec3 world) {
 }
 
 void Transform::setWorldPlacement(const WorldPlacement& world) {
-    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
-    const float pr = parent_ ? parent_->rotationZ() : 0.0f;
-    setLocalRotationZ(world.rotationZ - pr);
+    // The parent's placement, worked out once: its scale and roll are its lossyScale and rotationZ.
+    const WorldPlacement above = parent_ ? parent_->placement() : WorldPlacement{};
+    const Vec3 ps = above.scale;
+    setLocalRotationZ(world.rotationZ - (parent_ ? above.rotationZ : 0.0f));
     setLocalScale({ps.x != 0 ? world.scale.x / ps.x : 0, ps.y != 0 ? world.scale.y / ps.y : 0,
                    ps.z != 0 ? world.scale.z / ps.z : 0});
-    setPosition(world.position);
+    setLocalPosition(parent_ ? above.inverseTransformPoint(world.position) : world.position);
 }
 
 float Transform::rotationZ() const { return localEuler_.z + (parent_ ? parent_->rotationZ() : 0.0f); }

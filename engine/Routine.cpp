@@ -164,7 +164,7 @@ Scheduler::DelayedCall& Scheduler::takeCallSlot(Component* owner, RoutineId id) 
     return call;
 }
 
-RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, Callback fn) {
+RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, Callback&& fn) {
     const RoutineId id = nextId_++;
     DelayedCall& call = takeCallSlot(owner, id);
     call.name = std::move(name);
@@ -173,7 +173,7 @@ RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, Ca
     return id;
 }
 
-RoutineId Scheduler::invoke(Component* owner, double delay, Callback fn) {
+RoutineId Scheduler::invoke(Component* owner, double delay, Callback&& fn) {
     const RoutineId id = nextId_++;
     DelayedCall& call = takeCallSlot(owner, id);
     call.name.clear();
@@ -206,9 +206,38 @@ bool Scheduler::isInvoking(const Component* owner, std::string_view name) const 
                        [&](const DelayedCall& c) { return c.id && c.owner == owner && c.name == name; });
 }
 
+uint32_t Scheduler::dueGroup(double time) {
+    for (size_t n = 1; n <= recentGroups; ++n) {
+        const DueRef& r = recent_[(recentNext_ - n) & (recentGroups - 1)];
+        if (r.time == time && r.seq && dues_[r.slot].seq == r.seq) return r.slot;
+    }
+    uint32_t slot;
+    if (freeDues_.empty()) {
+        slot = static_cast<uint32_t>(dues_.size());
+        dues_.emplace_back();
+    } else {
+        slot = freeDues_.back();
+        freeDues_.pop_back();
+    }
+    Due& group = dues_[slot];
+    group.time = time;
+    group.seq = nextDueSeq_++;
+    const DueRef ref{time, group.seq, slot};
+    dueQueue_.push_back(ref);
+    std::push_heap(dueQueue_.begin(), dueQueue_.end(), Later{});
+    recent_[recentNext_] = ref;
+    recentNext_ = (recentNext_ + 1) & (recentGroups - 1);
+    return slot;
+}
+
+void Scheduler::endGroup(uint32_t slot) {
+    dues_[slot].seq = 0;
+    dues_[slot].waiters.clear();
+    freeDues_.push_back(slot);
+}
+
 void Scheduler::queueTimed(double seconds, const Waiter& waiter) {
-    timed_.push_back({Key{clock_.time() + std::max(0.0, seconds), nextSeq_++}, waiter});
-    std::push_heap(timed_.begin(), timed_.end(), Later{});
+    dues_[dueGroup(clock_.time() + std::max(0.0, seconds))].waiters.push_back(waiter);
 }
 
 void Scheduler::waitUntil(RoutineState& s, coro::coroutine_handle<> h, double seconds) {
@@ -246,12 +275,14 @@ void Scheduler::runFixedStep() {
 
 std::optional<double> Scheduler::nextTimedWake() const {
     std::optional<double> wake;
-    for (const auto& [key, waiter] : timed_) {
-        if (wake && key.time >= *wake) continue;  // nothing due later comes sooner
-        if (!current(waiter)) continue;  // stopped or cancelled: it wakes nothing
-        const RoutineState* s = waiter.state;
-        const double due = s && s->quiet && s->quiet() ? std::max(key.time, s->quietWake) : key.time;
-        if (std::isfinite(due) && (!wake || due < *wake)) wake = due;
+    for (const DueRef& ref : dueQueue_) {
+        if (wake && ref.time >= *wake) continue;  // nothing due later comes sooner
+        for (const Waiter& w : dues_[ref.slot].waiters) {
+            if (!current(w)) continue;  // stopped or cancelled: it wakes nothing
+            const RoutineState* s = w.state;
+            const double due = s && s->quiet && s->quiet() ? std::max(ref.time, s->quietWake) : ref.time;
+            if (std::isfinite(due) && (!wake || due < *wake)) wake = due;
+        }
     }
     return wake;
 }
@@ -260,32 +291,50 @@ void Scheduler::runFrame() {
     const uint64_t frame = clock_.frameCount();
     // Timed waits and delayed calls, earliest first. Something that begins to wait during this pass
     // is marked with this frame and waits for the next, so the pass always ends.
-    std::vector<Timed> heldBack;
+    std::vector<DueRef> heldBack;
     const auto putBack = [&] {
-        for (const auto& t : heldBack) {
-            timed_.push_back(t);
-            std::push_heap(timed_.begin(), timed_.end(), Later{});
+        for (const auto& ref : heldBack) {
+            dueQueue_.push_back(ref);
+            std::push_heap(dueQueue_.begin(), dueQueue_.end(), Later{});
         }
     };
-    try {
-        while (!timed_.empty() && timed_.front().key.time <= clock_.time()) {
-            std::pop_heap(timed_.begin(), timed_.end(), Later{});
-            const Waiter w = timed_.back().waiter;
-            if (w.frame == frame) {
-                heldBack.push_back(timed_.back());
-                timed_.pop_back();
-                continue;
+    while (!dueQueue_.empty() && dueQueue_.front().time <= clock_.time()) {
+        std::pop_heap(dueQueue_.begin(), dueQueue_.end(), Later{});
+        const DueRef ref = dueQueue_.back();
+        dueQueue_.pop_back();
+        // By index: a wait begun in the pass may join this very group, moving its list.
+        size_t kept = 0, i = 0;
+        try {
+            for (; i < dues_[ref.slot].waiters.size(); ++i) {
+                const Waiter w = dues_[ref.slot].waiters[i];
+                if (w.frame == frame) {
+                    dues_[ref.slot].waiters[kept++] = w;
+                    continue;
+                }
+                if (!current(w)) continue;  // stopped or cancelled
+                if (!w.state)
+                    release(calls_[w.call])();
+                else if (w.state->wait == RoutineState::Wait::Time)
+                    resume(*w.state);
             }
-            timed_.pop_back();
-            if (!current(w)) continue;  // stopped or cancelled
-            if (!w.state)
-                release(calls_[w.call])();
-            else if (w.state->wait == RoutineState::Wait::Time)
-                resume(*w.state);
+        } catch (...) {
+            // A routine's error leaves queued the waits begun this frame and those not yet read.
+            auto& waiters = dues_[ref.slot].waiters;
+            waiters.erase(waiters.begin() + static_cast<std::ptrdiff_t>(kept),
+                          waiters.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            if (waiters.empty())
+                endGroup(ref.slot);
+            else
+                heldBack.push_back(ref);
+            putBack();
+            throw;
         }
-    } catch (...) {
-        putBack();  // a routine's error leaves the waits begun this frame queued
-        throw;
+        if (kept) {
+            dues_[ref.slot].waiters.resize(kept);
+            heldBack.push_back(ref);
+        } else {
+            endGroup(ref.slot);
+        }
     }
     putBack();
     auto due = std::move(frameWaiters_);

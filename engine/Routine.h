@@ -156,8 +156,8 @@ public:
 
     // Delayed calls: `fn` runs once after `delay` game seconds. Owner may be null (engine-wide calls).
     // One without a name can be cancelled only with all of its owner's.
-    RoutineId invoke(Component* owner, std::string name, double delay, Callback fn);
-    RoutineId invoke(Component* owner, double delay, Callback fn);
+    RoutineId invoke(Component* owner, std::string name, double delay, Callback&& fn);
+    RoutineId invoke(Component* owner, double delay, Callback&& fn);
     void cancelInvoke(const Component* owner, std::string_view name);
     void cancelAllInvokes(const Component* owner);
     bool isInvoking(const Component* owner, std::string_view name) const;
@@ -180,25 +180,34 @@ private:
         std::string name;
         Callback fn;
     };
-    struct Key {
-        double time;
-        uint64_t seq;
-        bool operator<(const Key& o) const { return time != o.time ? time < o.time : seq < o.seq; }
-    };
     struct Waiter {
         RoutineId id;
         uint64_t frame;       // frame in which the wait began: never woken in the same frame
         RoutineState* state;  // the routine's record, still its own while it holds `id`; null for a call
         uint32_t call = 0;    // a delayed call's slot, its own while it holds `id`
     };
-    struct Timed {
-        Key key;
-        Waiter waiter;
+    // The timed waits due at one game time, in the order they began. Most waits share their time
+    // with others (the pieces of one fall step), so the queue orders times, not waits.
+    struct Due {
+        double time = 0;
+        uint64_t seq = 0;  // the group's, among groups; 0 once it has ended
+        std::vector<Waiter> waiters;
     };
-    // The timed queue is a heap with the earliest key on top.
+    // A group's place in the time queue, a heap: earliest time on top, and of equal times the group
+    // begun first, every wait of which began before those of the later one.
+    struct DueRef {
+        double time;
+        uint64_t seq;
+        uint32_t slot;
+    };
     struct Later {
-        bool operator()(const Timed& a, const Timed& b) const { return b.key < a.key; }
+        bool operator()(const DueRef& a, const DueRef& b) const {
+            return a.time != b.time ? b.time < a.time : b.seq < a.seq;
+        }
     };
+    // The group a wait due at `time` joins: the newest of that time among those begun last, or a new one.
+    uint32_t dueGroup(double time);
+    void endGroup(uint32_t slot);
     void queueTimed(double seconds, const Waiter& waiter);
     // Whether the waiter's routine or call is still the one that began to wait.
     bool current(const Waiter& w) const {
@@ -221,15 +230,25 @@ private:
     void disown(const Component* owner);
 
     const Clock& clock_;
-    uint64_t nextId_ = 1, nextSeq_ = 1;
+    uint64_t nextId_ = 1;
     template <class K, class V>
     using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, RecyclingAllocator<std::pair<const K, V>>>;
     Map<RoutineId, std::unique_ptr<RoutineState>> routines_;
     // Delayed calls in slots that are used again, so that one costs no table entry.
     std::vector<DelayedCall> calls_;
     std::vector<uint32_t> freeCalls_;
-    // Routines and delayed calls alike; entries of those that ended are passed over when due.
-    std::vector<Timed> timed_;
+    // Routines and delayed calls alike; waits of those that ended are passed over when due. Groups
+    // sit in slots that are used again, keeping their lists' memory.
+    std::vector<Due> dues_;
+    std::vector<uint32_t> freeDues_;
+    std::vector<DueRef> dueQueue_;
+    std::vector<DueRef> heldBack_;  // groups read in this frame that keep waits begun in it
+    // The groups begun last, in a ring: a new group evicts the oldest, so of two groups of one time
+    // the newer one, which any later wait must join, is always the one found.
+    static constexpr size_t recentGroups = 4;  // a power of two
+    DueRef recent_[recentGroups]{};
+    size_t recentNext_ = 0;
+    uint64_t nextDueSeq_ = 1;
     std::vector<Waiter> frameWaiters_, fixedWaiters_;
     // How many routines and delayed calls each component has: most components that end have none.
     Map<const Component*, size_t> owned_;

@@ -103,6 +103,30 @@ TEST_F(RoutineTest, TiesWakeInTheOrderTheyBeganAndWaitsBegunInThePassWaitForTheN
     EXPECT_EQ(std::vector<std::string>(log.begin() + 6, log.end()), (std::vector<std::string>{"a after 0ms", "call 3"}));
 }
 
+// Waits of one due time keep their order however many other times begin between them, across
+// frames, and when a wait of that time is begun in the very pass that reads it.
+TEST_F(RoutineTest, WaitsOfOneTimeWakeInTheOrderTheyBeganWhateverComesBetween) {
+    auto* r = make();
+    const auto say = [&](std::string s) { return [&, s] { log.push_back(s); }; };
+    r->invoke(0.5, say("a"));
+    for (int i = 1; i <= 6; ++i) r->invoke(0.5 + 0.01 * i, say("t" + std::to_string(i)));
+    r->startRoutine(r->waits("w", {0.5}));
+    r->invoke(0.5, say("b"));
+    for (int i = 1; i <= 6; ++i) r->invoke(0.6 + 0.01 * i, say("u" + std::to_string(i)));
+    r->invoke(0.5, [&] {
+        log.push_back("c");
+        r->invoke(0, say("d"));  // due now, begun in the pass: next frame
+    });
+    engine.frame(0.25);
+    engine.frame(0.25);
+    const std::vector<std::string> due{"w begins", "a", "w after 500ms", "b", "c"};
+    EXPECT_EQ(log, due);
+    engine.frame(0.2);
+    EXPECT_EQ(log.size(), due.size() + 13);
+    EXPECT_EQ(log[due.size()], "d");
+    EXPECT_TRUE(std::is_sorted(log.begin() + due.size() + 1, log.end()));
+}
+
 // An ended routine's record, and a cancelled call's place, are used again by the next one: the waits
 // the first left in the queue must not wake the second.
 TEST_F(RoutineTest, AStoppedRoutineOrCancelledCallWakesNothingThatComesAfterIt) {
