@@ -4,10 +4,12 @@
 #include "board/VynPanelDefinition.h"
 #include "board/VynPieceDefinition.h"
 #include "board/VynSwipeManager.h"
+#include "board/VynUtils.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "presentation/VynAudioPlayer.h"
+#include "presentation/VynVisualManager.h"
 
 using engine::Vec3;
 using D = VynBoardDirection;
@@ -193,7 +195,10 @@ float VynGameManager::dropSpeedFor(int distance) const {
 }
 
 void VynGameManager::landPiece(VynBoard& cell) {
-    if (pieceDropExtraEffect) cell.applyTweeningAfterEffects(gravityDropSpeed, getVectorEffect(cell.x(), cell.y()));
+    // The bounce is only looked at: a play nobody watches leaves it out. The bot presses a piece
+    // where its visual is, which is its own box either way.
+    const bool watched = !VynUtils::vm || VynUtils::vm->presentation;
+    if (pieceDropExtraEffect && watched) cell.applyTweeningAfterEffects(gravityDropSpeed, getVectorEffect(cell.x(), cell.y()));
     if (audioScript) audioScript->DropSoundFx.play();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board/VynBoard.h"
@@ -17,7 +18,9 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "tools/bot/BotGame.h"
 #include "tools/bot/ChainFinder.h"
+#include "tools/bot/PlannerPolicy.h"
 #include "tools/bot/Policy.h"
 
 using namespace tools::bot;
@@ -62,6 +65,25 @@ bool amongTheBest(const Chain& chosen, const std::vector<Chain>& all, const std:
     return listed && greedyWorth(chosen) == top;
 }
 
+// The planner told of every step of the listing through the finder's virtual sink, which has no
+// takeEnd: each chain's last cell is taken in and out.
+class StepByStepPlanner : public PlannerPolicy {
+protected:
+    void list(ChainFinder& finder) override {
+        Steps steps(*this);
+        finder.find(steps);
+    }
+
+private:
+    struct Steps : ChainSink {
+        explicit Steps(StepByStepPlanner& p) : planner(p) {}
+        void take(std::span<VynBoard* const> cells, bool merge) override { planner.take(cells, merge); }
+        void grown(int cell) override { planner.grown(cell); }
+        void shrunk(int cell) override { planner.shrunk(cell); }
+        StepByStepPlanner& planner;
+    };
+};
+
 }  // namespace
 
 TEST(Policy, ChoosesATopChainAndNoneThroughACellToAvoid) {
@@ -101,5 +123,30 @@ TEST(Policy, ChoosesATopChainAndNoneThroughACellToAvoid) {
         level.gm->forEachCell([&](const VynBoard& cell) { everyCell.push_back(&cell); });
         std::mt19937_64 rng(1);
         EXPECT_FALSE(greedy->choose(*level.gm, finder, everyCell, rng));
+    }
+}
+
+// The planner weighs a plain chain's last cell without taking it in and out: every decision of whole
+// plays must come out as when each step is told (any other choice shows in the play's end), on
+// levels whose worths count hits (1222, 0201), wanted colours (0013), treasures, specials and
+// hexagons.
+TEST(PlannerPolicy, WeighsAChainsLastCellAsTakingItInAndOutWould) {
+    for (const char* name : {"campaign/0013.json", "campaign/0201.json", "campaign/0401.json", "campaign/1222.json",
+                             "hexagon-specials-9x9.json"}) {
+        content::LevelLoad load = content::loadLevelFile(std::filesystem::path(CHAINFALL_SOURCE_DIR) / "levels" / name);
+        ASSERT_TRUE(load.ok()) << name;
+        const BotGame game(std::make_shared<const content::LevelData>(std::move(*load.level)));
+        for (uint64_t seed : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(name) + ", seed " + std::to_string(seed));
+            PlannerPolicy own;
+            StepByStepPlanner stepByStep;
+            const PlayResult a = game.play(seed, own), b = game.play(seed, stepByStep);
+            EXPECT_GT(a.movesMade, 0);
+            EXPECT_EQ(a.movesMade, b.movesMade);
+            EXPECT_EQ(a.score, b.score);
+            EXPECT_EQ(a.won, b.won);
+            EXPECT_EQ(a.movesLeft, b.movesLeft);
+            EXPECT_EQ(a.secondsUsed, b.secondsUsed);
+        }
     }
 }

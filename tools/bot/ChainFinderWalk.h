@@ -31,6 +31,11 @@ inline bool plainChainOf(int colour) {
     return !VynSwipeManager::rainbowSwipe && !VynSwipeManager::limitedSwipe && VynSwipeManager::swipeColor == colour;
 }
 
+// A sink that weighs a plain chain ending on a cell with `takeEnd(cell, cells)` exactly as grown,
+// take and shrunk of that cell would, where nothing follows the cell.
+template <class Sink>
+concept TakesEnds = requires(Sink& sink, std::span<VynBoard* const> cells) { sink.takeEnd(0, cells); };
+
 }  // namespace walk
 
 inline int ChainFinder::indexOf(const VynBoard& cell) const { return cell.x() * gm_.boardHeight + cell.y(); }
@@ -118,14 +123,34 @@ void ChainFinder::extendPlain(Sink& sink, const Cell& end, const Next* next, siz
         if (cell.plain) {
             // A plain piece merges nothing: the path's count of mergers stays as it is.
             path_[length] = cell.board;
-            cell.inPath = true;
-            sink.grown(cell.index);
-            if (length + 1 >= minSwipeMatch_) list(sink, length + 1, false);
             const Next* const to = nexts + cell.nextEnd;
-            if (const Next* from = firstFree(nexts + cell.nextBegin, to); from != to)
-                extendPlain(sink, cell, from, length + 1);
-            sink.shrunk(cell.index);
-            cell.inPath = false;
+            if constexpr (walk::TakesEnds<Sink>) {
+                // A cell is not next to itself, so where the path goes on from it is known before it
+                // joins; when nowhere, the sink weighs the chain without taking the cell in and out.
+                const Next* const from = firstFree(nexts + cell.nextBegin, to);
+                if (from == to) {
+                    if (length + 1 >= minSwipeMatch_) {
+                        sink.takeEnd(cell.index, std::span<VynBoard* const>(path_.data(), length + 1));
+                        --chainsLeft_;
+                    }
+                } else {
+                    cell.inPath = true;
+                    sink.grown(cell.index);
+                    if (length + 1 >= minSwipeMatch_) list(sink, length + 1, false);
+                    extendPlain(sink, cell, from, length + 1);
+                    sink.shrunk(cell.index);
+                    cell.inPath = false;
+                }
+            } else {
+                // The order the other sinks are fastest in.
+                cell.inPath = true;
+                sink.grown(cell.index);
+                if (length + 1 >= minSwipeMatch_) list(sink, length + 1, false);
+                if (const Next* from = firstFree(nexts + cell.nextBegin, to); from != to)
+                    extendPlain(sink, cell, from, length + 1);
+                sink.shrunk(cell.index);
+                cell.inPath = false;
+            }
         } else {
             length_ = length;  // the asking walk goes on from the path as it stands here
             tryNext(sink, cell.index);

@@ -22,13 +22,6 @@
 
 namespace tools::bot {
 
-namespace {
-// Weights, found by playing the sample levels: a hit or a wanted piece is worth a few pieces of
-// chain length, a special made or fired about six, a merge much more.
-constexpr int goalHit = 4, wantedPiece = 3, specialFired = 6, underTreasure = 5;
-constexpr double specialMadeValue = 6, wantedSpecial = 18, mergeValue = 25;
-}  // namespace
-
 int PlannerPolicy::Board::index(const VynBoard& cell) const { return cell.x() * height + cell.y(); }
 
 void PlannerPolicy::read(const VynGameManager& gm, ChainFinder& finder) {
@@ -167,40 +160,6 @@ void PlannerPolicy::readLengthWorths(const VynGameManager& gm) {
         table.merge[length] = lengthWorth(static_cast<int>(length), m, true, false, wanted);
     }
     table.inAColumn = lengthWorth(m + 2, m, false, true, wanted);
-}
-
-[[gnu::always_inline]] inline void PlannerPolicy::take(std::span<VynBoard* const> cells, bool merge) {
-    const size_t length = cells.size();
-    const LengthWorths& table = board_.lengthWorths;
-    double v = merge ? table.merge[length] : table.plain[length];
-    if (!merge && static_cast<int>(length) == table.minSwipeMatch + 2 && length >= 2 &&
-        cells[length - 1]->x() == cells[length - 2]->x())
-        v = table.inAColumn;
-    // The other worths are whole numbers, kept up to date as the path grows and shrinks.
-    offer(v + static_cast<double>(path_.cells) + static_cast<double>(path_.hits), cells, merge);
-}
-
-// A cell joins or leaves the path: its special fired, the treasures it lets down, its piece while
-// its colour is still wanted, and the hits on its panel and on every neighbour's (the splash), each
-// cell hit once however many chained cells touch it.
-[[gnu::always_inline]] inline void PlannerPolicy::grown(int cell) {
-    const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
-    path_.cells += worth.ownWorth;
-    if (board_.anyWanted && path_.wantLeft[static_cast<size_t>(worth.colour)]-- > 0) path_.cells += wantedPiece;
-    for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
-        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
-        if (path_.touching[j]++ == 0) path_.hits += board_.hit[j];
-    }
-}
-
-[[gnu::always_inline]] inline void PlannerPolicy::shrunk(int cell) {
-    const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
-    path_.cells -= worth.ownWorth;
-    if (board_.anyWanted && ++path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) path_.cells -= wantedPiece;
-    for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
-        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
-        if (--path_.touching[j] == 0) path_.hits -= board_.hit[j];
-    }
 }
 
 }  // namespace tools::bot

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/VynBoard.h"
 #include "tools/bot/Policy.h"
 
-class VynBoard;
 class VynPanelDefinition;
 class VynWinningConditions;
 
@@ -21,12 +21,21 @@ public:
 protected:
     void read(const VynGameManager& gm, ChainFinder& finder) override;
     void list(ChainFinder& finder) override;
-
-private:
-    friend class ChainFinder;  // the policy is the sink of its listing
+    // The policy is the sink of its listing (ChainSink's members). takeEnd(cell, cells) weighs a
+    // plain chain ending on `cell` as grown, take and shrunk of that cell together would.
     void take(std::span<VynBoard* const> cells, bool merge);
+    void takeEnd(int cell, std::span<VynBoard* const> cells);
     void grown(int cell);
     void shrunk(int cell);
+
+private:
+    friend class ChainFinder;
+    // Weights, found by playing the sample levels: a hit or a wanted piece is worth a few pieces of
+    // chain length, a special made or fired about six, a merge much more.
+    static constexpr int goalHit = 4, wantedPiece = 3, specialFired = 6, underTreasure = 5;
+    static constexpr double specialMadeValue = 6, wantedSpecial = 18, mergeValue = 25;
+    // Offers a chain with no merge, of these whole worths.
+    void offerPlain(std::span<VynBoard* const> cells, int pathCells, int hits);
 
     // The special kind a chain of this length leaves (index as the level's special targets), or −1;
     // of length minSwipeMatch + 2 it depends on whether its last two cells are in one column.
@@ -96,5 +105,57 @@ private:
     };
     Path path_;
 };
+
+// The steps, inlined in the walk: they are most of a listing.
+[[gnu::always_inline]] inline void PlannerPolicy::offerPlain(std::span<VynBoard* const> cells, int pathCells, int hits) {
+    const size_t length = cells.size();
+    const LengthWorths& table = board_.lengthWorths;
+    double v = table.plain[length];
+    if (static_cast<int>(length) == table.minSwipeMatch + 2 && length >= 2 && cells[length - 1]->x() == cells[length - 2]->x())
+        v = table.inAColumn;
+    offer(v + static_cast<double>(pathCells) + static_cast<double>(hits), cells, false);
+}
+
+// The other worths are whole numbers, kept up to date as the path grows and shrinks.
+[[gnu::always_inline]] inline void PlannerPolicy::take(std::span<VynBoard* const> cells, bool merge) {
+    if (!merge) return offerPlain(cells, path_.cells, path_.hits);
+    offer(board_.lengthWorths.merge[cells.size()] + static_cast<double>(path_.cells) + static_cast<double>(path_.hits), cells, true);
+}
+
+// What grown(cell) would add to the path's worths, read without writing them.
+[[gnu::always_inline]] inline void PlannerPolicy::takeEnd(int cell, std::span<VynBoard* const> cells) {
+    const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
+    int pathCells = path_.cells + worth.ownWorth;
+    if (board_.anyWanted && path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) pathCells += wantedPiece;
+    int hits = path_.hits;
+    for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
+        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
+        if (path_.touching[j] == 0) hits += board_.hit[j];
+    }
+    offerPlain(cells, pathCells, hits);
+}
+
+// A cell joins or leaves the path: its special fired, the treasures it lets down, its piece while
+// its colour is still wanted, and the hits on its panel and on every neighbour's (the splash), each
+// cell hit once however many chained cells touch it.
+[[gnu::always_inline]] inline void PlannerPolicy::grown(int cell) {
+    const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
+    path_.cells += worth.ownWorth;
+    if (board_.anyWanted && path_.wantLeft[static_cast<size_t>(worth.colour)]-- > 0) path_.cells += wantedPiece;
+    for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
+        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
+        if (path_.touching[j]++ == 0) path_.hits += board_.hit[j];
+    }
+}
+
+[[gnu::always_inline]] inline void PlannerPolicy::shrunk(int cell) {
+    const Board::Cell& worth = board_.cells[static_cast<size_t>(cell)];
+    path_.cells -= worth.ownWorth;
+    if (board_.anyWanted && ++path_.wantLeft[static_cast<size_t>(worth.colour)] > 0) path_.cells -= wantedPiece;
+    for (uint32_t k = worth.hitsBegin; k < worth.hitsEnd; ++k) {
+        const size_t j = static_cast<size_t>(board_.hitsNear.cells[k]);
+        if (--path_.touching[j] == 0) path_.hits -= board_.hit[j];
+    }
+}
 
 }  // namespace tools::bot
