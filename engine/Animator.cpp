@@ -66,13 +66,25 @@ void Animator::update() {
         elapsed_ = rest;
         it = states.end();  // looked up again at the next hop
     }
-    if (it == states.end())
+    // A timed state moves its object on every frame until it ends. Known before the pose is applied,
+    // unless its callback plays another state or adds or removes one.
+    bool moving = false;
+    if (it == states.end()) {
         apply();
-    else
+        moving = stillMoving();
+    } else {
+        const uint64_t plays = plays_;
+        const size_t count = states.size();
+        moving = it->second.length > elapsed_;
         apply(it->second);
-    // A timed state moves its object on every frame until it ends.
-    if (const auto now = states.find(current_); now != states.end() && now->second.length > elapsed_)
-        engine().requestFrames();
+        if (plays_ != plays || states.size() != count) moving = stillMoving();
+    }
+    if (moving) engine().requestFrames();
+}
+
+bool Animator::stillMoving() const {
+    const auto now = states.find(current_);
+    return now != states.end() && now->second.length > elapsed_;
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ private:
     void apply();
     void apply(const State& s);
     float normalizedTime(const State& s) const;
+    bool stillMoving() const;  // the current state has time left
     std::string current_;
     double elapsed_ = 0;
     uint64_t plays_ = 0;  // tells update that a callback played another state

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,6 +20,9 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    // Whether tasks may be queued: a frame with none asks no lock. Set under the lock after a post;
+    // a task posted just after a drain looked waits for the next drain, as it would anyway.
+    std::atomic<bool> posted_{false};
     std::deque<std::function<void()>> tasks_;
     std::function<void()> onPost_;
 };

@@ -164,7 +164,7 @@ Scheduler::DelayedCall& Scheduler::takeCallSlot(Component* owner, RoutineId id) 
     return call;
 }
 
-RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, Callback fn) {
+RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, Callback&& fn) {
     const RoutineId id = nextId_++;
     DelayedCall& call = takeCallSlot(owner, id);
     call.name = std::move(name);
@@ -173,7 +173,7 @@ RoutineId Scheduler::invoke(Component* owner, std::string name, double delay, Ca
     return id;
 }
 
-RoutineId Scheduler::invoke(Component* owner, double delay, Callback fn) {
+RoutineId Scheduler::invoke(Component* owner, double delay, Callback&& fn) {
     const RoutineId id = nextId_++;
     DelayedCall& call = takeCallSlot(owner, id);
     call.name.clear();

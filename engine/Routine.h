@@ -156,8 +156,8 @@ public:
 
     // Delayed calls: `fn` runs once after `delay` game seconds. Owner may be null (engine-wide calls).
     // One without a name can be cancelled only with all of its owner's.
-    RoutineId invoke(Component* owner, std::string name, double delay, Callback fn);
-    RoutineId invoke(Component* owner, double delay, Callback fn);
+    RoutineId invoke(Component* owner, std::string name, double delay, Callback&& fn);
+    RoutineId invoke(Component* owner, double delay, Callback&& fn);
     void cancelInvoke(const Component* owner, std::string_view name);
     void cancelAllInvokes(const Component* owner);
     bool isInvoking(const Component* owner, std::string_view name) const;

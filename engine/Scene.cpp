@@ -163,6 +163,7 @@ void Scene::PassList::remove(uint64_t objectOrder, const Component* c) {
 
 template <class F>
 void Scene::PassList::run(F&& f) {
+    if (entries.empty() && joining.empty()) return;  // the fixed steps of most scenes
     running = true;
     // By index: a call may only blank entries, never move them.
     for (size_t i = 0, n = entries.size(); i < n; ++i) {
@@ -177,7 +178,8 @@ void Scene::PassList::run(F&& f) {
         std::erase_if(entries, [](const PassEntry& e) { return e.component == nullptr; });
         holes = false;
     }
-    for (const auto& e : std::exchange(joining, {})) add(e);
+    if (!joining.empty())
+        for (const auto& e : std::exchange(joining, {})) add(e);
 }
 
 void Scene::enterPasses(Component* c) {

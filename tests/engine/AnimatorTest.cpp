@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,35 @@ TEST_F(AnimatorTest, TimeCarriesOverThroughStatesAndEndsClampAtOne) {
     run(1.25);
     EXPECT_TRUE(anim->isPlaying("Spin"));
     EXPECT_NEAR(anim->normalizedTime(), 0.5, 0.01);
+}
+
+// A timed state keeps a sleeping backend awake until it ends; a pose that plays another state hands
+// the pacing to that one, whichever way it goes.
+TEST_F(AnimatorTest, ATimedStateAsksForFramesUntilItEndsOrItsPosePlaysAnother) {
+    const double forever = std::numeric_limits<double>::infinity();
+    add("Idle", 0);
+    add("Slide", 0.5);
+    anim->play("Slide");
+    eng.frame(0.25);
+    EXPECT_EQ(eng.idleSeconds(), 0);
+    run(0.5);
+    EXPECT_EQ(eng.idleSeconds(), forever) << "ended, it holds its last pose";
+
+    anim->states["Turn"] = {1, [this](GameObject&, float t) { if (t > 0) anim->play("Idle"); }, {}};
+    anim->play("Turn");
+    eng.frame(1 / 60.0);
+    EXPECT_TRUE(anim->isPlaying("Idle"));
+    EXPECT_EQ(eng.idleSeconds(), forever);
+
+    bool wake = false;
+    anim->states["Wake"] = {0, [this, &wake](GameObject&, float) { if (wake) anim->play("Slide"); }, {}};
+    anim->play("Wake");
+    eng.frame(1 / 60.0);
+    EXPECT_EQ(eng.idleSeconds(), forever);
+    wake = true;
+    eng.frame(1 / 60.0);
+    EXPECT_TRUE(anim->isPlaying("Slide"));
+    EXPECT_EQ(eng.idleSeconds(), 0);
 }
 
 }  // namespace
