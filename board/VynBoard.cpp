@@ -245,7 +245,14 @@ void VynBoard::applyTweening(float dropSpeed) {
     // A landing bounce still playing stops; ids start at 1, so 0 is a piece that never bounced.
     if (_piece->extraEffectID) tweens.cancel(_piece->extraEffectID);
     // The tween moves the local position; the cell's is the same point in the manager's frame.
-    tweens.move(visual, {localPos.x, localPos.y, visual.transform().localPosition().z}, dropSpeed);
+    const Vec3 at{localPos.x, localPos.y, visual.transform().localPosition().z};
+    // In a play nobody watches the visual is on its cell at once: pieces are pressed only once the
+    // board has settled, when every fall has ended on its cell.
+    if (VynUtils::vm && !VynUtils::vm->presentation) {
+        visual.transform().setLocalPosition(at);
+        return;
+    }
+    tweens.move(visual, at, dropSpeed);
 }
 
 void VynBoard::spawnNewAppear(VynPieceDefinition* newPd, float appearSpeed, int skinNum) {

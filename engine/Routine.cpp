@@ -267,6 +267,7 @@ void Scheduler::waitFixed(RoutineState& s, coro::coroutine_handle<> h) {
 }
 
 void Scheduler::runFixedStep() {
+    if (fixedWaiters_.empty()) return;  // most steps of a play
     auto due = std::move(fixedWaiters_);
     fixedWaiters_.clear();
     for (const auto& w : due)
@@ -337,6 +338,7 @@ void Scheduler::runFrame() {
         }
     }
     putBack();
+    if (frameWaiters_.empty()) return;
     auto due = std::move(frameWaiters_);
     frameWaiters_.clear();
     for (const auto& w : due) {

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -230,9 +231,19 @@ void Scene::runEndOfFrame() {
     // The two lists trade places, so neither's memory is made again each frame; a destroy from
     // within goes to the other, for the next frame.
     std::vector<ObjectHandle> doomed = std::exchange(pendingDestroy_, std::move(destroyingScratch_));
-    for (auto& h : doomed)
-        if (auto o = h.lock()) markDestroyed(o.get());
-    std::erase_if(objects_, [](const auto& o) { return o->isDestroyed(); });
+    uint64_t earliest = UINT64_MAX;
+    for (auto& h : doomed) {
+        const auto o = h.lock();
+        if (!o || o->isDestroyed()) continue;
+        markDestroyed(o.get());
+        // The kept list now holds what went with it.
+        for (const GameObject* gone : doomedScratch_) earliest = std::min(earliest, gone->sceneOrder_);
+    }
+    // Objects stand in the order they were made, so the sweep starts at the earliest that went:
+    // the board's panels and the level screen, made first, are not looked at again.
+    const auto first = std::lower_bound(objects_.begin(), objects_.end(), earliest,
+                                        [](const auto& o, uint64_t order) { return o->sceneOrder_ < order; });
+    objects_.erase(std::remove_if(first, objects_.end(), [](const auto& o) { return o->isDestroyed(); }), objects_.end());
     doomed.clear();
     destroyingScratch_ = std::move(doomed);
 }

@@ -149,6 +149,27 @@ TEST_F(BoardTest, ALongFallStartsFastAndEndsAtTheNormalSpeed) {
     }
 }
 
+TEST_F(BoardTest, EveryPieceEndsOnItsOwnCellWhetherTheFallIsWatchedOrNot) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "unseen");
+        BoardScene level;
+        buildFalling(level, 4, 6, [&](BoardScene& l) { l.vm->presentation = watched; });
+        level.startPlay();
+        ASSERT_TRUE(level.settle());
+        // Pieces fall through three cells, new ones spawn in, and some land while others pass on.
+        for (int x : {1, 2})
+            for (int y : {0, 1, 2}) level.cell(x, y).destroyBox();
+        ASSERT_TRUE(level.settle());
+        level.backend.advance(0.5);
+        level.gm->forEachCell([&](const VynBoard& c) {
+            ASSERT_TRUE(c.isFilled() && c.piece()->thisPiece) << c.x() << "," << c.y();
+            const engine::Vec3 at = c.piece()->thisPiece->transform().position();
+            EXPECT_NEAR(at.x, c.position.x, 1e-4) << c.x() << "," << c.y();
+            EXPECT_NEAR(at.y, c.position.y, 1e-4) << c.x() << "," << c.y();
+        });
+    }
+}
+
 TEST_F(BoardTest, EveryGravityPullsAgainstItselfAndSpawnsOneCellBeyondTheEdge) {
     struct Case {
         VynBoardType type;

@@ -223,6 +223,14 @@ TEST_F(SceneTest, DestroyedChildrenLeaveTheirSiblingsInOrder) {
     backend.step();
     EXPECT_EQ(names(), "k0 k2 k4 ");
     EXPECT_EQ(scene().objects().size(), 4u);
+
+    // An object made before the one it was moved under goes with it, out of the scene's list too.
+    kids[0]->gameObject().transform().setParent(&kids[4]->gameObject().transform());
+    scene().destroy(&kids[4]->gameObject());
+    backend.step();
+    EXPECT_EQ(names(), "k2 ");
+    ASSERT_EQ(scene().objects().size(), 2u);
+    for (const auto& o : scene().objects()) EXPECT_FALSE(o->isDestroyed()) << o->name();
 }
 
 // A copy made straight under a parent holds, bit for bit, what one made in the world and then moved
