@@ -9,6 +9,20 @@
 
 namespace engine {
 
+namespace {
+// A slot given back earlier, or a new one at the end: slots are indices, so they stay valid.
+template <class T>
+uint32_t takeSlot(std::vector<T>& slots, std::vector<uint32_t>& free) {
+    if (free.empty()) {
+        slots.emplace_back();
+        return static_cast<uint32_t>(slots.size() - 1);
+    }
+    const uint32_t slot = free.back();
+    free.pop_back();
+    return slot;
+}
+}  // namespace
+
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     auto& s = *h.promise().state;
     s.scheduler->waitUntil(s, h, seconds);
@@ -150,15 +164,7 @@ bool Scheduler::isRunning(const Component* owner, std::string_view name) const {
 
 Scheduler::DelayedCall& Scheduler::takeCallSlot(Component* owner, RoutineId id) {
     own(owner);
-    uint32_t slot;
-    if (freeCalls_.empty()) {
-        slot = static_cast<uint32_t>(calls_.size());
-        calls_.emplace_back();
-    } else {
-        slot = freeCalls_.back();
-        freeCalls_.pop_back();
-    }
-    DelayedCall& call = calls_[slot];
+    DelayedCall& call = calls_[takeSlot(calls_, freeCalls_)];
     call.id = id;
     call.owner = owner;
     return call;
@@ -211,14 +217,7 @@ uint32_t Scheduler::dueGroup(double time) {
         const DueRef& r = recent_[(recentNext_ - n) & (recentGroups - 1)];
         if (r.time == time && r.seq && dues_[r.slot].seq == r.seq) return r.slot;
     }
-    uint32_t slot;
-    if (freeDues_.empty()) {
-        slot = static_cast<uint32_t>(dues_.size());
-        dues_.emplace_back();
-    } else {
-        slot = freeDues_.back();
-        freeDues_.pop_back();
-    }
+    const uint32_t slot = takeSlot(dues_, freeDues_);
     Due& group = dues_[slot];
     group.time = time;
     group.seq = nextDueSeq_++;
